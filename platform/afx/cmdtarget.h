@@ -1,0 +1,149 @@
+// Command targets and message maps.
+//
+// Every object that can receive a command (menu item, accelerator, tool
+// button, push button) or a control notification derives from CCmdTarget and
+// describes what it handles in a message map: a static table of entries, each
+// binding one id (and, for notifications, one code) to a member function, and
+// chained to the base class's table. OnCmdMsg looks a request up along that
+// chain; windows extend it to route on to their view, document and the
+// application, as the document/view framework does.
+//
+//     const AFX_MSGMAP* CMainFrame::GetMessageMap() const
+//     {
+//         static constexpr AFX_MSGMAP_ENTRY entries[] = {
+//             afx::Command<&CMainFrame::OnPlayAll>(ID_SOUND_PLAYALL),
+//             afx::Notify<&CCorvaleView::OnReleasedCapturePan>(IDC_PAN, NM_RELEASEDCAPTURE),
+//         };
+//         static constexpr AFX_MSGMAP map{&CMDIFrameWnd::GetThisMessageMap, entries};
+//         return &map;
+//     }
+#pragma once
+
+#include "object.h"
+
+#include <span>
+
+class CCmdTarget;
+class CCmdUI;
+
+// A control notification's header.
+struct NMHDR {
+    HWND hwndFrom;
+    std::uintptr_t idFrom;
+    UINT code;
+};
+
+// Command and notification codes.
+constexpr int CN_COMMAND = 0;            // a command, or a push button click
+constexpr int CN_UPDATE_COMMAND_UI = -1; // asks whether a command is enabled
+constexpr int CN_NOTIFY = -2;            // a control notification (NMHDR)
+constexpr UINT BN_CLICKED = 0;
+constexpr UINT NM_RELEASEDCAPTURE = static_cast<UINT>(-16);
+
+// What a message-map entry is for.
+enum class AfxMsgKind { Command, UpdateCommandUI, Notify };
+
+// One message-map entry: `kind` for ids nID..nLastID (and `notifyCode` for
+// notifications), dispatched through `thunk` to the bound member function.
+struct AFX_MSGMAP_ENTRY {
+    AfxMsgKind kind;
+    UINT nID;
+    UINT nLastID;
+    UINT notifyCode;
+    // target is the object whose map holds the entry; extra is null for a
+    // command, the CCmdUI* for an update, the AFX_NOTIFY* for a notification.
+    void (*thunk)(CCmdTarget& target, UINT id, void* extra);
+};
+
+// What a notification carries through OnCmdMsg.
+struct AFX_NOTIFY {
+    NMHDR* pNMHDR;
+    LRESULT* pResult;
+};
+
+// Filled by OnCmdMsg, instead of calling the handler, when the caller only
+// asks who would handle a request (to enable menu items and buttons).
+struct AFX_CMDHANDLERINFO {
+    CCmdTarget* pTarget = nullptr;
+};
+
+struct AFX_MSGMAP {
+    const AFX_MSGMAP* (*pfnGetBaseMap)();
+    std::span<const AFX_MSGMAP_ENTRY> entries;
+};
+
+class CCmdTarget : public CObject {
+public:
+    static const CRuntimeClass classCCmdTarget;
+    const CRuntimeClass* GetRuntimeClass() const override { return &classCCmdTarget; }
+
+    // Looks (nID, nCode) up in this object's message map chain and calls the
+    // handler. nCode is CN_COMMAND (pExtra null), CN_UPDATE_COMMAND_UI
+    // (pExtra: CCmdUI*) or CN_NOTIFY (pExtra: AFX_NOTIFY*). With pHandlerInfo
+    // set, nothing is called: the handling object is stored there instead.
+    // Returns TRUE when a handler was found. Windows override this to route
+    // further (frame → view → document → application).
+    virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo = nullptr);
+
+    virtual const AFX_MSGMAP* GetMessageMap() const { return GetThisMessageMap(); }
+    static const AFX_MSGMAP* GetThisMessageMap();
+
+protected:
+    CCmdTarget() = default;
+};
+
+// Enables, disables or checks the user-interface element of one command
+// while the framework asks who handles it.
+class CCmdUI {
+public:
+    UINT m_nID = 0;
+    BOOL m_bEnableChanged = FALSE;
+
+    virtual ~CCmdUI() = default;
+    virtual void Enable(BOOL bOn = TRUE) = 0;
+    virtual void SetCheck(int nCheck = 1) = 0;
+    virtual void SetText(LPCTSTR text) = 0;
+};
+
+namespace afx {
+
+template <class>
+struct MemberOf;
+template <class T, class R, class... A>
+struct MemberOf<R (T::*)(A...)> {
+    using Class = T;
+};
+
+// ON_COMMAND / ON_BN_CLICKED: void OnX()
+template <auto Handler>
+constexpr AFX_MSGMAP_ENTRY Command(UINT id)
+{
+    using T = typename MemberOf<decltype(Handler)>::Class;
+    return {AfxMsgKind::Command, id, id, 0,
+            [](CCmdTarget& target, UINT, void*) { (static_cast<T&>(target).*Handler)(); }};
+}
+
+// ON_UPDATE_COMMAND_UI: void OnUpdateX(CCmdUI*)
+template <auto Handler>
+constexpr AFX_MSGMAP_ENTRY UpdateCommandUI(UINT id)
+{
+    using T = typename MemberOf<decltype(Handler)>::Class;
+    return {AfxMsgKind::UpdateCommandUI, id, id, 0,
+            [](CCmdTarget& target, UINT, void* extra) {
+                (static_cast<T&>(target).*Handler)(static_cast<CCmdUI*>(extra));
+            }};
+}
+
+// ON_NOTIFY: void OnX(NMHDR*, LRESULT*)
+template <auto Handler>
+constexpr AFX_MSGMAP_ENTRY Notify(UINT id, UINT code)
+{
+    using T = typename MemberOf<decltype(Handler)>::Class;
+    return {AfxMsgKind::Notify, id, id, code,
+            [](CCmdTarget& target, UINT, void* extra) {
+                auto* notify = static_cast<AFX_NOTIFY*>(extra);
+                (static_cast<T&>(target).*Handler)(notify->pNMHDR, notify->pResult);
+            }};
+}
+
+} // namespace afx

@@ -1,0 +1,7 @@
+// The program's entry point: the framework runs the one application object.
+#include "app.h"
+
+int main(int argc, char** argv)
+{
+    return AfxWinMain(argc, argv);
+}

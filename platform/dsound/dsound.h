@@ -1,0 +1,142 @@
+// The sound device: a DirectSound-style interface implemented on OpenAL Soft.
+//
+// The program creates one device, makes one secondary buffer per wave file,
+// fills it through Lock/Unlock, plays, stops and positions it. The engine
+// (OpenAL Soft) mixes and resamples on its own thread; this layer maps the
+// DirectSound semantics onto it: volume and pan in hundredths of a decibel,
+// the DirectSound 3D model (distance, direction, Doppler), the playing bit,
+// and looping chosen at each start. Every interface is a reference-counted
+// object; each pointer handed out is an owned reference, given up by Release.
+//
+// Everything here is called from one thread.
+#pragma once
+
+#include "wintypes.h"
+
+// ---- Results -------------------------------------------------------------
+
+constexpr HRESULT DS_OK = 0;
+constexpr HRESULT DSERR_GENERIC = static_cast<HRESULT>(0x80004005);
+constexpr HRESULT DSERR_NOINTERFACE = static_cast<HRESULT>(0x80004002);
+constexpr HRESULT DSERR_OUTOFMEMORY = static_cast<HRESULT>(0x8007000E);
+constexpr HRESULT DSERR_INVALIDPARAM = static_cast<HRESULT>(0x80070057);
+constexpr HRESULT DSERR_ALLOCATED = static_cast<HRESULT>(0x8878000A);
+constexpr HRESULT DSERR_BADFORMAT = static_cast<HRESULT>(0x88780064);
+constexpr HRESULT DSERR_INVALIDCALL = static_cast<HRESULT>(0x88780032);
+constexpr HRESULT DSERR_NODRIVER = static_cast<HRESULT>(0x88780078);
+constexpr HRESULT DSERR_BUFFERLOST = static_cast<HRESULT>(0x88780096);
+
+constexpr bool SUCCEEDED(HRESULT hr) noexcept { return hr >= 0; }
+constexpr bool FAILED(HRESULT hr) noexcept { return hr < 0; }
+
+// ---- Constants -----------------------------------------------------------
+
+constexpr DWORD DSSCL_NORMAL = 1;
+
+constexpr DWORD DSBCAPS_CTRL3D = 0x10;
+constexpr DWORD DSBCAPS_CTRLFREQUENCY = 0x20;
+constexpr DWORD DSBCAPS_CTRLPAN = 0x40;
+constexpr DWORD DSBCAPS_CTRLVOLUME = 0x80;
+
+constexpr DWORD DSBLOCK_FROMWRITECURSOR = 1;
+constexpr DWORD DSBPLAY_LOOPING = 1;
+constexpr DWORD DSBSTATUS_PLAYING = 1;
+constexpr DWORD DSBSTATUS_LOOPING = 4;
+
+constexpr DWORD DS3D_IMMEDIATE = 0;
+
+constexpr LONG DSBVOLUME_MIN = -10000;
+constexpr LONG DSBVOLUME_MAX = 0;
+constexpr LONG DSBPAN_LEFT = -10000;
+constexpr LONG DSBPAN_CENTER = 0;
+constexpr LONG DSBPAN_RIGHT = 10000;
+
+constexpr WORD WAVE_FORMAT_PCM = 1;
+
+// {279AFA86-4981-11CE-A521-0020AF0BE560}
+constexpr IID IID_IDirectSound3DBuffer = {
+    0x279AFA86, 0x4981, 0x11CE, {0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B, 0xE5, 0x60}};
+
+// ---- Records -------------------------------------------------------------
+
+#pragma pack(push, 2)
+struct WAVEFORMAT {
+    WORD wFormatTag;
+    WORD nChannels;
+    DWORD nSamplesPerSec;
+    DWORD nAvgBytesPerSec;
+    WORD nBlockAlign;
+};
+
+struct PCMWAVEFORMAT {
+    WAVEFORMAT wf;
+    WORD wBitsPerSample;
+};
+#pragma pack(pop)
+static_assert(sizeof(PCMWAVEFORMAT) == 16);
+
+// The buffer description in its original five-field form. lpwfxFormat points
+// at a PCMWAVEFORMAT.
+struct DSBUFFERDESC {
+    DWORD dwSize;
+    DWORD dwFlags;
+    DWORD dwBufferBytes;
+    DWORD dwReserved;
+    PCMWAVEFORMAT* lpwfxFormat;
+};
+constexpr DWORD DSBUFFERDESC_SIZE = 20;
+
+struct D3DVECTOR {
+    float x;
+    float y;
+    float z;
+};
+
+// ---- Interfaces ----------------------------------------------------------
+
+class IUnknown {
+public:
+    virtual HRESULT QueryInterface(REFIID riid, LPVOID* ppv) = 0;
+    virtual ULONG AddRef() = 0;
+    virtual ULONG Release() = 0;
+
+protected:
+    virtual ~IUnknown() = default;
+};
+
+class IDirectSound3DBuffer : public IUnknown {
+public:
+    virtual HRESULT GetPosition(D3DVECTOR* position) = 0;
+    virtual HRESULT SetPosition(float x, float y, float z, DWORD apply) = 0;
+    virtual HRESULT GetVelocity(D3DVECTOR* velocity) = 0;
+    virtual HRESULT SetVelocity(float x, float y, float z, DWORD apply) = 0;
+};
+
+class IDirectSoundBuffer : public IUnknown {
+public:
+    virtual HRESULT Lock(DWORD offset, DWORD bytes,
+                         LPVOID* audioPtr1, DWORD* audioBytes1,
+                         LPVOID* audioPtr2, DWORD* audioBytes2,
+                         DWORD flags) = 0;
+    virtual HRESULT Unlock(LPVOID audioPtr1, DWORD audioBytes1,
+                           LPVOID audioPtr2, DWORD audioBytes2) = 0;
+    virtual HRESULT GetStatus(DWORD* status) = 0;
+    virtual HRESULT Play(DWORD reserved1, DWORD priority, DWORD flags) = 0;
+    virtual HRESULT Stop() = 0;
+    virtual HRESULT GetVolume(LONG* volume) = 0;
+    virtual HRESULT SetVolume(LONG volume) = 0;
+    virtual HRESULT GetPan(LONG* pan) = 0;
+    virtual HRESULT SetPan(LONG pan) = 0;
+};
+
+class IDirectSound : public IUnknown {
+public:
+    virtual HRESULT SetCooperativeLevel(HWND window, DWORD level) = 0;
+    virtual HRESULT CreateSoundBuffer(const DSBUFFERDESC* description,
+                                      IDirectSoundBuffer** buffer,
+                                      IUnknown* outer) = 0;
+};
+
+// Opens the system's default output (device must be null) through OpenAL
+// Soft. outer must be null.
+HRESULT DirectSoundCreate(const GUID* device, IDirectSound** directSound, IUnknown* outer);
