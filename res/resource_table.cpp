@@ -1,0 +1,14 @@
+// The program's resource table, assembled once from its parts.
+#include "resource_table.h"
+
+namespace res {
+
+const afx::ResourceTable& CorvaleResources()
+{
+    static const afx::ResourceTable table{
+        Strings(), Menus(), Accelerators(), ToolBars(), Bitmaps(), Icons(), Dialogs(), Version(),
+    };
+    return table;
+}
+
+} // namespace res

@@ -1,0 +1,15 @@
+// Tool bar 128: Open, then Play All, Stop All and About, drawn from bitmap 128.
+#include "resource.h"
+#include "resource_table.h"
+#include "styles.h"
+
+namespace res {
+
+std::map<UINT, afx::ToolBarResource> ToolBars()
+{
+    return {
+        {IDR_MAINFRAME, {16, 15, {ID_FILE_OPEN, ID_SEPARATOR, ID_SOUND_PLAYALL, ID_SOUND_STOPALL, ID_APP_ABOUT}}},
+    };
+}
+
+} // namespace res
