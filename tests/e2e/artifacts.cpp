@@ -1,0 +1,40 @@
+#include "artifacts.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace e2e {
+
+namespace {
+
+// Test names of parameterised tests hold '/', which must not nest folders.
+std::string FolderName(std::string name)
+{
+    std::replace_if(name.begin(), name.end(), [](char c) { return c == '/' || c == ' '; }, '_');
+    return name;
+}
+
+} // namespace
+
+std::filesystem::path ProgramPath()
+{
+    return CORVALE_E2E_PROGRAM;
+}
+
+std::filesystem::path DemoSoundsDirectory()
+{
+    return CORVALE_E2E_DEMO_SOUNDS;
+}
+
+std::filesystem::path ArtifactDirectory()
+{
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "outside-tests";
+    const auto directory = std::filesystem::path(CORVALE_E2E_ARTIFACTS) / FolderName(name);
+    std::filesystem::remove_all(directory);
+    std::filesystem::create_directories(directory);
+    return directory;
+}
+
+} // namespace e2e

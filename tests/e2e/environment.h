@@ -1,0 +1,19 @@
+// The end-to-end test harness: the real program in a real environment.
+// A private X server (Xvfb) and a private PulseAudio with a null sink, the
+// program run against them, real input events, screenshots, and recordings
+// of what the sink plays, measured by level, pitch and onset. Everything
+// started here is stopped by its owner's destructor, and only that: each
+// child runs in its own process group and also ends with the test process.
+#pragma once
+
+#include "artifacts.h"
+#include "child_process.h"
+#include "input.h"
+#include "program_process.h"
+#include "recorder.h"
+#include "recording_measures.h"
+#include "screenshot.h"
+#include "sound_server.h"
+#include "wave_recording.h"
+#include "x_server.h"
+#include "x_windows.h"

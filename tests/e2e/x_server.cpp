@@ -1,0 +1,50 @@
+#include "x_server.h"
+
+#include "file_descriptor.h"
+#include "text_file.h"
+
+#include <csignal>
+#include <stdexcept>
+
+namespace e2e {
+
+namespace {
+
+constexpr int kStartTimeoutMs = 15000;
+
+} // namespace
+
+XServer::XServer(int width, int height)
+    : m_width(width), m_height(height), m_directory("corvale-xvfb")
+{
+    const auto logPath = m_directory.Path() / "xvfb.log";
+    const UniqueFd log = OpenForWriting(logPath);
+    // Xvfb picks the first free display itself and writes its number to
+    // this pipe once it is listening.
+    Pipe displayNumber;
+    ChildOptions options;
+    options.args = {"Xvfb", "-displayfd", std::to_string(displayNumber.write.Get()), "-noreset", "-nolisten", "tcp",
+                    "-screen", "0", std::to_string(width) + "x" + std::to_string(height) + "x24"};
+    options.stdoutFd = log.Get();
+    options.stderrFd = log.Get();
+    options.inheritFd = displayNumber.write.Get();
+    m_process = std::make_unique<ChildProcess>(options);
+    displayNumber.write.Close();
+
+    bool complete = false;
+    const std::string number = ReadLine(displayNumber.read.Get(), kStartTimeoutMs, complete);
+    if (!complete || number.empty()) {
+        m_process->Stop(SIGTERM);
+        throw std::runtime_error("Xvfb did not start: " + ReadTextFile(logPath));
+    }
+    m_display = ":" + number;
+}
+
+XServer::~XServer() = default;
+
+Environment XServer::ClientEnvironment() const
+{
+    return Environment().Set("DISPLAY", m_display).Set("QT_QPA_PLATFORM", "xcb");
+}
+
+} // namespace e2e
