@@ -1,0 +1,223 @@
+#include "recentfilelist.h"
+
+#include <QSettings>
+#include <QString>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+constexpr char kSeparator = '/';
+constexpr const char* kEllipsis = "/...";
+constexpr int kEllipsisLength = 4;
+
+QString ToQString(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// The folder part of path without its trailing separator; "/" for a file in
+// the root.
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t last = path.rfind(kSeparator);
+    if (last == std::string::npos)
+        return {};
+    return last == 0 ? std::string(1, kSeparator) : path.substr(0, last);
+}
+
+std::string WithoutTrailingSeparator(std::string folder)
+{
+    while (folder.size() > 1 && folder.back() == kSeparator)
+        folder.pop_back();
+    return folder;
+}
+
+} // namespace
+
+std::string afx::FileNameOf(const std::string& path)
+{
+    const std::size_t last = path.rfind(kSeparator);
+    return last == std::string::npos ? path : path.substr(last + 1);
+}
+
+int afx::DisplayLength(const std::string& text)
+{
+    // Every byte except UTF-8 continuation bytes starts a character.
+    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+std::string afx::AbbreviatePath(const std::string& path, int maxLength, bool atLeastName)
+{
+    if (DisplayLength(path) <= maxLength)
+        return path;
+
+    const std::string name = FileNameOf(path);
+    const int nameLength = DisplayLength(name);
+    if (maxLength < nameLength)
+        return atLeastName ? name : std::string();
+
+    // The head that is always kept: the root and the first folder of an
+    // absolute path ("/home"), the first folder of a relative one.
+    const std::size_t headEnd = path.find(kSeparator, path.front() == kSeparator ? 1 : 0);
+    const std::size_t nameStart = path.size() - name.size();
+    if (headEnd == std::string::npos || headEnd + 1 >= nameStart)
+        return name;
+    const std::string head = path.substr(0, headEnd);
+    const int headLength = DisplayLength(head);
+    if (headLength + kEllipsisLength + 1 + nameLength > maxLength)
+        return name;
+
+    // Drop folders after the head, one at a time, until the rest fits
+    // behind "head/...". The loop ends at "/name" at the latest, which the
+    // check above showed to fit.
+    std::size_t tailStart = headEnd;
+    while (headLength + kEllipsisLength + DisplayLength(path.substr(tailStart)) > maxLength)
+        tailStart = path.find(kSeparator, tailStart + 1);
+    return head + kEllipsis + path.substr(tailStart);
+}
+
+std::string afx::RecentFileDisplayName(const std::string& path, const std::string& currentDir, int maxLength)
+{
+    const bool inCurrentDir = !currentDir.empty() && FolderOf(path) == WithoutTrailingSeparator(currentDir);
+    return AbbreviatePath(inCurrentDir ? FileNameOf(path) : path, maxLength);
+}
+
+std::string afx::RecentFileMenuText(int index, const std::string& displayName)
+{
+    std::string text = "&" + std::to_string(index + 1) + " ";
+    for (const char c : displayName) {
+        if (c == '&')
+            text += '&';
+        text += c;
+    }
+    return text;
+}
+
+std::string afx::CanonicalPath(const std::string& path)
+{
+    if (path.empty())
+        return {};
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
+    if (!error)
+        return resolved.string();
+    return std::filesystem::absolute(path, error).lexically_normal().string();
+}
+
+CRecentFileList::CRecentFileList(afx::ProfileKey profile, UINT nStart, std::string section, std::string entryFormat,
+                                 int nSize, int nMaxDispLen)
+    : m_profile(std::move(profile))
+    , m_nStart(nStart)
+    , m_strSection(std::move(section))
+    , m_strEntryFormat(std::move(entryFormat))
+    , m_nMaxDisplayLength(nMaxDispLen)
+    , m_arrNames(static_cast<std::size_t>(std::max(nSize, 0)))
+{
+}
+
+int CRecentFileList::GetCount() const
+{
+    return static_cast<int>(std::count_if(m_arrNames.begin(), m_arrNames.end(),
+                                          [](const std::string& name) { return !name.empty(); }));
+}
+
+const std::string& CRecentFileList::operator[](int nIndex) const
+{
+    static const std::string none;
+    if (nIndex < 0 || nIndex >= GetSize())
+        return none;
+    return m_arrNames[static_cast<std::size_t>(nIndex)];
+}
+
+void CRecentFileList::Add(const std::string& path)
+{
+    if (path.empty() || m_arrNames.empty())
+        return;
+    const std::string canonical = afx::CanonicalPath(path);
+
+    // The slot the entry comes from: its old place, or the last one (whose
+    // entry falls off).
+    auto from = std::find_if(m_arrNames.begin(), m_arrNames.end(), [&](const std::string& name) {
+        return !name.empty() && afx::CanonicalPath(name) == canonical;
+    });
+    if (from == m_arrNames.end())
+        from = std::prev(m_arrNames.end());
+    std::rotate(m_arrNames.begin(), from, std::next(from));
+    m_arrNames.front() = canonical;
+}
+
+void CRecentFileList::Remove(int nIndex)
+{
+    if (nIndex < 0 || nIndex >= GetSize())
+        return;
+    m_arrNames.erase(m_arrNames.begin() + nIndex);
+    m_arrNames.emplace_back();
+}
+
+std::string CRecentFileList::GetDisplayName(int nIndex, const std::string& currentDir) const
+{
+    return GetDisplayName(nIndex, currentDir, m_nMaxDisplayLength);
+}
+
+std::string CRecentFileList::GetDisplayName(int nIndex, const std::string& currentDir, int maxLength) const
+{
+    const std::string& path = (*this)[nIndex];
+    return path.empty() ? std::string() : afx::RecentFileDisplayName(path, currentDir, maxLength);
+}
+
+std::string CRecentFileList::MenuText(int nIndex) const
+{
+    std::error_code error;
+    return MenuText(nIndex, std::filesystem::current_path(error).string());
+}
+
+std::string CRecentFileList::MenuText(int nIndex, const std::string& currentDir) const
+{
+    const std::string name = GetDisplayName(nIndex, currentDir);
+    return name.empty() ? std::string() : afx::RecentFileMenuText(nIndex, name);
+}
+
+std::string CRecentFileList::EntryName(int nIndex) const
+{
+    // The entry format names entry n (counted from 1) with "%d".
+    const std::string number = std::to_string(nIndex + 1);
+    std::string name = m_strEntryFormat;
+    const std::size_t placeholder = name.find("%d");
+    if (placeholder == std::string::npos)
+        return name + number;
+    return name.replace(placeholder, 2, number);
+}
+
+void CRecentFileList::ReadList()
+{
+    QSettings settings(ToQString(m_profile.organization), ToQString(m_profile.application));
+    settings.beginGroup(ToQString(m_strSection));
+    std::vector<std::string> names;
+    for (int i = 0; i < GetSize(); ++i) {
+        const std::string name = settings.value(ToQString(EntryName(i))).toString().toStdString();
+        if (!name.empty())
+            names.push_back(name);
+    }
+    names.resize(m_arrNames.size());
+    m_arrNames = std::move(names);
+}
+
+void CRecentFileList::WriteList() const
+{
+    QSettings settings(ToQString(m_profile.organization), ToQString(m_profile.application));
+    settings.remove(ToQString(m_strSection));
+    settings.beginGroup(ToQString(m_strSection));
+    for (int i = 0; i < GetSize(); ++i) {
+        const std::string& name = m_arrNames[static_cast<std::size_t>(i)];
+        if (!name.empty())
+            settings.setValue(ToQString(EntryName(i)), ToQString(name));
+    }
+    settings.endGroup();
+    settings.sync();
+}

@@ -1,0 +1,216 @@
+#include "recentfilelist.h"
+
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ShorteningCase {
+    const char* path;
+    const char* shown;
+};
+
+class PathShortening : public ::testing::TestWithParam<ShorteningCase> {};
+
+TEST_P(PathShortening, KeepsRootFirstFolderAndNameWithinThirtyCharacters)
+{
+    const auto& [path, shown] = GetParam();
+    const std::string abbreviated = afx::AbbreviatePath(path, afx::kRecentFileDisplayLength);
+    EXPECT_EQ(abbreviated, shown);
+    if (afx::DisplayLength(afx::FileNameOf(path)) <= afx::kRecentFileDisplayLength) {
+        EXPECT_LE(afx::DisplayLength(abbreviated), afx::kRecentFileDisplayLength);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PathShortening,
+    ::testing::Values(
+        ShorteningCase{"/home/ann/a.wav", "/home/ann/a.wav"},
+        // Exactly 30 characters fits; 31 does not.
+        ShorteningCase{"/home/abcdefghij/klmnopq/x.wav", "/home/abcdefghij/klmnopq/x.wav"},
+        ShorteningCase{"/home/abcdefghij/klmnopqr/x.wav", "/home/.../klmnopqr/x.wav"},
+        // As many trailing folders as fit are kept.
+        ShorteningCase{"/home/user/music/samples/long/file.wav", "/home/.../long/file.wav"},
+        ShorteningCase{"/home/a/b/averyveryverylongfolder/n.wav", "/home/.../n.wav"},
+        // Characters, not bytes, are counted: 30 characters in 35 bytes fit.
+        ShorteningCase{"/home/ännä/müsik/grüß/xyzä.wav", "/home/ännä/müsik/grüß/xyzä.wav"},
+        ShorteningCase{"/home/ännä/müsik/grüße/xyzä.wav", "/home/.../müsik/grüße/xyzä.wav"},
+        // When "head/.../name" cannot fit, the name alone; a name longer
+        // than the limit is never cut.
+        ShorteningCase{"/averyverylongfirstfolder/x/twenty-character.wav", "twenty-character.wav"},
+        ShorteningCase{"/abcdefghijklmnop/qrstuvwxyz0123.wav", "qrstuvwxyz0123.wav"},
+        ShorteningCase{"/home/u/a-name-of-thirty-five-characters.wav", "a-name-of-thirty-five-characters.wav"}));
+
+TEST(PathShortening, NameTooLongGivesNothingWhenTheNameIsNotRequired)
+{
+    EXPECT_EQ(afx::AbbreviatePath("/home/u/a-name-of-thirty-five-characters.wav", 30, false), "");
+}
+
+struct DisplayCase {
+    const char* path;
+    const char* currentDir;
+    const char* shown;
+};
+
+class RecentDisplayName : public ::testing::TestWithParam<DisplayCase> {};
+
+TEST_P(RecentDisplayName, ShowsNameAloneOnlyForFilesInTheCurrentFolder)
+{
+    const auto& [path, currentDir, shown] = GetParam();
+    EXPECT_EQ(afx::RecentFileDisplayName(path, currentDir), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RecentDisplayName,
+    ::testing::Values(DisplayCase{"/home/ann/music/a.wav", "/home/ann/music", "a.wav"},
+                      DisplayCase{"/home/ann/music/a.wav", "/home/ann/music/", "a.wav"},
+                      DisplayCase{"/a.wav", "/", "a.wav"},
+                      DisplayCase{"/home/ann/music/sub/a.wav", "/home/ann/music", "/home/ann/music/sub/a.wav"},
+                      DisplayCase{"/home/ann/a.wav", "/home/ann/music", "/home/ann/a.wav"},
+                      // A folder whose name merely starts with the current one.
+                      DisplayCase{"/home/ann/musicbox/a.wav", "/home/ann/music", "/home/ann/musicbox/a.wav"},
+                      DisplayCase{"/home/ann/music/one/two/three/a.wav", "/home/ann/music",
+                                  "/home/.../one/two/three/a.wav"},
+                      DisplayCase{"/srv/a-name-of-thirty-five-characters.wav", "/srv",
+                                  "a-name-of-thirty-five-characters.wav"}));
+
+TEST(RecentFileMenuText, NumbersEntriesAsMnemonicsAndDoublesAmpersands)
+{
+    EXPECT_EQ(afx::RecentFileMenuText(0, "a.wav"), "&1 a.wav");
+    EXPECT_EQ(afx::RecentFileMenuText(3, "/home/.../b.wav"), "&4 /home/.../b.wav");
+    EXPECT_EQ(afx::RecentFileMenuText(1, "Tom & Jerry &&.wav"), "&2 Tom && Jerry &&&&.wav");
+}
+
+// A list of four kept under the program's profile, with real files in a
+// folder of the test's own.
+class RecentFileListTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::canonical(std::getenv("HOME")) / "recent";
+        fs::create_directories(m_dir);
+        for (const char* name : {"a.wav", "b.wav", "c.wav", "d.wav", "e.wav"})
+            std::ofstream(m_dir / name) << "RIFF";
+        QSettings(kOrganization, kApplication).clear();
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string File(const char* name) const { return (m_dir / name).string(); }
+    static CRecentFileList MakeList()
+    {
+        return CRecentFileList({kOrganization, kApplication}, 57616, "Recent File List", "File%d", 4);
+    }
+    static std::vector<std::string> Entries(const CRecentFileList& list)
+    {
+        std::vector<std::string> entries;
+        for (int i = 0; i < list.GetSize(); ++i)
+            entries.push_back(list[i]);
+        return entries;
+    }
+
+    static constexpr const char* kOrganization = "Brackwell";
+    static constexpr const char* kApplication = "Corvale";
+    fs::path m_dir;
+};
+
+TEST_F(RecentFileListTest, NewestFirstReopenedMovesToTopOldestFallsOff)
+{
+    CRecentFileList list = MakeList();
+    ASSERT_EQ(list.GetSize(), 4);
+    EXPECT_EQ(list.GetCount(), 0);
+
+    list.Add(File("a.wav"));
+    list.Add(File("b.wav"));
+    list.Add(File("c.wav"));
+    EXPECT_EQ(Entries(list), (std::vector<std::string>{File("c.wav"), File("b.wav"), File("a.wav"), ""}));
+
+    list.Add(File("a.wav"));
+    EXPECT_EQ(Entries(list), (std::vector<std::string>{File("a.wav"), File("c.wav"), File("b.wav"), ""}));
+
+    list.Add(File("d.wav"));
+    list.Add(File("e.wav"));
+    EXPECT_EQ(Entries(list), (std::vector<std::string>{File("e.wav"), File("d.wav"), File("a.wav"), File("c.wav")}));
+}
+
+TEST_F(RecentFileListTest, SameFileByAnotherSpellingIsOneEntry)
+{
+    fs::create_directory(m_dir / "sub");
+    fs::create_symlink(m_dir, m_dir / "link");
+    CRecentFileList list = MakeList();
+    list.Add(File("a.wav"));
+    list.Add((m_dir / "sub" / ".." / "a.wav").string());
+    list.Add((m_dir / "link" / "a.wav").string());
+    EXPECT_EQ(Entries(list), (std::vector<std::string>{File("a.wav"), "", "", ""}));
+}
+
+TEST_F(RecentFileListTest, RemoveMovesLaterEntriesUp)
+{
+    CRecentFileList list = MakeList();
+    for (const char* name : {"a.wav", "b.wav", "c.wav", "d.wav"})
+        list.Add(File(name));
+    list.Remove(1);
+    EXPECT_EQ(Entries(list), (std::vector<std::string>{File("d.wav"), File("b.wav"), File("a.wav"), ""}));
+    list.Remove(4);
+    list.Remove(-1);
+    EXPECT_EQ(list.GetCount(), 3);
+    list.Remove(2);
+    EXPECT_EQ(Entries(list), (std::vector<std::string>{File("d.wav"), File("b.wav"), "", ""}));
+}
+
+TEST_F(RecentFileListTest, MenuTextUsesTheCurrentFolder)
+{
+    CRecentFileList list = MakeList();
+    list.Add(File("a.wav"));
+    EXPECT_EQ(list.MenuText(0, m_dir.string()), "&1 a.wav");
+    EXPECT_EQ(list.MenuText(0, "/"), afx::RecentFileMenuText(0, afx::AbbreviatePath(File("a.wav"), 30)));
+    EXPECT_EQ(list.MenuText(1, m_dir.string()), "");
+}
+
+TEST_F(RecentFileListTest, WriteAndReadThroughTheProfile)
+{
+    CRecentFileList list = MakeList();
+    for (const char* name : {"a.wav", "b.wav", "c.wav", "d.wav"})
+        list.Add(File(name));
+    list.WriteList();
+
+    {
+        QSettings settings(kOrganization, kApplication);
+        EXPECT_EQ(settings.value("Recent File List/File1").toString().toStdString(), File("d.wav"));
+        EXPECT_EQ(settings.value("Recent File List/File4").toString().toStdString(), File("a.wav"));
+    }
+    EXPECT_TRUE(fs::exists(fs::path(std::getenv("XDG_CONFIG_HOME")) / "Brackwell" / "Corvale.conf"));
+
+    CRecentFileList reread = MakeList();
+    reread.ReadList();
+    EXPECT_EQ(Entries(reread), Entries(list));
+
+    // A shorter list stored later leaves no stale entries behind.
+    reread.Remove(0);
+    reread.Remove(0);
+    reread.WriteList();
+    QSettings settings(kOrganization, kApplication);
+    settings.beginGroup("Recent File List");
+    EXPECT_EQ(settings.childKeys(), (QStringList{"File1", "File2"}));
+}
+
+TEST_F(RecentFileListTest, ReadSkipsGapsInTheStoredList)
+{
+    {
+        QSettings settings(kOrganization, kApplication);
+        settings.setValue("Recent File List/File2", QString::fromStdString(File("b.wav")));
+        settings.setValue("Recent File List/File4", QString::fromStdString(File("d.wav")));
+    }
+    CRecentFileList list = MakeList();
+    list.ReadList();
+    EXPECT_EQ(Entries(list), (std::vector<std::string>{File("b.wav"), File("d.wav"), "", ""}));
+}
+
+} // namespace
