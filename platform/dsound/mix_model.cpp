@@ -1,0 +1,62 @@
+#include "mix_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace dsound {
+
+namespace {
+
+constexpr double kMinDistance = 1.0;
+constexpr double kMaxDistance = 1e9;
+constexpr double kSpeedOfSound = 360.0;
+
+double Length(const D3DVECTOR& v)
+{
+    return std::sqrt(double{v.x} * v.x + double{v.y} * v.y + double{v.z} * v.z);
+}
+
+double Dot(const D3DVECTOR& a, const D3DVECTOR& b)
+{
+    return double{a.x} * b.x + double{a.y} * b.y + double{a.z} * b.z;
+}
+
+} // namespace
+
+float MillibelsToAmplitude(LONG millibels)
+{
+    if (millibels <= DSBVOLUME_MIN)
+        return 0.0f;
+    return static_cast<float>(std::pow(10.0, millibels / 2000.0));
+}
+
+ChannelGains VolumePanGains(LONG volume, LONG pan)
+{
+    const float amplitude = MillibelsToAmplitude(volume);
+    return {amplitude * (pan > 0 ? MillibelsToAmplitude(-pan) : 1.0f),
+            amplitude * (pan < 0 ? MillibelsToAmplitude(pan) : 1.0f)};
+}
+
+SpatialMix Spatialize(const D3DVECTOR& position, const D3DVECTOR& velocity)
+{
+    const double distance = Length(position);
+    const double distanceGain = distance <= kMinDistance ? 1.0 : kMinDistance / std::min(distance, kMaxDistance);
+
+    // Azimuth from straight ahead, -pi/2 (left) to pi/2 (right); a source at
+    // the listener's own position is straight ahead. The pan angle runs
+    // from 0 (left speaker only) to pi/2 (right speaker only).
+    const double lateral = distance > 0.0 ? std::clamp(position.x / distance, -1.0, 1.0) : 0.0;
+    const double panAngle = (std::asin(lateral) + std::numbers::pi / 2) / 2;
+
+    const double awaySpeed = distance > 0.0 ? Dot(velocity, position) / distance : 0.0;
+    const double radialSpeed = std::clamp(awaySpeed, -kSpeedOfSound / 2, kSpeedOfSound / 2);
+
+    SpatialMix mix;
+    mix.gains.left = static_cast<float>(distanceGain * std::cos(panAngle));
+    mix.gains.right = static_cast<float>(distanceGain * std::sin(panAngle));
+    mix.pitch = static_cast<float>(kSpeedOfSound / (kSpeedOfSound + radialSpeed));
+    return mix;
+}
+
+} // namespace dsound

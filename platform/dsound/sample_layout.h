@@ -1,0 +1,38 @@
+// How a buffer's samples look to the program (interleaved PCM of the format it
+// asked for) and how the engine keeps them (one mono OpenAL buffer per
+// channel, 8-bit, 16-bit or float), and the checks a buffer description must
+// pass before anything is allocated.
+#pragma once
+
+#include "dsound.h"
+
+#include <cstdint>
+
+namespace dsound {
+
+// The sample types the engine keeps: the program's own 8- and 16-bit
+// samples as they are; 24- and 32-bit integers as floats.
+enum class StoredSample { UnsignedByte, Short, Float };
+
+struct SampleLayout {
+    unsigned channels = 1;
+    unsigned bitsPerSample = 16;
+    DWORD sampleRate = 44100;
+    DWORD frames = 0;
+    StoredSample stored = StoredSample::Short;
+
+    unsigned BlockAlign() const { return channels * bitsPerSample / 8; }
+    DWORD Bytes() const { return frames * BlockAlign(); }
+    unsigned StoredSampleBytes() const;
+    // Bytes of one channel's engine buffer.
+    std::int64_t StoredChannelBytes() const { return std::int64_t{frames} * StoredSampleBytes(); }
+    // True when the engine keeps exactly the bytes the program writes, so
+    // that the program can be handed the engine's memory itself.
+    bool IsDirectlyMapped() const { return channels == 1 && stored != StoredSample::Float; }
+};
+
+// Checks a secondary buffer's description the way a device does and derives
+// its layout: DS_OK, or the failure code for what is refused.
+HRESULT DescribeBuffer(const DSBUFFERDESC& description, SampleLayout& layout);
+
+} // namespace dsound
