@@ -1,0 +1,49 @@
+// One wave file loaded into one secondary sound buffer of the device, with
+// the buffer's 3D interface beside it: the sound a document plays.
+//
+// Construction reads the file's 44-byte header, has the device make a buffer
+// of the header's size and format, copies the samples into it and, when 3D
+// control is asked for, fetches the 3D interface. Whatever fails after the
+// header was read is shown once through AfxMessageBox; the object is always
+// made and stays usable, with null interfaces where nothing was granted.
+// The views reach the two interfaces directly to set volume, pan, 3D
+// position and velocity.
+#pragma once
+
+#include "dsound.h"
+#include "object.h"
+
+#include <istream>
+#include <optional>
+
+class CSoundBuffer : public CObject {
+public:
+    CSoundBuffer(LPCTSTR lpszPath, IDirectSound* pDirectSound, DWORD dwFlags);
+    ~CSoundBuffer() override;
+
+    // Starts playing from the current position, looping when dwFlags holds
+    // DSBPLAY_LOOPING. A buffer already playing is left as it is. Returns
+    // TRUE on success or when there is nothing to do.
+    int Play(DWORD dwFlags);
+    // Stops playing, keeping the position. TRUE on success or when there is
+    // nothing to do.
+    int Stop();
+
+    // Makes m_pBuffer: dwDataSize bytes of PCM at the given format, with the
+    // DSBUFFERDESC flags dwFlags.
+    int CreateBuffer(IDirectSound* pDirectSound, DWORD dwFlags, DWORD dwDataSize, DWORD dwSamplesPerSec,
+                     WORD wBitsPerSample, WORD wBlockAlign, BOOL bStereo);
+    // Copies dwDataSize bytes of the file, from byte lOffset (or from where
+    // the file stands when lOffset is -1), into m_pBuffer.
+    int LoadData(std::istream& file, DWORD dwDataSize, LONG lOffset);
+
+    // Owned references, released by the destructor. m_p3DBuffer is set only
+    // when m_pBuffer is and its data was loaded in full.
+    IDirectSoundBuffer* m_pBuffer = nullptr;
+    IDirectSound3DBuffer* m_p3DBuffer = nullptr;
+
+private:
+    // Whether the buffer plays, or empty (after showing the failure) when
+    // its status cannot be had.
+    std::optional<bool> QueryPlaying();
+};
