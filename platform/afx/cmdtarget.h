@@ -134,6 +134,26 @@ constexpr AFX_MSGMAP_ENTRY UpdateCommandUI(UINT id)
             }};
 }
 
+// ON_COMMAND_RANGE: void OnX(UINT nID) for the ids first..last
+template <auto Handler>
+constexpr AFX_MSGMAP_ENTRY CommandRange(UINT first, UINT last)
+{
+    using T = typename MemberOf<decltype(Handler)>::Class;
+    return {AfxMsgKind::Command, first, last, 0,
+            [](CCmdTarget& target, UINT id, void*) { (static_cast<T&>(target).*Handler)(id); }};
+}
+
+// ON_UPDATE_COMMAND_UI_RANGE: void OnUpdateX(CCmdUI*) for the ids first..last
+template <auto Handler>
+constexpr AFX_MSGMAP_ENTRY UpdateCommandUIRange(UINT first, UINT last)
+{
+    using T = typename MemberOf<decltype(Handler)>::Class;
+    return {AfxMsgKind::UpdateCommandUI, first, last, 0,
+            [](CCmdTarget& target, UINT, void* extra) {
+                (static_cast<T&>(target).*Handler)(static_cast<CCmdUI*>(extra));
+            }};
+}
+
 // ON_NOTIFY: void OnX(NMHDR*, LRESULT*)
 template <auto Handler>
 constexpr AFX_MSGMAP_ENTRY Notify(UINT id, UINT code)

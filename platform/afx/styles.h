@@ -65,6 +65,7 @@ constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
 constexpr UINT ID_SEPARATOR = 0;
 
 // Messages the program sends itself.
+constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_MDINEXT = 0x0224;
 
 // Message box types.

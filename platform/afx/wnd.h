@@ -9,6 +9,9 @@
 #include "cmdtarget.h"
 #include "styles.h"
 
+#include <string>
+
+class QObject;
 class QWidget;
 class CDataExchange;
 class CFrameWnd;
@@ -24,11 +27,22 @@ public:
     // The Qt widget behind this window; null before it is created or attached.
     QWidget* GetWidget() const { return m_pWidget; }
     HWND GetSafeHwnd() const;
+    // The window object of a widget; for a widget no object is attached to,
+    // a temporary one that lives as long as the widget.
     static CWnd* FromHandle(HWND hWnd);
+    // The attached window object only, or null.
+    static CWnd* FromHandlePermanent(HWND hWnd);
 
     // Binds this object to an existing widget (which it does not own).
     void Attach(QWidget* widget);
     QWidget* Detach();
+
+    // Destroys the window: every framework window inside it, and then this
+    // one, gets OnDestroy (outermost first) and PostNcDestroy (innermost
+    // first, after it was detached); a widget the framework made is then
+    // removed from the screen and deleted. Returns FALSE without a window.
+    virtual BOOL DestroyWindow();
+    DWORD GetStyle() const { return m_dwStyle; }
 
     CWnd* GetDlgItem(int nID) const;
     int GetDlgCtrlID() const;
@@ -53,5 +67,22 @@ public:
     virtual LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
 protected:
+    // Binds this object to a widget the framework made for it; the widget
+    // lives until DestroyWindow or this object's destruction.
+    void AttachCreated(QWidget* widget);
+
+    // The window is being destroyed; its widget and children still exist.
+    virtual void OnDestroy() {}
+    // The window is gone; frames and views delete themselves here.
+    virtual void PostNcDestroy() {}
+
     QWidget* m_pWidget = nullptr;
+    DWORD m_dwStyle = 0;
+
+private:
+    void Bind(QWidget* widget, bool owned);
+    void Unbind();
+    static void OnWidgetDestroyed(QObject* widget);
+
+    bool m_bOwnsWidget = false;
 };

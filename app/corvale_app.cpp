@@ -1,0 +1,84 @@
+#include "corvale_app.h"
+
+#include "child_frame.h"
+#include "cmdline.h"
+#include "dialog.h"
+#include "docview/corvale_doc.h"
+#include "docview/corvale_view.h"
+#include "doctemplate.h"
+#include "main_frame.h"
+#include "messagebox.h"
+#include "res/resource.h"
+#include "res/resource_table.h"
+
+#include <memory>
+
+CCorvaleApp theApp;
+
+const AFX_MSGMAP* CCorvaleApp::GetThisMessageMap()
+{
+    static constexpr AFX_MSGMAP_ENTRY entries[] = {
+        afx::Command<&CCorvaleApp::OnAppAbout>(ID_APP_ABOUT),
+        afx::Command<&CWinApp::OnFileOpen>(ID_FILE_OPEN),
+    };
+    static constexpr AFX_MSGMAP map{&CWinApp::GetThisMessageMap, entries};
+    return &map;
+}
+
+// The resources are in place before anything can load one.
+CCorvaleApp::CCorvaleApp()
+{
+    afx::SetResources(&res::CorvaleResources());
+}
+
+BOOL CCorvaleApp::InitInstance()
+{
+    AfxEnableControlContainer();
+    Enable3dControlsStatic();
+    SetRegistryKey("Brackwell");
+    LoadStdProfileSettings(4);
+
+    AddDocTemplate(new CMultiDocTemplate(IDR_WAVETYPE, &CCorvaleDoc::classCCorvaleDoc, &CChildFrame::classCChildFrame,
+                                         &CCorvaleView::classCCorvaleView));
+
+    auto pMainFrame = std::make_unique<CMainFrame>();
+    if (!pMainFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
+        return FALSE;
+    m_pMainWnd = pMainFrame.release();
+
+    if (!InitDirectSound())
+        return FALSE;
+
+    m_pMainWnd->DragAcceptFiles(TRUE);
+    EnableShellOpen();
+    RegisterShellFileTypes(TRUE);
+
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen && !ProcessShellCommand(cmdInfo))
+        return FALSE;
+
+    m_pMainWnd->ShowWindow(m_nCmdShow);
+    m_pMainWnd->UpdateWindow();
+    return TRUE;
+}
+
+BOOL CCorvaleApp::InitDirectSound()
+{
+    if (DirectSoundCreate(nullptr, &m_pDirectSound, nullptr) != DS_OK) {
+        AfxMessageBox("Error - DS - Create\nAudio cannot be used", MB_OK);
+        return FALSE;
+    }
+    const HWND hWnd = m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr;
+    if (m_pDirectSound->SetCooperativeLevel(hWnd, DSSCL_NORMAL) != DS_OK) {
+        AfxMessageBox("Error - DS - SetCooperativeLevel", MB_OK);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CCorvaleApp::OnAppAbout()
+{
+    CDialog aboutDlg(IDD_ABOUTBOX);
+    aboutDlg.DoModal();
+}

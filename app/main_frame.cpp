@@ -1,0 +1,3 @@
+#include "main_frame.h"
+
+const CRuntimeClass CMainFrame::classCMainFrame = CRuntimeClass::Named("CMainFrame", &CMDIFrameWnd::classCMDIFrameWnd);

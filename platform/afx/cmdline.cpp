@@ -1,0 +1,81 @@
+#include "cmdline.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+std::string Lowercase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+bool IsLetters(const std::string& text)
+{
+    return !text.empty()
+        && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c) != 0; });
+}
+
+} // namespace
+
+bool CCommandLineInfo::IsSwitch(const std::string& argument)
+{
+    if (argument.size() < 2)
+        return false;
+    if (argument.front() == '-')
+        return true;
+    return argument.front() == '/' && IsLetters(argument.substr(1));
+}
+
+void CCommandLineInfo::ParseParam(const char* pszParam, BOOL bFlag, BOOL bLast)
+{
+    const std::string param = pszParam ? pszParam : "";
+    if (bFlag)
+        ParseParamFlag(Lowercase(param));
+    else
+        ParseParamNotFlag(param);
+    ParseLast(bLast);
+}
+
+void CCommandLineInfo::ParseParamFlag(const std::string& flag)
+{
+    if (flag == "pt") {
+        m_nShellCommand = FilePrintTo;
+    } else if (flag == "p") {
+        m_nShellCommand = FilePrint;
+    } else if (flag == "dde") {
+        m_nShellCommand = FileDDE;
+    } else if (flag == "unregister" || flag == "unregserver") {
+        m_nShellCommand = AppUnregister;
+    } else if (flag == "embedding") {
+        m_bRunEmbedded = TRUE;
+        m_bShowSplash = FALSE;
+    } else if (flag == "automation") {
+        m_bRunAutomated = TRUE;
+        m_bShowSplash = FALSE;
+    }
+}
+
+void CCommandLineInfo::ParseParamNotFlag(const std::string& param)
+{
+    if (m_strFileName.empty())
+        m_strFileName = param;
+    else if (m_nShellCommand == FilePrintTo && m_strPrinterName.empty())
+        m_strPrinterName = param;
+    else if (m_nShellCommand == FilePrintTo && m_strDriverName.empty())
+        m_strDriverName = param;
+    else if (m_nShellCommand == FilePrintTo && m_strPortName.empty())
+        m_strPortName = param;
+}
+
+// A file named without a request is opened.
+void CCommandLineInfo::ParseLast(BOOL bLast)
+{
+    if (!bLast)
+        return;
+    if (m_nShellCommand == FileNew && !m_strFileName.empty())
+        m_nShellCommand = FileOpen;
+    m_bShowSplash = !m_bRunEmbedded && !m_bRunAutomated;
+}

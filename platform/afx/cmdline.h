@@ -1,0 +1,42 @@
+// CCommandLineInfo: what the program's command line asks for.
+//
+// Switches begin with '-' or '/': /p (print), /pt (print to; the file is
+// followed by printer, driver and port), /dde (started by the shell for a
+// request that follows), /unregister (or /unregserver), /Automation and
+// /Embedding, matched without regard to case; unknown switches are ignored.
+// Anything else is the file name (the first one) or, after /pt, the
+// printer, driver and port. Because POSIX paths begin with '/', only '/'
+// followed by letters alone is a switch: "/p" is, "/home/x.wav" is a file.
+#pragma once
+
+#include "wintypes.h"
+
+#include <string>
+
+class CCommandLineInfo {
+public:
+    enum { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, AppUnregister, FileNothing = -1 };
+
+    virtual ~CCommandLineInfo() = default;
+
+    // One argument: bFlag when it was a switch (pszParam without its '-' or
+    // '/'), bLast for the last argument.
+    virtual void ParseParam(const char* pszParam, BOOL bFlag, BOOL bLast);
+
+    // Whether an argument is a switch (its name follows the first character).
+    static bool IsSwitch(const std::string& argument);
+
+    BOOL m_bShowSplash = TRUE;
+    BOOL m_bRunEmbedded = FALSE;
+    BOOL m_bRunAutomated = FALSE;
+    int m_nShellCommand = FileNew;
+    std::string m_strFileName;
+    std::string m_strPrinterName;
+    std::string m_strDriverName;
+    std::string m_strPortName;
+
+protected:
+    void ParseParamFlag(const std::string& flag);
+    void ParseParamNotFlag(const std::string& param);
+    void ParseLast(BOOL bLast);
+};

@@ -1,0 +1,60 @@
+#include "formview.h"
+
+#include "dialogbuilder.h"
+#include "frame.h"
+#include "resources.h"
+
+#include <QWidget>
+#include <algorithm>
+
+const CRuntimeClass CFormView::classCFormView = CRuntimeClass::Named("CFormView", &CView::classCView);
+
+CFormView::CFormView(UINT nIDTemplate)
+    : m_nIDTemplate(nIDTemplate)
+{
+}
+
+QWidget* CFormView::CreateViewWidget()
+{
+    const afx::DialogTemplate* form = afx::FindDialog(m_nIDTemplate);
+    if (!form)
+        return nullptr;
+    auto* widget = new QWidget;
+    const afx::ControlEvents events{
+        [this](int nID) { OnControlClicked(nID); },
+        [this](int nID, UINT nCode) { OnControlNotify(nID, nCode); },
+    };
+    m_sizeForm = afx::BuildDialogControls(widget, *form, events);
+    widget->resize(m_sizeForm);
+    return widget;
+}
+
+void CFormView::OnInitialUpdate()
+{
+    UpdateData(FALSE);
+    CView::OnInitialUpdate();
+}
+
+void CFormView::ResizeParentToFit(BOOL bShrinkOnly)
+{
+    CFrameWnd* frame = GetParentFrame();
+    if (!frame || !m_pWidget)
+        return;
+    QSize size = m_sizeForm;
+    if (bShrinkOnly)
+        size = size.boundedTo(m_pWidget->size());
+    frame->SetClientSize(size);
+}
+
+void CFormView::OnControlClicked(int nID)
+{
+    OnCmdMsg(static_cast<UINT>(nID), CN_COMMAND, nullptr);
+}
+
+void CFormView::OnControlNotify(int nID, UINT nCode)
+{
+    NMHDR header{reinterpret_cast<HWND>(afx::FindControl(m_pWidget, nID)), static_cast<std::uintptr_t>(nID), nCode};
+    LRESULT result = 0;
+    AFX_NOTIFY notify{&header, &result};
+    OnCmdMsg(static_cast<UINT>(nID), CN_NOTIFY, &notify);
+}

@@ -1,0 +1,196 @@
+#include "mdichild.h"
+
+#include "app.h"
+#include "commandids.h"
+#include "commandtext.h"
+#include "doc.h"
+#include "framewidgets.h"
+#include "mdiframe.h"
+#include "resources.h"
+#include "shellregistration.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMenu>
+
+const CRuntimeClass CMDIChildWnd::classCMDIChildWnd = CRuntimeClass::Named("CMDIChildWnd", &CFrameWnd::classCFrameWnd);
+
+namespace {
+
+Qt::WindowFlags WindowFlagsFor(DWORD style)
+{
+    Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint;
+    if (style & WS_CAPTION)
+        flags |= Qt::WindowTitleHint;
+    if (style & WS_SYSMENU)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (style & WS_MINIMIZEBOX)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (style & WS_MAXIMIZEBOX)
+        flags |= Qt::WindowMaximizeButtonHint;
+    if (!(style & WS_THICKFRAME))
+        flags |= Qt::MSWindowsFixedSizeDialogHint;
+    return flags;
+}
+
+// The system menu offers what the style allows, each command with its
+// prompt; Qt's "Stay on Top" has no counterpart here.
+void FitSystemMenu(QMdiSubWindow& subWindow, DWORD style)
+{
+    QMenu* menu = subWindow.systemMenu();
+    if (!menu)
+        return;
+    struct Command {
+        const char* qtName;
+        UINT prompt;
+        bool offered;
+    };
+    const Command commands[] = {
+        {"Restore", afx::AFX_IDS_SCRESTORE, (style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) != 0},
+        {"Move", afx::AFX_IDS_SCMOVE, true},
+        {"Size", afx::AFX_IDS_SCSIZE, (style & WS_THICKFRAME) != 0},
+        {"Minimize", afx::AFX_IDS_SCMINIMIZE, (style & WS_MINIMIZEBOX) != 0},
+        {"Maximize", afx::AFX_IDS_SCMAXIMIZE, (style & WS_MAXIMIZEBOX) != 0},
+        {"Stay on Top", 0, false},
+        {"Close", afx::AFX_IDS_SCCLOSE, true},
+    };
+    for (QAction* action : menu->actions()) {
+        const QString name = action->objectName();
+        for (const Command& command : commands) {
+            if (name.compare(QLatin1String(command.qtName), Qt::CaseInsensitive) != 0
+                && !action->text().remove('&').startsWith(QLatin1String(command.qtName), Qt::CaseInsensitive))
+                continue;
+            if (!command.offered)
+                menu->removeAction(action);
+            else
+                action->setStatusTip(QString::fromStdString(afx::LoadPrompt(command.prompt)));
+            break;
+        }
+    }
+}
+
+} // namespace
+
+BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
+{
+    CWnd* parent = pParentWnd;
+    if (!parent)
+        if (CWinApp* app = AfxGetApp())
+            parent = app->m_pMainWnd;
+    m_pMDIFrame = dynamic_cast<CMDIFrameWnd*>(parent);
+    if (!m_pMDIFrame)
+        return FALSE;
+    return CFrameWnd::LoadFrame(nIDResource, dwDefaultStyle | WS_CHILD, m_pMDIFrame, pContext);
+}
+
+// A new window starts at three quarters of the area's size (of the main
+// window's while that is not yet laid out), where the area places it.
+QWidget* CMDIChildWnd::CreateFrameWidget(const CREATESTRUCT& cs, CWnd*)
+{
+    QMdiArea* area = m_pMDIFrame->GetMDIArea();
+    if (!area)
+        return nullptr;
+    auto* subWindow = new afx::ChildFrameWidget(WindowFlagsFor(cs.style));
+    subWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (const afx::IconResource* icon = afx::FindIcon(m_nIDHelp)) {
+        QIcon windowIcon;
+        for (const QImage& image : afx::IconImages(*icon))
+            windowIcon.addPixmap(QPixmap::fromImage(image));
+        subWindow->setWindowIcon(windowIcon);
+    }
+    area->addSubWindow(subWindow, WindowFlagsFor(cs.style));
+    subWindow->hide();
+    FitSystemMenu(*subWindow, cs.style);
+
+    QSize size(cs.cx, cs.cy);
+    if (cs.cx == CW_USEDEFAULT || cs.cy == CW_USEDEFAULT) {
+        const QSize room = area->isVisible() ? area->viewport()->size() : m_pMDIFrame->GetWidget()->size();
+        size = room * 3 / 4;
+    }
+    if (cs.style & WS_THICKFRAME)
+        subWindow->resize(size);
+    else
+        subWindow->setFixedSize(size);
+    if (cs.x != CW_USEDEFAULT && cs.y != CW_USEDEFAULT)
+        subWindow->move(cs.x, cs.y);
+    return subWindow;
+}
+
+void CMDIChildWnd::SetViewWidget(QWidget* view)
+{
+    if (auto* subWindow = qobject_cast<QMdiSubWindow*>(m_pWidget))
+        subWindow->setWidget(view);
+}
+
+void CMDIChildWnd::ActivateFrame(int nCmdShow)
+{
+    auto* subWindow = qobject_cast<QMdiSubWindow*>(m_pWidget);
+    if (!subWindow)
+        return;
+    if (nCmdShow == SW_HIDE) {
+        subWindow->hide();
+        return;
+    }
+    subWindow->show();
+    subWindow->raise();
+    MDIActivate();
+}
+
+void CMDIChildWnd::MDIActivate()
+{
+    if (m_pMDIFrame)
+        m_pMDIFrame->MDIActivate(this);
+}
+
+// The main frame follows: another window becomes active, or none.
+BOOL CMDIChildWnd::DestroyWindow()
+{
+    CMDIFrameWnd* frame = m_pMDIFrame;
+    const BOOL destroyed = CFrameWnd::DestroyWindow();
+    if (frame)
+        frame->OnUpdateFrameMenu();
+    return destroyed;
+}
+
+void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
+{
+    if (m_pMDIFrame)
+        m_pMDIFrame->OnUpdateFrameTitle(bAddToTitle);
+    if (!(GetStyle() & FWS_ADDTOTITLE) || !m_pWidget)
+        return;
+    std::string text;
+    if (CDocument* document = GetActiveDocument(); bAddToTitle && document) {
+        text = document->GetTitle();
+        if (m_nWindow > 0)
+            text += ":" + std::to_string(m_nWindow);
+    }
+    const QString title = QString::fromStdString(text);
+    if (m_pWidget->windowTitle() != title)
+        m_pWidget->setWindowTitle(title);
+}
+
+QSize CMDIChildWnd::GetClientSize() const
+{
+    auto* subWindow = qobject_cast<QMdiSubWindow*>(m_pWidget);
+    return subWindow && subWindow->widget() ? subWindow->widget()->size() : QSize();
+}
+
+// The window's frame is whatever the window adds around its client; a
+// window without a sizing border is fixed at the result, so arranging the
+// windows moves it but never stretches it.
+void CMDIChildWnd::SetClientSize(QSize size)
+{
+    auto* subWindow = qobject_cast<QMdiSubWindow*>(m_pWidget);
+    QWidget* client = subWindow ? subWindow->widget() : nullptr;
+    if (!client)
+        return;
+    const QSize frame = subWindow->size() - client->size();
+    const bool fixed = !(GetStyle() & WS_THICKFRAME);
+    if (fixed) {
+        client->setFixedSize(size);
+        subWindow->setFixedSize(size + frame);
+    } else {
+        client->resize(size);
+        subWindow->resize(size + frame);
+    }
+}

@@ -1,0 +1,345 @@
+#include "mdiframe.h"
+
+#include "cmdui.h"
+#include "commandids.h"
+#include "commandtext.h"
+#include "doc.h"
+#include "doctemplate.h"
+#include "framewidgets.h"
+#include "mdichild.h"
+#include "menubuilder.h"
+#include "resources.h"
+#include "shellregistration.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <algorithm>
+
+const CRuntimeClass CMDIFrameWnd::classCMDIFrameWnd = CRuntimeClass::Named("CMDIFrameWnd", &CFrameWnd::classCFrameWnd);
+
+namespace {
+
+constexpr const char* kWindowListProperty = "afxWindowList";
+
+CMDIChildWnd* ChildOf(QMdiSubWindow* subWindow)
+{
+    return dynamic_cast<CMDIChildWnd*>(CWnd::FromHandlePermanent(reinterpret_cast<HWND>(subWindow)));
+}
+
+bool IsWindowPopup(const QMenu& menu)
+{
+    for (const QAction* action : menu.actions()) {
+        if (action->isSeparator())
+            continue;
+        const UINT nID = afx::CommandIdOf(action);
+        return nID >= afx::ID_WINDOW_FIRST && nID <= afx::ID_WINDOW_LAST;
+    }
+    return false;
+}
+
+} // namespace
+
+// ---- MDI client ------------------------------------------------------------
+
+BOOL CMDIClient::Create(CFrameWnd* pFrame)
+{
+    auto* window = qobject_cast<QMainWindow*>(pFrame->GetWidget());
+    if (!window)
+        return FALSE;
+    auto* area = new QMdiArea(window);
+    area->setActivationOrder(QMdiArea::CreationOrder);
+    window->setCentralWidget(area);
+    AttachCreated(area);
+    return TRUE;
+}
+
+QMdiArea* CMDIClient::GetArea() const
+{
+    return qobject_cast<QMdiArea*>(m_pWidget);
+}
+
+LRESULT CMDIClient::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    QMdiArea* area = GetArea();
+    if (message != WM_MDINEXT || !area)
+        return CWnd::SendMessage(message, wParam, lParam);
+    if (wParam)
+        area->activatePreviousSubWindow();
+    else
+        area->activateNextSubWindow();
+    return 0;
+}
+
+LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CWnd* wnd = CWnd::FromHandle(hWnd);
+    return wnd ? wnd->SendMessage(message, wParam, lParam) : 0;
+}
+
+// ---- Frame -------------------------------------------------------------------
+
+const AFX_MSGMAP* CMDIFrameWnd::GetThisMessageMap()
+{
+    static constexpr AFX_MSGMAP_ENTRY entries[] = {
+        afx::Command<&CMDIFrameWnd::OnWindowNew>(afx::ID_WINDOW_NEW),
+        afx::CommandRange<&CMDIFrameWnd::OnMDIWindowCmd>(afx::ID_WINDOW_ARRANGE, afx::ID_WINDOW_TILE_HORZ),
+        afx::UpdateCommandUIRange<&CMDIFrameWnd::OnUpdateMDIWindowCmd>(afx::ID_WINDOW_ARRANGE,
+                                                                       afx::ID_WINDOW_TILE_HORZ),
+    };
+    static constexpr AFX_MSGMAP map{&CFrameWnd::GetThisMessageMap, entries};
+    return &map;
+}
+
+// The main window starts at three quarters of the screen, the way a
+// desktop places a new window of its own choosing.
+QWidget* CMDIFrameWnd::CreateFrameWidget(const CREATESTRUCT& cs, CWnd*)
+{
+    auto* window = new afx::MainFrameWidget;
+    Qt::WindowFlags flags = Qt::Window;
+    if (cs.style & WS_MINIMIZEBOX)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (cs.style & WS_MAXIMIZEBOX)
+        flags |= Qt::WindowMaximizeButtonHint;
+    window->setWindowFlags(flags | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    if (cs.cx != CW_USEDEFAULT && cs.cy != CW_USEDEFAULT) {
+        window->resize(cs.cx, cs.cy);
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        window->resize(screen->availableSize() * 3 / 4);
+    }
+    if (cs.x != CW_USEDEFAULT && cs.y != CW_USEDEFAULT)
+        window->move(cs.x, cs.y);
+    if (const afx::IconResource* icon = afx::FindIcon(m_nIDHelp)) {
+        QIcon windowIcon;
+        for (const QImage& image : afx::IconImages(*icon))
+            windowIcon.addPixmap(QPixmap::fromImage(image));
+        window->setWindowIcon(windowIcon);
+    }
+    if (const std::vector<afx::Accelerator>* table = afx::FindAccelerators(m_nIDHelp))
+        afx::InstallAccelerators(*table, window, [this](UINT nID) { OnCommand(nID); });
+    m_nIDMenuShown = 0;
+    return window;
+}
+
+BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*)
+{
+    if (!m_wndMDIClient.Create(this))
+        return FALSE;
+    m_hWndMDIClient = m_wndMDIClient.GetSafeHwnd();
+    QObject::connect(m_wndMDIClient.GetArea(), &QMdiArea::subWindowActivated, m_pWidget,
+                     [this](QMdiSubWindow*) { OnUpdateFrameMenu(); });
+    ShowMenu(m_nIDHelp);
+    return TRUE;
+}
+
+CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const
+{
+    QMdiArea* area = m_wndMDIClient.GetArea();
+    QMdiSubWindow* subWindow = area ? area->currentSubWindow() : nullptr;
+    if (pbMaximized)
+        *pbMaximized = subWindow && subWindow->isMaximized();
+    return ChildOf(subWindow);
+}
+
+void CMDIFrameWnd::MDIActivate(CWnd* pWndActivate)
+{
+    QMdiArea* area = m_wndMDIClient.GetArea();
+    auto* subWindow = pWndActivate ? qobject_cast<QMdiSubWindow*>(pWndActivate->GetWidget()) : nullptr;
+    if (area && subWindow)
+        area->setActiveSubWindow(subWindow);
+    OnUpdateFrameMenu();
+}
+
+void CMDIFrameWnd::MDINext()
+{
+    ::SendMessage(m_hWndMDIClient, WM_MDINEXT, 0, 0);
+}
+
+void CMDIFrameWnd::MDIPrev()
+{
+    ::SendMessage(m_hWndMDIClient, WM_MDINEXT, 0, 1);
+}
+
+void CMDIFrameWnd::MDICascade()
+{
+    if (QMdiArea* area = m_wndMDIClient.GetArea())
+        area->cascadeSubWindows();
+}
+
+void CMDIFrameWnd::MDITile()
+{
+    if (QMdiArea* area = m_wndMDIClient.GetArea())
+        area->tileSubWindows();
+}
+
+// Minimized windows are laid side by side along the bottom of the area.
+void CMDIFrameWnd::MDIIconArrange()
+{
+    QMdiArea* area = m_wndMDIClient.GetArea();
+    if (!area)
+        return;
+    const QRect client = area->viewport()->rect();
+    int x = 0;
+    for (QMdiSubWindow* subWindow : area->subWindowList()) {
+        if (!subWindow->isMinimized())
+            continue;
+        subWindow->move(x, client.bottom() + 1 - subWindow->height());
+        x += subWindow->width();
+    }
+}
+
+std::vector<CMDIChildWnd*> CMDIFrameWnd::GetChildFrames() const
+{
+    std::vector<CMDIChildWnd*> children;
+    if (QMdiArea* area = m_wndMDIClient.GetArea())
+        for (QMdiSubWindow* subWindow : area->subWindowList())
+            if (CMDIChildWnd* child = ChildOf(subWindow))
+                children.push_back(child);
+    return children;
+}
+
+CFrameWnd* CMDIFrameWnd::GetActiveFrame()
+{
+    if (CMDIChildWnd* child = MDIGetActive())
+        return child;
+    return this;
+}
+
+CDocument* CMDIFrameWnd::GetActiveDocument()
+{
+    CMDIChildWnd* child = MDIGetActive();
+    return child ? child->GetActiveDocument() : nullptr;
+}
+
+void CMDIFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
+{
+    if (!(GetStyle() & FWS_ADDTOTITLE))
+        return;
+    CDocument* document = GetActiveDocument();
+    UpdateFrameTitleForDocument(bAddToTitle && document ? document->GetTitle().c_str() : nullptr);
+}
+
+void CMDIFrameWnd::OnUpdateFrameMenu()
+{
+    const CMDIChildWnd* child = MDIGetActive();
+    const UINT menu = child && afx::FindMenu(child->GetMenuResourceId()) ? child->GetMenuResourceId() : m_nIDHelp;
+    ShowMenu(menu);
+    OnUpdateFrameTitle(TRUE);
+}
+
+BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (CMDIChildWnd* child = MDIGetActive(); child && child->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+std::vector<QMenu*> CMDIFrameWnd::GetMenuBarPopups() const
+{
+    const auto found = m_menus.find(m_nIDMenuShown);
+    return found == m_menus.end() ? std::vector<QMenu*>() : found->second;
+}
+
+// Each menu is built once, when first shown, and kept while the frame lives.
+const std::vector<QMenu*>& CMDIFrameWnd::MenuPopups(UINT nIDResource)
+{
+    auto found = m_menus.find(nIDResource);
+    if (found != m_menus.end())
+        return found->second;
+    std::vector<QMenu*> popups;
+    if (const afx::MenuResource* menu = afx::FindMenu(nIDResource))
+        popups = afx::BuildMenuPopups(*menu, m_pWidget, [this](UINT nID) { OnCommand(nID); },
+                                      [this](QMenu& popup) { OnMenuAboutToShow(popup); });
+    return m_menus.emplace(nIDResource, std::move(popups)).first->second;
+}
+
+void CMDIFrameWnd::ShowMenu(UINT nIDResource)
+{
+    auto* window = qobject_cast<QMainWindow*>(m_pWidget);
+    if (!window || nIDResource == m_nIDMenuShown)
+        return;
+    QMenuBar* bar = window->menuBar();
+    bar->clear();
+    for (QMenu* popup : MenuPopups(nIDResource))
+        bar->addMenu(popup);
+    m_nIDMenuShown = nIDResource;
+}
+
+void CMDIFrameWnd::OnMenuAboutToShow(QMenu& menu)
+{
+    afx::UpdateMenuItems(menu, *this, m_bAutoMenuEnable);
+    if (IsWindowPopup(menu))
+        UpdateWindowList(menu);
+}
+
+// The open windows after the Window popup's own items: "&1 name", checked
+// for the active one.
+void CMDIFrameWnd::UpdateWindowList(QMenu& menu)
+{
+    for (QAction* action : menu.actions())
+        if (action->property(kWindowListProperty).toBool()) {
+            menu.removeAction(action);
+            action->deleteLater();
+        }
+    const std::vector<CMDIChildWnd*> children = GetChildFrames();
+    if (children.empty())
+        return;
+    const CMDIChildWnd* active = MDIGetActive();
+    const QString prompt = QString::fromStdString(afx::LoadPrompt(afx::AFX_IDS_MDICHILD));
+    QAction* separator = menu.addSeparator();
+    separator->setProperty(kWindowListProperty, true);
+    int number = 1;
+    for (CMDIChildWnd* child : children) {
+        const QString title = child->GetWidget()->windowTitle().replace('&', QStringLiteral("&&"));
+        const QString text = number <= 9 ? QStringLiteral("&%1 %2").arg(number).arg(title)
+                                         : QStringLiteral("%1 %2").arg(number).arg(title);
+        QAction* item = menu.addAction(text);
+        item->setProperty(kWindowListProperty, true);
+        item->setStatusTip(prompt);
+        item->setCheckable(true);
+        item->setChecked(child == active);
+        QObject::connect(item, &QAction::triggered, m_pWidget, [this, child] {
+            const std::vector<CMDIChildWnd*> open = GetChildFrames();
+            if (std::find(open.begin(), open.end(), child) != open.end())
+                child->MDIActivate();
+        });
+        ++number;
+    }
+}
+
+void CMDIFrameWnd::OnWindowNew()
+{
+    CMDIChildWnd* active = MDIGetActive();
+    CDocument* document = active ? active->GetActiveDocument() : nullptr;
+    CDocTemplate* docTemplate = document ? document->GetDocTemplate() : nullptr;
+    if (!docTemplate)
+        return;
+    if (CFrameWnd* frame = docTemplate->CreateNewFrame(document, active))
+        docTemplate->InitialUpdateFrame(frame, document);
+}
+
+void CMDIFrameWnd::OnMDIWindowCmd(UINT nID)
+{
+    switch (nID) {
+    case afx::ID_WINDOW_CASCADE:
+        MDICascade();
+        break;
+    case afx::ID_WINDOW_TILE_HORZ:
+        MDITile();
+        break;
+    case afx::ID_WINDOW_ARRANGE:
+        MDIIconArrange();
+        break;
+    default:
+        break;
+    }
+}
+
+void CMDIFrameWnd::OnUpdateMDIWindowCmd(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(MDIGetActive() != nullptr);
+}

@@ -1,0 +1,84 @@
+// CMDIFrameWnd: the main window of a multiple-document program, a
+// QMainWindow whose client is a QMdiArea holding the document windows.
+//
+// The menu bar shows the frame's own menu while no document window is
+// active and the active window's document-type menu otherwise; a Window
+// popup (one whose first item is a Window command) lists the open windows,
+// numbered, the active one checked. Commands go to the active document
+// window first. The main caption is "<title> - <active document>".
+#pragma once
+
+#include "frame.h"
+
+#include <map>
+#include <vector>
+
+class CMDIChildWnd;
+class QMdiArea;
+class QMenu;
+
+// The MDI client window: the area the document windows live in. It answers
+// WM_MDINEXT by activating the next window in the activation order (the
+// previous one when wParam is non-zero).
+class CMDIClient : public CWnd {
+public:
+    BOOL Create(CFrameWnd* pFrame);
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) override;
+    QMdiArea* GetArea() const;
+};
+
+class CMDIFrameWnd : public CFrameWnd {
+public:
+    static const CRuntimeClass classCMDIFrameWnd;
+    const CRuntimeClass* GetRuntimeClass() const override { return &classCMDIFrameWnd; }
+
+    CMDIChildWnd* MDIGetActive(BOOL* pbMaximized = nullptr) const;
+    void MDIActivate(CWnd* pWndActivate);
+    void MDINext();
+    void MDIPrev();
+    void MDICascade();
+    void MDITile();
+    void MDIIconArrange();
+    // Every document window, in the activation order.
+    std::vector<CMDIChildWnd*> GetChildFrames() const;
+    QMdiArea* GetMDIArea() const { return m_wndMDIClient.GetArea(); }
+
+    CFrameWnd* GetActiveFrame() override;
+    CDocument* GetActiveDocument() override;
+    void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+    // Follows a change of the active document window: menu bar and caption.
+    void OnUpdateFrameMenu();
+
+    BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
+    void SetViewWidget(QWidget*) override {}
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo = nullptr) override;
+    const AFX_MSGMAP* GetMessageMap() const override { return GetThisMessageMap(); }
+    static const AFX_MSGMAP* GetThisMessageMap();
+
+    // The popups the menu bar shows now.
+    std::vector<QMenu*> GetMenuBarPopups() const;
+
+    HWND m_hWndMDIClient = nullptr;
+
+protected:
+    CMDIFrameWnd() = default;
+    QWidget* CreateFrameWidget(const CREATESTRUCT& cs, CWnd* pParentWnd) override;
+
+    void OnWindowNew();
+    void OnMDIWindowCmd(UINT nID);
+    void OnUpdateMDIWindowCmd(CCmdUI* pCmdUI);
+
+    CMDIClient m_wndMDIClient;
+
+private:
+    const std::vector<QMenu*>& MenuPopups(UINT nIDResource);
+    void ShowMenu(UINT nIDResource);
+    void OnMenuAboutToShow(QMenu& menu);
+    void UpdateWindowList(QMenu& menu);
+
+    std::map<UINT, std::vector<QMenu*>> m_menus;
+    UINT m_nIDMenuShown = 0;
+};
+
+// Sends a window message to the window with that handle.
+LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
