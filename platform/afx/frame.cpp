@@ -175,7 +175,7 @@ void CFrameWnd::UpdateFrameTitleForDocument(LPCTSTR lpszDocName)
         text += " - ";
         text += lpszDocName;
         if (m_nWindow > 0)
-            text += ":" + std::to_string(m_nWindow);
+            text.append(":").append(std::to_string(m_nWindow));
     }
     const QString title = QString::fromStdString(text);
     if (m_pWidget->windowTitle() != title)

@@ -162,7 +162,7 @@ void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
     if (CDocument* document = GetActiveDocument(); bAddToTitle && document) {
         text = document->GetTitle();
         if (m_nWindow > 0)
-            text += ":" + std::to_string(m_nWindow);
+            text.append(":").append(std::to_string(m_nWindow));
     }
     const QString title = QString::fromStdString(text);
     if (m_pWidget->windowTitle() != title)

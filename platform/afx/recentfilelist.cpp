@@ -90,7 +90,7 @@ std::string afx::RecentFileDisplayName(const std::string& path, const std::strin
 
 std::string afx::RecentFileMenuText(int index, const std::string& displayName)
 {
-    std::string text = "&" + std::to_string(index + 1) + " ";
+    std::string text = std::string("&").append(std::to_string(index + 1)).append(" ");
     for (const char c : displayName) {
         if (c == '&')
             text += '&';

@@ -303,10 +303,10 @@ std::string afx::DesktopEntryText(const ShellFileTypeInfo& info, const std::stri
 {
     std::string mimeTypes;
     for (const std::string& type : info.mimeTypes)
-        mimeTypes += type + ";";
+        mimeTypes.append(type).append(";");
     std::string exec = QuoteExecArgument(info.programPath);
     if (!info.shellSwitch.empty())
-        exec += " " + QuoteExecArgument(info.shellSwitch);
+        exec.append(" ").append(QuoteExecArgument(info.shellSwitch));
     exec += " %f";
 
     return "[Desktop Entry]\n"
