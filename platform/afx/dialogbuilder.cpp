@@ -1,12 +1,13 @@
 #include "dialogbuilder.h"
 
+#include "groupframe.h"
+
 #include "cmdtarget.h"
 #include "styles.h"
 #include "trackbar.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
-#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -155,7 +156,7 @@ QWidget* CreateControl(QWidget* parent, const DialogItem& item, const ControlEve
         return label;
     }
     case DialogControl::GroupBox: {
-        auto* groupBox = new QGroupBox(text, parent);
+        auto* groupBox = new afx::GroupFrame(text, parent);
         MakeDecoration(groupBox);
         return groupBox;
     }
