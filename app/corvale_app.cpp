@@ -1,8 +1,8 @@
 #include "corvale_app.h"
 
+#include "about_dlg.h"
 #include "child_frame.h"
 #include "cmdline.h"
-#include "dialog.h"
 #include "docview/corvale_doc.h"
 #include "docview/corvale_view.h"
 #include "doctemplate.h"
@@ -79,6 +79,6 @@ BOOL CCorvaleApp::InitDirectSound()
 
 void CCorvaleApp::OnAppAbout()
 {
-    CDialog aboutDlg(IDD_ABOUTBOX);
+    CAboutDlg aboutDlg;
     aboutDlg.DoModal();
 }

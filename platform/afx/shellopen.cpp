@@ -142,6 +142,8 @@ void CWinApp::RegisterShellFileTypes(BOOL)
     if (info.typeId.empty() || info.extension.empty())
         return;
     info.mimeTypes = afx::MimeTypesForExtension(info.extension);
+    info.fileVersion = afx::Resources().version.fileVersion;
+    info.productVersion = afx::Resources().version.productVersion;
     info.documentIcon = IconImagesOf(docTemplate.GetResourceId());
     if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd))
         info.applicationIcon = IconImagesOf(frame->GetResourceId());

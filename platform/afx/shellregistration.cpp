@@ -309,13 +309,21 @@ std::string afx::DesktopEntryText(const ShellFileTypeInfo& info, const std::stri
         exec.append(" ").append(QuoteExecArgument(info.shellSwitch));
     exec += " %f";
 
+    // The entry format has no key for a program's version (its Version key
+    // is the format's own): the version record goes into extension keys.
+    std::string versions;
+    if (!info.fileVersion.empty())
+        versions += "X-File-Version=" + EscapedString(info.fileVersion) + "\n";
+    if (!info.productVersion.empty())
+        versions += "X-Product-Version=" + EscapedString(info.productVersion) + "\n";
+
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=" + EscapedString(info.applicationName) + "\n"
            "Exec=" + exec + "\n"
            "MimeType=" + mimeTypes + "\n"
            "Icon=" + EscapedString(iconName) + "\n"
-           "Terminal=false\n";
+           "Terminal=false\n" + versions;
 }
 
 QImage afx::PixelArtImage(const PixelArt& art)

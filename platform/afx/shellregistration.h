@@ -28,6 +28,8 @@ struct ShellFileTypeInfo {
     std::vector<std::string> mimeTypes; // the first is the main type
     std::vector<QImage> documentIcon;     // the type's icon, any sizes
     std::vector<QImage> applicationIcon;  // the entry's icon; optional
+    std::string fileVersion;    // the version record's, as X-File-Version; optional
+    std::string productVersion; // likewise, as X-Product-Version
 };
 
 // What one registration did.

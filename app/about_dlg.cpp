@@ -1,0 +1,8 @@
+#include "about_dlg.h"
+
+#include "res/resource.h"
+
+CAboutDlg::CAboutDlg()
+    : CDialog(IDD_ABOUTBOX)
+{
+}

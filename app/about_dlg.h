@@ -1,0 +1,10 @@
+// CAboutDlg: the About box (dialog IDD_ABOUTBOX): the program's icon, name
+// and version, and an OK button that closes it.
+#pragma once
+
+#include "dialog.h"
+
+class CAboutDlg : public CDialog {
+public:
+    CAboutDlg();
+};
