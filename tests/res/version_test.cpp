@@ -1,4 +1,4 @@
-#include "resource_table.h"
+#include "res/resource_table.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // channels of what plays, and what Play, Stop and deletion do to the sound.
 #include "messagerecorder.h"
 #include "scratchdir.h"
-#include "soundbuffer.h"
+#include "sound/soundbuffer.h"
 #include "wavefile.h"
 
 #include "offline_device.h"

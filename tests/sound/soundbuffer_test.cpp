@@ -5,7 +5,7 @@
 #include "fakedevice.h"
 #include "messagerecorder.h"
 #include "scratchdir.h"
-#include "soundbuffer.h"
+#include "sound/soundbuffer.h"
 #include "wavefile.h"
 
 #include <gtest/gtest.h>
