@@ -1,0 +1,118 @@
+#include "in_process_program.h"
+
+#include "app/corvale_app.h"
+#include "app/main_frame.h"
+#include "docview/corvale_view.h"
+#include "mdichild.h"
+#include "messagebox.h"
+
+#include "dsound_offline.h"
+
+#include <QApplication>
+#include <QSlider>
+#include <QTimer>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <utility>
+
+namespace bench {
+
+namespace {
+
+constexpr DWORD kRate = 48000;
+
+} // namespace
+
+InProcessProgram::InProcessProgram()
+{
+    IDirectSound* device = nullptr;
+    if (FAILED(DirectSoundCreateOffline(kRate, &device)))
+        throw std::runtime_error("no offline sound device");
+    m_device.reset(device);
+}
+
+void InProcessProgram::Run(const std::function<void(InProcessProgram&)>& job)
+{
+    // No display and no sound hardware needed: Qt draws offscreen, and the
+    // device the program opens at start-up is OpenAL's null output, put
+    // aside for the offline device once the program runs.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    int argc = 1;
+    char name[] = "corvale";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+
+    InProcessProgram program;
+    const afx::MessageBoxHandler previous = afx::SetMessageBoxHandler([&program](const std::string& text, UINT) {
+        program.m_messages.push_back(text);
+        return IDOK;
+    });
+
+    bool ran = false;
+    std::exception_ptr failure;
+    QTimer start;
+    start.setSingleShot(true);
+    QObject::connect(&start, &QTimer::timeout, [&] {
+        ran = true;
+        if (IDirectSound* opened = std::exchange(theApp.m_pDirectSound, program.m_device.get()))
+            opened->Release();
+        try {
+            job(program);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (CWnd* mainWindow = theApp.m_pMainWnd)
+            mainWindow->SendMessage(WM_CLOSE);
+    });
+    start.start(0);
+
+    const int status = AfxWinMain(argc, argv);
+    theApp.m_pDirectSound = nullptr;
+    afx::SetMessageBoxHandler(previous);
+    if (failure)
+        std::rethrow_exception(failure);
+    if (!ran || status != 0)
+        throw std::runtime_error("the program did not run its message loop");
+}
+
+CMainFrame& InProcessProgram::MainFrame() const
+{
+    return dynamic_cast<CMainFrame&>(*theApp.m_pMainWnd);
+}
+
+CCorvaleView* InProcessProgram::Open(const std::string& path) const
+{
+    if (!theApp.OpenDocumentFile(path.c_str()))
+        return nullptr;
+    return ViewOf(MainFrame().MDIGetActive());
+}
+
+std::vector<CMDIChildWnd*> InProcessProgram::Windows() const
+{
+    return MainFrame().GetChildFrames();
+}
+
+CCorvaleView* InProcessProgram::ViewOf(CFrameWnd* frame)
+{
+    return frame ? dynamic_cast<CCorvaleView*>(frame->GetActiveView()) : nullptr;
+}
+
+QSlider& InProcessProgram::Slider(const CCorvaleView& view, int nID)
+{
+    auto* slider = qobject_cast<QSlider*>(view.GetDlgItem(nID)->GetWidget());
+    if (!slider)
+        throw std::runtime_error("control " + std::to_string(nID) + " is no slider");
+    return *slider;
+}
+
+std::vector<std::int16_t> InProcessProgram::Render(std::size_t frames) const
+{
+    std::vector<std::int16_t> samples(2 * frames);
+    if (FAILED(DirectSoundRenderOffline(m_device.get(), samples.data(), frames)))
+        throw std::runtime_error("the offline device did not render");
+    return samples;
+}
+
+} // namespace bench

@@ -1,0 +1,183 @@
+// How long from Play to the first sample at the sound server: the program's
+// sound layer on a private PulseAudio server with a null sink, the sink's
+// monitor captured with 2 ms fragments. Measured with OpenAL Soft's default
+// period settings and with settings given through its own configuration
+// file (ALSOFT_CONF), each in fresh processes (OpenAL Soft reads its
+// configuration once per process); each setting is also played looping to
+// look for dropouts.
+#include "latency_trial.h"
+
+#include "figure_table.h"
+#include "options.h"
+#include "paired_trials.h"
+#include "scratch_directory.h"
+#include "self_run.h"
+#include "wave_writer.h"
+
+#include "sound_server.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+using namespace bench;
+
+constexpr double kGoalMs = 30.0;
+constexpr std::uint32_t kToneRate = 48000;
+constexpr double kToneSeconds = 10.0;
+
+// "default", or "PERIODxCOUNT" or "PERIODxCOUNT@RATE": period_size and
+// periods, and the mixing rate when one is given (otherwise the engine
+// takes the sink's own).
+struct EngineConfig {
+    std::string name;
+    int periodFrames = 0;
+    int periods = 0;
+    int frequency = 0;
+
+    bool IsDefault() const { return periodFrames == 0; }
+    std::string Describe() const
+    {
+        if (IsDefault())
+            return "OpenAL Soft defaults";
+        std::string text = "period_size " + std::to_string(periodFrames) + ", periods " + std::to_string(periods);
+        if (frequency)
+            text += ", frequency " + std::to_string(frequency);
+        return text;
+    }
+    std::string FileText() const
+    {
+        std::ostringstream text;
+        text << "[general]\n";
+        if (frequency)
+            text << "frequency = " << frequency << '\n';
+        text << "period_size = " << periodFrames << "\nperiods = " << periods << '\n';
+        return text.str();
+    }
+};
+
+EngineConfig ParseConfig(const std::string& name)
+{
+    EngineConfig config{name};
+    if (name == "default")
+        return config;
+    const auto x = name.find('x');
+    const auto at = name.find('@');
+    if (x == std::string::npos)
+        throw std::invalid_argument("a setting is default or PERIODxCOUNT[@RATE], not " + name);
+    config.periodFrames = std::stoi(name.substr(0, x));
+    config.periods = std::stoi(name.substr(x + 1, at == std::string::npos ? std::string::npos : at - x - 1));
+    if (at != std::string::npos)
+        config.frequency = std::stoi(name.substr(at + 1));
+    return config;
+}
+
+void ApplyToThisProcess(const e2e::Environment& environment)
+{
+    for (const std::string& line : environment.Apply()) {
+        const auto equals = line.find('=');
+        setenv(line.substr(0, equals).c_str(), line.substr(equals + 1).c_str(), 1);
+    }
+}
+
+int RunTrialHere(const Options& options)
+{
+    LatencyTrialSettings settings;
+    settings.toneFile = options.Text("tone", "");
+    settings.monitor = options.Text("monitor", "");
+    settings.plays = static_cast<int>(options.Number("plays", 5));
+    settings.loopSeconds = options.Number("loop-seconds", 5.0);
+    std::cout << FormatTrial(RunLatencyTrial(settings)) << '\n';
+    return 0;
+}
+
+std::string Milliseconds(double seconds)
+{
+    return Quantity(seconds * 1e3, "ms");
+}
+
+int RunBenchmark(const Options& options)
+{
+    std::vector<EngineConfig> configs;
+    std::istringstream names(options.Text("configs", "default,256x4"));
+    for (std::string name; std::getline(names, name, ',');)
+        configs.push_back(ParseConfig(name));
+    const int processes = static_cast<int>(options.Number("processes", 3));
+    const std::string loopSeconds = options.Text("loop-seconds", "5");
+
+    ScratchDirectory scratch("corvale-bench-latency");
+    const std::filesystem::path tone = scratch.Path() / "tone.wav";
+    WriteToneWave(tone, {.channels = 1, .sampleRate = kToneRate, .frequency = 1000.0, .amplitude = 0.5},
+                  static_cast<std::uint32_t>(kToneSeconds * kToneRate) * 2);
+
+    const e2e::SoundServer sound("corvale_bench");
+    ApplyToThisProcess(sound.ClientEnvironment());
+
+    FigureTable table("Latency: Play to first sample at the PulseAudio null sink");
+    std::optional<double> defaultMedian;
+    for (const EngineConfig& config : configs) {
+        if (config.IsDefault()) {
+            unsetenv("ALSOFT_CONF");
+        } else {
+            const std::filesystem::path file = scratch.Path() / ("alsoft-" + std::to_string(&config - configs.data()) + ".conf");
+            std::ofstream(file) << config.FileText();
+            setenv("ALSOFT_CONF", file.c_str(), 1);
+        }
+        std::vector<double> latencies;
+        int dropouts = 0;
+        double watched = 0.0;
+        LatencyTrial last;
+        for (int p = 0; p < processes; ++p) {
+            last = ParseTrial(RunSelf({"--trial=play", "--tone=" + tone.string(), "--monitor=" + sound.MonitorName(),
+                                       "--loop-seconds=" + loopSeconds}));
+            latencies.insert(latencies.end(), last.latencies.begin(), last.latencies.end());
+            dropouts += last.dropouts;
+            watched += last.loopSeconds;
+        }
+        const double median = Median(latencies);
+        const double worst = *std::max_element(latencies.begin(), latencies.end());
+        if (config.IsDefault())
+            defaultMedian = median;
+        const bool againstDefaults = !config.IsDefault() && defaultMedian;
+        const std::string engine = std::to_string(last.periodFrames) + "-frame updates at " +
+                                   std::to_string(last.frequency) + " Hz" +
+                                   (last.engineLatency >= 0 ? ", engine's own estimate " +
+                                                                  Milliseconds(last.engineLatency)
+                                                            : std::string());
+        table.Add({.name = "Play to sink, " + config.Describe(),
+                   .measured = Milliseconds(median) + " (worst " + Milliseconds(worst) + ")",
+                   .baseline = againstDefaults ? "defaults: " + Milliseconds(*defaultMedian) : "",
+                   .ratio = againstDefaults ? std::optional<double>(median / *defaultMedian) : std::nullopt,
+                   .goalValue = worst * 1e3,
+                   .goal = Goal::AtMost(kGoalMs)});
+        table.Add({.name = "Dropouts, " + config.Describe(),
+                   .measured = std::to_string(dropouts) + " in " + Quantity(watched, "s"),
+                   .baseline = "",
+                   .ratio = std::nullopt,
+                   .goalValue = dropouts,
+                   .goal = Goal::AtMost(0)});
+        table.Note(config.Describe() + ": " + engine);
+    }
+    table.Note("each setting: " + std::to_string(processes) + " processes x 5 Plays of a 1 kHz tone (CSoundBuffer on "
+               "the default device); goal judged on the worst Play; capture: parec --latency-msec=2 on the monitor");
+    table.Note("dropout: 1 ms or more of silence inside a looping tone");
+    PrintReport(table, std::cout);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+try {
+    const Options options(argc, argv);
+    return options.Text("trial", "").empty() ? RunBenchmark(options) : RunTrialHere(options);
+} catch (const std::exception& error) {
+    std::cerr << "latency benchmark failed: " << error.what() << '\n';
+    return 1;
+}

@@ -1,0 +1,29 @@
+// The scene played through the program's sound layer: an offline device,
+// one secondary buffer with 3D control per voice (as documents make them),
+// filled through Lock/Unlock, placed and set moving through its 3D
+// interface, and started looping.
+#pragma once
+
+#include "offline_mixer.h"
+#include "voice_scene.h"
+
+#include "com_ref.h"
+
+#include <vector>
+
+namespace bench {
+
+class LayerMixer final : public OfflineMixer {
+public:
+    explicit LayerMixer(const std::vector<SceneVoice>& scene);
+
+    void Render(std::int16_t* out, std::size_t frames) override;
+    int Sources() const override { return 2 * static_cast<int>(m_buffers.size()); }
+
+private:
+    ComRef<IDirectSound> m_device;
+    std::vector<ComRef<IDirectSoundBuffer>> m_buffers;
+    std::vector<ComRef<IDirectSound3DBuffer>> m_3DBuffers;
+};
+
+} // namespace bench

@@ -1,0 +1,142 @@
+#include "openal_mixer.h"
+
+#include "mix_model.h"
+
+#include <AL/alext.h>
+
+#include <stdexcept>
+
+namespace bench {
+
+namespace {
+
+constexpr ALCint kMonoSources = 2048;
+// DirectSound's speed of sound in its distance units per second.
+constexpr float kSpeedOfSound = 360.0f;
+
+template <typename Function>
+Function AlcFunction(const char* name)
+{
+    auto* function = reinterpret_cast<Function>(alcGetProcAddress(nullptr, name));
+    if (!function)
+        throw std::runtime_error(std::string("OpenAL Soft lacks ") + name);
+    return function;
+}
+
+void CheckAl(const char* what)
+{
+    if (alGetError() != AL_NO_ERROR)
+        throw std::runtime_error(std::string("OpenAL refused ") + what);
+}
+
+} // namespace
+
+OpenAlMixer::OpenAlMixer(const std::vector<SceneVoice>& scene, Voicing voicing)
+{
+    const auto openLoopback = AlcFunction<LPALCLOOPBACKOPENDEVICESOFT>("alcLoopbackOpenDeviceSOFT");
+    m_pDevice = openLoopback(nullptr);
+    if (!m_pDevice)
+        throw std::runtime_error("no OpenAL loopback device");
+    const ALCint attributes[] = {ALC_HRTF_SOFT, ALC_FALSE, ALC_MONO_SOURCES, kMonoSources,
+                                 ALC_FREQUENCY, static_cast<ALCint>(kMixRate), ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, 0};
+    m_pContext = alcCreateContext(m_pDevice, attributes);
+    if (!m_pContext) {
+        alcCloseDevice(m_pDevice);
+        throw std::runtime_error("no OpenAL loopback context");
+    }
+    alcMakeContextCurrent(m_pContext);
+    alGetError();
+
+    if (voicing == Voicing::AsTheLayerDoes) {
+        alDistanceModel(AL_NONE);
+        alDopplerFactor(0.0f);
+    } else {
+        alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+        alDopplerFactor(1.0f);
+        alSpeedOfSound(kSpeedOfSound);
+    }
+
+    m_buffers.resize(scene.size());
+    alGenBuffers(static_cast<ALsizei>(m_buffers.size()), m_buffers.data());
+    CheckAl("buffers");
+    for (std::size_t i = 0; i < scene.size(); ++i) {
+        const auto& samples = scene[i].samples;
+        alBufferData(m_buffers[i], AL_FORMAT_MONO16, samples.data(), static_cast<ALsizei>(samples.size()),
+                     static_cast<ALsizei>(kVoiceRate));
+        CheckAl("buffer data");
+        if (voicing == Voicing::AsTheLayerDoes)
+            AddLayerLikeVoices(scene[i], m_buffers[i]);
+        else
+            AddSpatialVoice(scene[i], m_buffers[i]);
+    }
+}
+
+void OpenAlMixer::AddLayerLikeVoices(const SceneVoice& voice, ALuint buffer)
+{
+    // The layer's own arithmetic gives each side's gain and the pitch.
+    const dsound::SpatialMix mix = dsound::Spatialize(voice.position, voice.velocity);
+    ALuint pair[2] = {};
+    alGenSources(2, pair);
+    CheckAl("sources");
+    const float sides[2] = {-1.0f, 1.0f};
+    const float gains[2] = {mix.gains.left, mix.gains.right};
+    for (int i = 0; i < 2; ++i) {
+        alSourcei(pair[i], AL_SOURCE_RELATIVE, AL_TRUE);
+        alSource3f(pair[i], AL_POSITION, sides[i], 0.0f, 0.0f);
+        alSourcei(pair[i], AL_SOURCE_SPATIALIZE_SOFT, AL_TRUE);
+        alSourcef(pair[i], AL_ROLLOFF_FACTOR, 0.0f);
+        alSourcei(pair[i], AL_BUFFER, static_cast<ALint>(buffer));
+        alSourcef(pair[i], AL_GAIN, gains[i]);
+        alSourcef(pair[i], AL_PITCH, mix.pitch);
+        alSourcei(pair[i], AL_LOOPING, AL_TRUE);
+        m_sources.push_back(pair[i]);
+    }
+    alSourcePlayv(2, pair);
+    CheckAl("source setup");
+}
+
+void OpenAlMixer::AddSpatialVoice(const SceneVoice& voice, ALuint buffer)
+{
+    ALuint source = 0;
+    alGenSources(1, &source);
+    CheckAl("sources");
+    // DirectSound's space is left-handed (+z ahead), OpenAL's right-handed
+    // (-z ahead): z changes sign.
+    alSource3f(source, AL_POSITION, voice.position.x, voice.position.y, -voice.position.z);
+    alSource3f(source, AL_VELOCITY, voice.velocity.x, voice.velocity.y, -voice.velocity.z);
+    alSourcef(source, AL_REFERENCE_DISTANCE, 1.0f);
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcei(source, AL_LOOPING, AL_TRUE);
+    alSourcePlay(source);
+    m_sources.push_back(source);
+    CheckAl("source setup");
+}
+
+OpenAlMixer::~OpenAlMixer()
+{
+    alcMakeContextCurrent(m_pContext);
+    alDeleteSources(static_cast<ALsizei>(m_sources.size()), m_sources.data());
+    alDeleteBuffers(static_cast<ALsizei>(m_buffers.size()), m_buffers.data());
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(m_pContext);
+    alcCloseDevice(m_pDevice);
+}
+
+void OpenAlMixer::Render(std::int16_t* out, std::size_t frames)
+{
+    static const auto renderSamples = AlcFunction<LPALCRENDERSAMPLESSOFT>("alcRenderSamplesSOFT");
+    renderSamples(m_pDevice, out, static_cast<ALCsizei>(frames));
+}
+
+std::string OpenAlMixer::ResamplerName() const
+{
+    alcMakeContextCurrent(m_pContext);
+    using GetStringi = const ALchar*(AL_APIENTRY*)(ALenum, ALsizei);
+    auto* getStringi = reinterpret_cast<GetStringi>(alGetProcAddress("alGetStringiSOFT"));
+    const ALint index = alGetInteger(AL_DEFAULT_RESAMPLER_SOFT);
+    const ALchar* name = getStringi ? getStringi(AL_RESAMPLER_NAME_SOFT, index) : nullptr;
+    return name ? name : "unknown";
+}
+
+} // namespace bench

@@ -1,0 +1,52 @@
+// The baseline: the same scene mixed straight through OpenAL Soft, on a
+// loopback device of its own opened with the same context attributes as the
+// program's sound layer (HRTF off, room for 2048 mono sources, 48 kHz
+// 16-bit stereo) and the engine's default resampler, as the layer uses it.
+//
+// Two ways to voice each sound:
+//  - AsTheLayerDoes: two sources per sound, placed hard left and hard right
+//    of the listener's head with distance attenuation and OpenAL's Doppler
+//    off, each given the channel gain and the Doppler pitch the layer
+//    computes. The same engine work as the layer, minus the layer.
+//  - OneSpatialSource: one source per sound at its 3D position with its
+//    velocity, OpenAL's own distance model and Doppler. What the mix would
+//    cost if the engine did the 3D work itself with one source per sound.
+#pragma once
+
+#include "offline_mixer.h"
+#include "voice_scene.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <string>
+#include <vector>
+
+namespace bench {
+
+enum class Voicing { AsTheLayerDoes, OneSpatialSource };
+
+class OpenAlMixer final : public OfflineMixer {
+public:
+    OpenAlMixer(const std::vector<SceneVoice>& scene, Voicing voicing);
+    ~OpenAlMixer() override;
+    OpenAlMixer(const OpenAlMixer&) = delete;
+    OpenAlMixer& operator=(const OpenAlMixer&) = delete;
+
+    void Render(std::int16_t* out, std::size_t frames) override;
+    int Sources() const override { return static_cast<int>(m_sources.size()); }
+
+    // The name of the resampler every source mixes with.
+    std::string ResamplerName() const;
+
+private:
+    void AddLayerLikeVoices(const SceneVoice& voice, ALuint buffer);
+    void AddSpatialVoice(const SceneVoice& voice, ALuint buffer);
+
+    ALCdevice* m_pDevice = nullptr;
+    ALCcontext* m_pContext = nullptr;
+    std::vector<ALuint> m_buffers;
+    std::vector<ALuint> m_sources;
+};
+
+} // namespace bench

@@ -1,0 +1,48 @@
+#include "voice_scene.h"
+
+#include "wave_writer.h"
+
+#include <random>
+
+namespace bench {
+
+namespace {
+
+// Within the sliders' reach, but at least this far from zero on each axis.
+constexpr float kReach = 3.0f;
+constexpr float kLeastOffset = 0.25f;
+
+float Coordinate(std::mt19937& random)
+{
+    std::uniform_real_distribution<float> magnitude(kLeastOffset, kReach);
+    std::bernoulli_distribution negative(0.5);
+    const float value = magnitude(random);
+    return negative(random) ? -value : value;
+}
+
+D3DVECTOR Vector(std::mt19937& random)
+{
+    const float x = Coordinate(random);
+    const float y = Coordinate(random);
+    const float z = Coordinate(random);
+    return {x, y, z};
+}
+
+} // namespace
+
+std::vector<SceneVoice> MakeScene(int count)
+{
+    std::mt19937 random(20240601u + static_cast<unsigned>(count));
+    std::uniform_real_distribution<double> frequency(110.0, 1760.0);
+    // Quiet enough that a thousand of them together clip only rarely.
+    constexpr double kAmplitude = 0.02;
+    std::vector<SceneVoice> scene(static_cast<std::size_t>(count));
+    for (SceneVoice& voice : scene) {
+        voice.samples = MonoTone16(frequency(random), kVoiceRate, kVoiceRate, kAmplitude);
+        voice.position = Vector(random);
+        voice.velocity = Vector(random);
+    }
+    return scene;
+}
+
+} // namespace bench

@@ -1,0 +1,179 @@
+// What opening a wave file costs: a CSoundBuffer made from a file already in
+// the page cache, as a document makes it, against read() of the same file
+// into memory, in time and in resident memory.
+//
+// The parent makes the files (after checking the free space), warms the
+// page cache, and runs every measurement in a fresh process of its own
+// (this program again, with --trial=...), alternating the two ways.
+#include "opening_trial.h"
+
+#include "figure_table.h"
+#include "options.h"
+#include "paired_trials.h"
+#include "scratch_directory.h"
+#include "self_run.h"
+#include "wave_writer.h"
+
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <exception>
+#include <iostream>
+#include <vector>
+
+namespace {
+
+using namespace bench;
+
+constexpr double kTimeGoal = 1.5;
+constexpr double kMemoryGoal = 1.1;
+constexpr std::uint32_t kMiB = 1024 * 1024;
+
+struct Case {
+    std::uint32_t bytes;
+    std::uint16_t channels;
+    int rounds;
+};
+
+std::string SizeName(std::uint32_t bytes)
+{
+    return bytes >= 1024 * kMiB ? std::to_string(bytes / (1024 * kMiB)) + " GiB"
+                                : std::to_string(bytes / kMiB) + " MiB";
+}
+
+std::string CaseName(const Case& c)
+{
+    return "Open " + SizeName(c.bytes) + (c.channels == 2 ? " stereo" : " mono");
+}
+
+std::uint64_t FreeBytes(const std::filesystem::path& folder)
+{
+    struct statvfs info {};
+    if (statvfs(folder.c_str(), &info) != 0)
+        return 0;
+    return std::uint64_t{info.f_bavail} * info.f_frsize;
+}
+
+// Makes sure the file is on disk and wholly in the page cache, so that the
+// measurements read memory, not the disk, and no write-back runs under them.
+void SettleInPageCache(const std::filesystem::path& file)
+{
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    fdatasync(fd);
+    std::vector<char> chunk(4 * kMiB);
+    while (read(fd, chunk.data(), chunk.size()) > 0) {
+    }
+    close(fd);
+}
+
+// One field of every cost, as numbers.
+template <typename Field>
+std::vector<double> Each(const std::vector<OpeningCost>& costs, Field OpeningCost::*field)
+{
+    std::vector<double> values;
+    for (const OpeningCost& cost : costs)
+        values.push_back(static_cast<double>(cost.*field));
+    return values;
+}
+
+OpeningCost Trial(const std::string& way, const std::filesystem::path& file)
+{
+    return ParseCost(RunSelf({"--trial=" + way, "--file=" + file.string()}));
+}
+
+void AddCase(FigureTable& table, const Case& c, const std::filesystem::path& file)
+{
+    std::vector<OpeningCost> sound;
+    std::vector<OpeningCost> plain;
+    RunRounds(c.rounds, {
+        [&] { sound.push_back(Trial("sound-buffer", file)); return 0.0; },
+        [&] { plain.push_back(Trial("plain-read", file)); return 0.0; },
+    });
+    auto seconds = [](const std::vector<OpeningCost>& costs) { return Each(costs, &OpeningCost::seconds); };
+    auto peak = [](const std::vector<OpeningCost>& costs) { return Each(costs, &OpeningCost::peakGrowth); };
+    auto resident = [](const std::vector<OpeningCost>& costs) { return Each(costs, &OpeningCost::residentGrowth); };
+    const double data = c.bytes;
+    const double timeRatio = MedianRatio(seconds(sound), seconds(plain));
+    const double peakRatio = Median(peak(sound)) / data;
+    const double residentRatio = Median(resident(sound)) / data;
+    const std::string name = CaseName(c);
+    table.Add({.name = name + ": time",
+               .measured = Quantity(Median(seconds(sound)) * 1e3, "ms"),
+               .baseline = "read(): " + Quantity(Median(seconds(plain)) * 1e3, "ms"),
+               .ratio = timeRatio,
+               .goalValue = timeRatio,
+               .goal = Goal::AtMost(kTimeGoal)});
+    table.Add({.name = name + ": peak resident growth",
+               .measured = Bytes(Median(peak(sound))),
+               .baseline = "data " + Bytes(data) + " (read(): " + Bytes(Median(peak(plain))) + ")",
+               .ratio = peakRatio,
+               .goalValue = peakRatio,
+               .goal = Goal::AtMost(kMemoryGoal)});
+    table.Add({.name = name + ": resident growth once open",
+               .measured = Bytes(Median(resident(sound))),
+               .baseline = "data " + Bytes(data),
+               .ratio = residentRatio,
+               .goalValue = residentRatio,
+               .goal = Goal::AtMost(kMemoryGoal)});
+}
+
+int RunTrial(const Options& options)
+{
+    const std::string way = options.Text("trial", "");
+    const std::filesystem::path file = options.Text("file", "");
+    const OpeningCost cost =
+        MeasureOpening(way == "sound-buffer" ? OpeningWay::SoundBuffer : OpeningWay::PlainRead, file);
+    std::cout << FormatCost(cost) << '\n';
+    return 0;
+}
+
+int RunBenchmark(const Options& options)
+{
+    const std::filesystem::path parent = options.Text("scratch", std::filesystem::temp_directory_path().string());
+    const auto largest = static_cast<std::uint32_t>(options.Number("largest-mib", 1024)) * kMiB;
+    std::vector<Case> cases;
+    for (const std::uint16_t channels : {std::uint16_t{2}, std::uint16_t{1}})
+        for (const auto& [bytes, rounds] : {std::pair{1 * kMiB, 9}, std::pair{64 * kMiB, 5}, std::pair{1024 * kMiB, 3}})
+            if (bytes <= largest)
+                cases.push_back({bytes, channels, rounds});
+
+    FigureTable table("Opening: CSoundBuffer on a wave file in the page cache, vs read() into memory");
+    ScratchDirectory scratch("corvale-bench-open", parent);
+    for (const Case& c : cases) {
+        // Room for this file and a margin; files are removed as soon as
+        // their case is measured.
+        const std::uint64_t needed = std::uint64_t{c.bytes} + 256ull * kMiB;
+        if (FreeBytes(scratch.Path()) < needed) {
+            table.Note(CaseName(c) + ": skipped, only " + Bytes(static_cast<double>(FreeBytes(scratch.Path()))) +
+                       " free in " + scratch.Path().string());
+            continue;
+        }
+        const std::filesystem::path file = scratch.Path() / "sound.wav";
+        WriteToneWave(file, {.channels = c.channels, .sampleRate = 44100, .frequency = 440.0, .amplitude = 0.25},
+                      c.bytes);
+        SettleInPageCache(file);
+        try {
+            AddCase(table, c, file);
+        } catch (const std::exception& error) {
+            table.Note(CaseName(c) + ": " + error.what());
+        }
+        std::filesystem::remove(file);
+    }
+    table.Note("files: 16-bit PCM at 44.1 kHz; each measurement in a fresh process, the two ways alternating; "
+               "medians of 9, 5 and 3 rounds for 1 MiB, 64 MiB and 1 GiB");
+    table.Note("resident growth: VmHWM (reset before the open) and VmRSS after it, above VmRSS before it");
+    PrintReport(table, std::cout);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+try {
+    const Options options(argc, argv);
+    return options.Text("trial", "").empty() ? RunBenchmark(options) : RunTrial(options);
+} catch (const std::exception& error) {
+    std::cerr << "opening benchmark failed: " << error.what() << '\n';
+    return 1;
+}
