@@ -10,6 +10,7 @@
 #include "recentfilelist.h"
 #include "recentfilemenu.h"
 #include "resources.h"
+#include "sessionend.h"
 #include "singleinstance.h"
 
 #include <QAbstractEventDispatcher>
@@ -141,8 +142,12 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
     }
 }
 
+// A start that handed its request to the running instance carries out
+// nothing itself: the running one does.
 BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
 {
+    if (m_bHandedOff)
+        return TRUE;
     switch (rCmdInfo.m_nShellCommand) {
     case CCommandLineInfo::FileNew:
         OnCmdMsg(afx::ID_FILE_NEW, CN_COMMAND, nullptr, nullptr);
@@ -224,6 +229,8 @@ void CWinApp::BeginRun(int argc, char** argv)
         m_strAppName = afx::LoadString(afx::AFX_IDS_APP_TITLE);
     if (m_strAppName.empty() && argc > 0)
         m_strAppName = std::filesystem::path(argv[0]).stem().string();
+    // The version record's product version is the application's version.
+    QCoreApplication::setApplicationVersion(QString::fromStdString(afx::Resources().version.productVersion));
     m_bStartedByShell = FALSE;
     m_bHandedOff = false;
     m_nExitCode = 0;
@@ -257,6 +264,7 @@ int AfxWinMain(int argc, char** argv)
     if (!QCoreApplication::instance())
         application = std::make_unique<QApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    const afx::CSessionEndWatch sessionEnd;
 
     app->BeginRun(argc, argv);
     if (app->HandOffShellRequest()) {

@@ -4,8 +4,9 @@
 // namespace scope. AfxWinMain (called from main) makes the Qt application,
 // runs the object's InitInstance, and then either ends the program (FALSE:
 // the main window, if any, is destroyed and the exit status is non-zero) or
-// runs the message loop until the main window is destroyed, and then
-// ExitInstance, whose result is the exit status.
+// runs the message loop until the main window is destroyed or the session
+// ends (sessionend.h), and then ExitInstance, whose result is the exit
+// status.
 //
 // The application object is the last stop of the command route. It keeps
 // the document templates (through its CDocManager), the recent-file list in

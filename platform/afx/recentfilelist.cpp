@@ -2,6 +2,7 @@
 
 #include <QSettings>
 #include <QString>
+#include <QVariant>
 
 #include <algorithm>
 #include <filesystem>
@@ -17,6 +18,21 @@ constexpr int kEllipsisLength = 4;
 QString ToQString(const std::string& text)
 {
     return QString::fromStdString(text);
+}
+
+// A path is stored as text when it is valid UTF-8 and as its bytes
+// otherwise: a file name need not be text, and text would lose its bytes.
+QVariant ToStoredPath(const std::string& path)
+{
+    const QString text = ToQString(path);
+    if (text.toStdString() == path)
+        return text;
+    return QByteArray::fromStdString(path);
+}
+
+std::string FromStoredPath(const QVariant& stored)
+{
+    return stored.toByteArray().toStdString();
 }
 
 // The folder part of path without its trailing separator; "/" for a file in
@@ -200,7 +216,7 @@ void CRecentFileList::ReadList()
     settings.beginGroup(ToQString(m_strSection));
     std::vector<std::string> names;
     for (int i = 0; i < GetSize(); ++i) {
-        const std::string name = settings.value(ToQString(EntryName(i))).toString().toStdString();
+        const std::string name = FromStoredPath(settings.value(ToQString(EntryName(i))));
         if (!name.empty())
             names.push_back(name);
     }
@@ -216,7 +232,7 @@ void CRecentFileList::WriteList() const
     for (int i = 0; i < GetSize(); ++i) {
         const std::string& name = m_arrNames[static_cast<std::size_t>(i)];
         if (!name.empty())
-            settings.setValue(ToQString(EntryName(i)), ToQString(name));
+            settings.setValue(ToQString(EntryName(i)), ToStoredPath(name));
     }
     settings.endGroup();
     settings.sync();

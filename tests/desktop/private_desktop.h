@@ -1,0 +1,59 @@
+// A private desktop for real starts of the program: home, configuration,
+// data and runtime folders of its own (system folders too, empty; the
+// runtime folder short enough for a socket address), the
+// offscreen platform, OpenAL's null output as a sound device without
+// hardware, and on PATH nothing but stand-ins for the print tools, which
+// note every call.
+#pragma once
+
+#include <QProcess>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace desktoptest {
+
+class PrivateDesktop {
+public:
+    explicit PrivateDesktop(std::filesystem::path root);
+    ~PrivateDesktop();
+    PrivateDesktop(const PrivateDesktop&) = delete;
+    PrivateDesktop& operator=(const PrivateDesktop&) = delete;
+
+    // Starts the program with arguments in workingDir.
+    std::unique_ptr<QProcess> Start(const QStringList& arguments, const std::filesystem::path& workingDir) const;
+
+    // Waits until an instance of the program answers on its channel.
+    bool WaitUntilAnInstanceListens() const;
+    std::filesystem::path ChannelPath() const { return m_runtime / "corvale.instance"; }
+
+    // The recent files the program stored in its profile, "File1" first.
+    std::vector<std::string> StoredRecentFiles() const;
+    // The default application for wave files in the user's mimeapps.list;
+    // empty when there is none.
+    std::string DefaultForWaveFiles() const;
+    void SetDefaultForWaveFiles(const std::string& desktopFile) const;
+    // The program's desktop entry; empty when it is not there.
+    std::string DesktopEntry() const;
+    std::filesystem::path DataHome() const { return m_data; }
+    // Every call of a print tool, one line each.
+    std::vector<std::string> PrintToolCalls() const;
+
+private:
+    std::filesystem::path m_home;
+    std::filesystem::path m_config;
+    std::filesystem::path m_data;
+    std::filesystem::path m_runtime;
+    std::filesystem::path m_bin;
+};
+
+// Waits for a start to end by itself: its exit status, or -1 when it
+// crashed or did not end.
+int ExitStatusOf(QProcess& process);
+// Ends a running start as logging out would (SIGTERM): its exit status, or
+// -1 when it was not running or did not end.
+int EndSession(QProcess& process);
+
+} // namespace desktoptest

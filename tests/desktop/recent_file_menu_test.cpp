@@ -1,0 +1,91 @@
+// The recent files in the program's File menu: up to four, newest first,
+// numbered "&1" to "&4", a file in the current folder by its name alone and
+// a longer path shortened; the "Recent File" placeholder grayed while the
+// list is empty. The list is stored when the program ends and read when it
+// starts, and an entry that no longer opens leaves it.
+#include "program_ui.h"
+#include "running_program.h"
+#include "test_files.h"
+
+#include "app/corvale_app.h"
+
+#include <QSettings>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace desktoptest {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Strings = std::vector<std::string>;
+
+Strings StoredList()
+{
+    QSettings settings("Brackwell", "Corvale");
+    settings.beginGroup("Recent File List");
+    Strings stored;
+    for (const QString& key : settings.childKeys())
+        stored.push_back(key.toStdString() + "=" + settings.value(key).toString().toStdString());
+    return stored;
+}
+
+TEST(RecentFileMenu, ShowsFourEntriesStoredAtExitReadAtStartAndDropsOneThatFails)
+{
+    QSettings("Brackwell", "Corvale").clear();
+    const fs::path folder = fs::canonical(TestFolder());
+    const fs::path one = WriteTone(folder / "one.wav");
+    const fs::path deep = WriteTone(folder / "a-folder-too-long-to-show-whole" / "x" / "two.wav");
+    const fs::path ampersand = WriteTone(folder / "r&b.wav");
+    const fs::path four = WriteTone(folder / "four.wav");
+    const fs::path five = WriteTone(folder / "five.wav");
+    // The shortened path keeps the root and the first folder.
+    const std::string deepShown = "/" + std::next(folder.begin())->string() + "/.../x/two.wav";
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder);
+
+    Strings emptyMenu;
+    Strings filledMenu;
+    RunCorvale({}, [&] {
+        emptyMenu = RecentFileItems();
+        // Five files: the first falls off the list of four.
+        for (const fs::path& path : {one, deep, ampersand, four, five})
+            theApp.OpenDocumentFile(path.c_str());
+        filledMenu = RecentFileItems();
+    });
+    const Strings stored = StoredList();
+
+    Strings menuAtStart;
+    Strings afterFailure;
+    Strings afterReopen;
+    Strings titles;
+    const ProgramRun second = RunCorvale({}, [&] {
+        menuAtStart = RecentFileItems();
+        fs::remove(four);
+        ChooseRecentFile(1);
+        afterFailure = RecentFileItems();
+        ChooseRecentFile(1);
+        afterReopen = RecentFileItems();
+        titles = WindowTitles();
+    });
+    const Strings storedAfter = StoredList();
+    fs::current_path(previous);
+
+    EXPECT_EQ(emptyMenu, Strings{"Recent File (disabled)"});
+    const Strings fourEntries{"&1 five.wav", "&2 four.wav", "&3 r&&b.wav", "&4 " + deepShown};
+    EXPECT_EQ(filledMenu, fourEntries);
+    EXPECT_EQ(stored, (Strings{"File1=" + five.string(), "File2=" + four.string(), "File3=" + ampersand.string(),
+                               "File4=" + deep.string()}));
+
+    EXPECT_EQ(menuAtStart, fourEntries);
+    EXPECT_EQ(afterFailure, (Strings{"&1 five.wav", "&2 r&&b.wav", "&3 " + deepShown}));
+    EXPECT_EQ(second.messages.size(), 1U) << "the failed entry's message";
+    EXPECT_EQ(afterReopen, (Strings{"&1 r&&b.wav", "&2 five.wav", "&3 " + deepShown}));
+    EXPECT_EQ(titles, Strings{"r&b.wav"});
+    EXPECT_EQ(storedAfter, (Strings{"File1=" + ampersand.string(), "File2=" + five.string(),
+                                    "File3=" + deep.string()}));
+}
+
+} // namespace
+} // namespace desktoptest

@@ -1,0 +1,34 @@
+#include "test_files.h"
+
+#include "wavefile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace desktoptest {
+
+namespace fs = std::filesystem;
+
+fs::path TestFolder()
+{
+    const char* scratch = std::getenv("CORVALE_TEST_SCRATCH");
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    const fs::path folder = fs::path(scratch ? scratch : fs::temp_directory_path().string()) / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+fs::path WriteTone(const fs::path& path)
+{
+    fs::create_directories(path.parent_path());
+    testsupport::WriteWave(path, {}, testsupport::SineSamples16(440.0, 0.1, 44100));
+    return path;
+}
+
+} // namespace desktoptest
