@@ -1,15 +1,14 @@
 #include "screenshot.h"
 
-#include "temporary_directory.h"
-
 namespace e2e {
 
+// ImageMagick's import reads the whole screen through the X server, so
+// windows above the main window (message boxes) come out as drawn; xwd's
+// root dump shows them as black rectangles.
 void Screenshot(const XServer& server, const std::filesystem::path& pngPath)
 {
-    const TemporaryDirectory scratch("corvale-shot");
-    const auto dump = scratch.Path() / "screen.xwd";
-    RunChecked({"xwd", "-root", "-silent", "-out", dump.string()}, server.ClientEnvironment());
-    RunChecked({"convert", "xwd:" + dump.string(), "png:" + pngPath.string()}, {}, Seconds(30));
+    RunChecked({"import", "-silent", "-window", "root", "png:" + pngPath.string()}, server.ClientEnvironment(),
+               Seconds(30));
 }
 
 } // namespace e2e

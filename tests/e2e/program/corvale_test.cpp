@@ -1,0 +1,143 @@
+#include "corvale_test.h"
+
+#include "form_locator.h"
+#include "mixer_form_layout.h"
+#include "program_handoff.h"
+#include "window_titles.h"
+#include "wavefile.h"
+
+#include <thread>
+
+namespace e2e {
+
+namespace {
+
+constexpr std::uint32_t kToneRate = 44100;
+const std::string kMainTitle = "Corvale Ver 2.0";
+
+// How far past a slider's end its thumb is dragged, in dialog units: well
+// beyond the channel, still inside the form.
+constexpr int kPastEndDlu = 10;
+
+} // namespace
+
+std::filesystem::path CorvaleTest::WriteTone(const std::string& fileName, double frequency, double seconds)
+{
+    const auto path = m_artifacts / fileName;
+    testsupport::WriteWave(path, {1, 1, kToneRate, 2, 16}, testsupport::SineSamples16(frequency, seconds, kToneRate));
+    return path;
+}
+
+WindowId CorvaleTest::StartWith(const std::vector<std::filesystem::path>& files)
+{
+    if (files.empty()) {
+        StartProgram();
+        return WaitForMainWindow();
+    }
+    StartProgram({files.front().string()});
+    WaitForMainWindow(files.front().filename().string());
+    for (std::size_t i = 1; i < files.size(); ++i)
+        OpenAlso(files[i]);
+    return m_mainWindow;
+}
+
+void CorvaleTest::OpenAlso(const std::filesystem::path& file)
+{
+    const auto logs = m_artifacts / ("second-start-" + std::to_string(++m_handOffs));
+    OpenInRunningProgram(m_display, ProgramPath(), file, m_sound.ClientEnvironment(), logs);
+    WaitForMainWindow(file.filename().string());
+}
+
+void CorvaleTest::OpenThroughMenu(const std::filesystem::path& file)
+{
+    MenuCommand({"ctrl+o"});
+    const WindowId dialog = m_program->WaitForWindow(ExactTitle("Open"));
+    m_input.Focus(dialog);
+    m_input.Type(file.string());
+    m_input.Key("Return");
+}
+
+WindowId CorvaleTest::WaitForMainWindow(const std::string& documentTitle)
+{
+    const std::string title = documentTitle.empty() ? kMainTitle : kMainTitle + " - " + documentTitle;
+    m_mainWindow = m_program->WaitForWindow(ExactTitle(title));
+    return m_mainWindow;
+}
+
+WindowId CorvaleTest::WaitForMainWindowMatching(const std::string& documentPattern)
+{
+    std::string pattern = "^";
+    pattern += EscapedForPattern(kMainTitle + " - ");
+    pattern += "(" + documentPattern + ")$";
+    m_mainWindow = m_program->WaitForWindow(pattern);
+    return m_mainWindow;
+}
+
+void CorvaleTest::LocateForm()
+{
+    const MixerFormLayout& layout = MixerFormLayout::Get();
+    m_form = e2e::LocateForm(m_display, m_mainWindow, layout.Width(), layout.Height());
+}
+
+Point CorvaleTest::ControlCenter(int id) const
+{
+    const Point center = MixerFormLayout::Get().Control(id).Center();
+    return {m_form.x + center.x, m_form.y + center.y};
+}
+
+void CorvaleTest::ClickControl(int id)
+{
+    m_input.Click(ControlCenter(id));
+}
+
+void CorvaleTest::DragSliderFromMiddleTo(int id, SliderEnd end)
+{
+    const MixerFormLayout& layout = MixerFormLayout::Get();
+    const PixelRect& slider = layout.Control(id);
+    const Point from = ControlCenter(id);
+    Point to = from;
+    if (layout.IsVerticalSlider(id)) {
+        const int past = layout.ToPixelsY(kPastEndDlu);
+        to.y = m_form.y + (end == SliderEnd::Maximum ? slider.y + slider.height + past : slider.y - past);
+    } else {
+        const int past = layout.ToPixelsX(kPastEndDlu);
+        to.x = m_form.x + (end == SliderEnd::Maximum ? slider.x + slider.width + past : slider.x - past);
+    }
+    m_input.Drag(from, to);
+}
+
+void CorvaleTest::MenuCommand(const std::vector<std::string>& keys)
+{
+    m_input.Focus(m_mainWindow);
+    for (const std::string& key : keys)
+        m_input.Key(key);
+}
+
+void CorvaleTest::StartListening()
+{
+    m_listening = StartRecording();
+    m_parts.clear();
+}
+
+void CorvaleTest::Listen(Seconds delay, Seconds length)
+{
+    Wait(delay);
+    m_parts.push_back({m_listening->Elapsed(), length.count()});
+    Wait(length);
+}
+
+std::vector<Recording> CorvaleTest::HeardParts()
+{
+    const Recording heard = m_listening->Stop();
+    std::vector<Recording> parts;
+    for (const Part& part : m_parts)
+        parts.push_back(heard.Slice(part.from, part.from + part.length));
+    return parts;
+}
+
+void CorvaleTest::Wait(Seconds time)
+{
+    std::this_thread::sleep_for(time);
+}
+
+} // namespace e2e

@@ -1,0 +1,20 @@
+// Opening a file in the program while it runs, as the desktop does when the
+// user opens a file with it: a second start of the program, given the file,
+// hands it to the running one and ends.
+#pragma once
+
+#include "child_process.h"
+#include "x_server.h"
+
+#include <filesystem>
+
+namespace e2e {
+
+// Starts `program` with `file` against `display` and `environment` (the
+// running program's own, so that the second start finds it), its logs in
+// `logDirectory`. Throws unless that start ends with 0 in time.
+void OpenInRunningProgram(const XServer& display, const std::filesystem::path& program,
+                          const std::filesystem::path& file, const Environment& environment,
+                          const std::filesystem::path& logDirectory);
+
+} // namespace e2e

@@ -1,0 +1,85 @@
+// The mixer form's sliders, dragged with the mouse and released: what each
+// does to a playing tone, measured in the recording.
+#include "corvale_test.h"
+#include "res/resource.h"
+
+namespace e2e {
+namespace {
+
+constexpr double kToneHz = 1000.0;
+constexpr double kToneSeconds = 30.0;
+// DirectSound's speed of sound, in its distance units per second.
+constexpr double kSpeedOfSound = 360.0;
+
+struct Heard {
+    double leftDb = 0;
+    double rightDb = 0;
+    double totalDb = 0;
+    double frequency = 0;
+};
+
+class SlidersTest : public CorvaleTest {
+protected:
+    // Starts a long tone playing and returns once it is heard.
+    void StartTone()
+    {
+        StartWith({WriteTone("tone.wav", kToneHz, kToneSeconds)});
+        LocateForm();
+        StartListening();
+        ClickControl(IDC_PLAY);
+        Wait(kFirstSoundDelay);
+    }
+
+    // The measures of every part listened to, in order.
+    std::vector<Heard> Measure()
+    {
+        std::vector<Heard> measures;
+        for (const Recording& part : HeardParts())
+            measures.push_back({RmsDb(part, 0), RmsDb(part, 1), testsupport::TotalRmsDb(StereoSignalOf(part)),
+                                DominantFrequency(part, 1)});
+        return measures;
+    }
+};
+
+TEST_F(SlidersTest, PanReleasedFarRightLeavesTheToneInTheRightChannelOnly)
+{
+    StartTone();
+    Listen();
+    DragSliderFromMiddleTo(IDC_PAN, SliderEnd::Maximum);
+    Listen(kChangeDelay);
+    const auto measures = Measure();
+    const Heard& centred = measures[0];
+    const Heard& right = measures[1];
+
+    EXPECT_NEAR(centred.leftDb, centred.rightDb, 0.5);
+    EXPECT_GT(right.rightDb - right.leftDb, 40.0);
+    // Pan only ever lowers the other side.
+    EXPECT_NEAR(right.rightDb, centred.rightDb, 0.5);
+}
+
+TEST_F(SlidersTest, PositionXAtPlusThreeMovesTheToneRightAndFurtherAwayAndVelocityLowersItsPitch)
+{
+    StartTone();
+    Listen();
+    DragSliderFromMiddleTo(IDC_POSITION_X, SliderEnd::Maximum);
+    Listen(kChangeDelay);
+    DragSliderFromMiddleTo(IDC_VELOCITY_X, SliderEnd::Maximum);
+    Listen(kChangeDelay);
+    const auto measures = Measure();
+    const Heard& atListener = measures[0];
+    const Heard& toTheRight = measures[1];
+    const Heard& movingAway = measures[2];
+
+    EXPECT_NEAR(atListener.leftDb, atListener.rightDb, 0.5);
+    EXPECT_GT(toTheRight.rightDb - toTheRight.leftDb, 40.0);
+    // Three units away the tone is a third as loud: 9.5 dB quieter.
+    EXPECT_NEAR(toTheRight.totalDb - atListener.totalDb, -9.54, 1.0);
+    EXPECT_NEAR(toTheRight.frequency, kToneHz, 0.5);
+    // Moving away from the listener at +3.00 units per second, along the
+    // line from the listener at the origin to the tone at x = +3.00.
+    EXPECT_NEAR(movingAway.frequency, kToneHz * kSpeedOfSound / (kSpeedOfSound + 3.0), 0.5);
+    EXPECT_NEAR(movingAway.totalDb, toTheRight.totalDb, 0.5);
+}
+
+} // namespace
+} // namespace e2e

@@ -1,0 +1,39 @@
+// The headless demo: corvale_headless_demo [OUTPUT_FOLDER]. Plays the demo
+// sounds the build wrote in a private X server and sound server, and
+// writes the recording of the mix and a screenshot into OUTPUT_FOLDER (the
+// build's demo folder if none is given). Exits 0 once both are written and
+// the mix was heard.
+#include "artifacts.h"
+#include "headless_demo.h"
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    if (argc > 2) {
+        std::cerr << "usage: corvale_headless_demo [OUTPUT_FOLDER]\n";
+        return 64;
+    }
+    const std::filesystem::path sounds = e2e::DemoSoundsDirectory();
+    const std::filesystem::path output = argc == 2 ? std::filesystem::path(argv[1]) : sounds.parent_path();
+    try {
+        std::cout << "Starting a private X server and sound server, opening the demo sounds in Corvale "
+                     "and pressing Sound > Play All ..."
+                  << std::endl;
+        const demo::HeadlessDemoResult result = demo::RunHeadlessDemo(sounds, output);
+        std::printf("Mix:        %s (%.1f s recorded, sound for %.1f s at %.1f dBFS RMS, peak %.1f dBFS)\n",
+                    result.mix.c_str(), result.recordedSeconds, result.soundingSeconds, result.levelDb,
+                    result.peakDb);
+        std::printf("Screenshot: %s\n", result.screenshot.c_str());
+        if (result.soundingSeconds <= 0) {
+            std::cerr << "corvale_headless_demo: the mix is silent\n";
+            return 1;
+        }
+    } catch (const std::exception& error) {
+        std::cerr << "corvale_headless_demo: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
