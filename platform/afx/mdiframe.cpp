@@ -18,6 +18,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSignalBlocker>
+#include <QTimer>
 #include <algorithm>
 
 const CRuntimeClass CMDIFrameWnd::classCMDIFrameWnd = CRuntimeClass::Named("CMDIFrameWnd", &CFrameWnd::classCFrameWnd);
@@ -52,9 +54,17 @@ BOOL CMDIClient::Create(CFrameWnd* pFrame)
     if (!window)
         return FALSE;
     auto* area = new QMdiArea(window);
+    // The order WM_MDINEXT walks: the one order that Qt's deferred
+    // activations leave as it is.
     area->setActivationOrder(QMdiArea::CreationOrder);
     window->setCentralWidget(area);
     AttachCreated(area);
+    // A window Qt activates by itself (a click, a closed neighbour) takes
+    // the place of one still waiting for its activation.
+    QObject::connect(area, &QMdiArea::subWindowActivated, area, [this](QMdiSubWindow* subWindow) {
+        if (subWindow != m_pPendingActive)
+            m_pPendingActive = nullptr;
+    });
     return TRUE;
 }
 
@@ -63,16 +73,77 @@ QMdiArea* CMDIClient::GetArea() const
     return qobject_cast<QMdiArea*>(m_pWidget);
 }
 
-LRESULT CMDIClient::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
+QMdiSubWindow* CMDIClient::GetActiveSubWindow() const
 {
     QMdiArea* area = GetArea();
-    if (message != WM_MDINEXT || !area)
+    if (!area)
+        return nullptr;
+    if (m_pPendingActive && m_pPendingActive->mdiArea() == area && !m_pPendingActive->isHidden())
+        return m_pPendingActive;
+    return area->currentSubWindow();
+}
+
+void CMDIClient::ActivateSubWindow(QMdiSubWindow* subWindow)
+{
+    m_pPendingActive = nullptr;
+    if (QMdiArea* area = GetArea())
+        area->setActiveSubWindow(subWindow);
+}
+
+LRESULT CMDIClient::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_MDINEXT || !GetArea())
         return CWnd::SendMessage(message, wParam, lParam);
-    if (wParam)
-        area->activatePreviousSubWindow();
-    else
-        area->activateNextSubWindow();
+    if (QMdiSubWindow* next = NextSubWindow(wParam != 0); next && next != GetActiveSubWindow())
+        ActivateLater(next);
     return 0;
+}
+
+// The visible window after (or before) the active one in the activation
+// order, going round; from the end when none is active. The active window
+// itself when no other is visible.
+QMdiSubWindow* CMDIClient::NextSubWindow(bool bPrevious) const
+{
+    QMdiArea* area = GetArea();
+    const QList<QMdiSubWindow*> windows = area->subWindowList(area->activationOrder());
+    const qsizetype count = windows.size();
+    if (count == 0)
+        return nullptr;
+    qsizetype index = windows.indexOf(GetActiveSubWindow());
+    if (index < 0)
+        index = count - 1;
+    const qsizetype step = bPrevious ? count - 1 : 1;
+    for (qsizetype tried = 0; tried < count; ++tried) {
+        index = (index + step) % count;
+        if (!windows[index]->isHidden())
+            return windows[index];
+    }
+    return nullptr;
+}
+
+void CMDIClient::ActivateLater(QMdiSubWindow* subWindow)
+{
+    QMdiArea* area = GetArea();
+    m_pPendingActive = subWindow;
+    emit area->subWindowActivated(subWindow);
+    if (m_bActivationPosted)
+        return;
+    m_bActivationPosted = true;
+    QTimer::singleShot(0, area, [this] { CompleteActivation(); });
+}
+
+// Qt activates the window the framework holds active, once; the activation
+// was announced when the framework took it.
+void CMDIClient::CompleteActivation()
+{
+    m_bActivationPosted = false;
+    QMdiArea* area = GetArea();
+    QMdiSubWindow* subWindow = GetActiveSubWindow();
+    m_pPendingActive = nullptr;
+    if (!area || !subWindow || subWindow == area->currentSubWindow())
+        return;
+    const QSignalBlocker announced(area);
+    area->setActiveSubWindow(subWindow);
 }
 
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -138,8 +209,7 @@ BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*)
 
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const
 {
-    QMdiArea* area = m_wndMDIClient.GetArea();
-    QMdiSubWindow* subWindow = area ? area->currentSubWindow() : nullptr;
+    QMdiSubWindow* subWindow = m_wndMDIClient.GetActiveSubWindow();
     if (pbMaximized)
         *pbMaximized = subWindow && subWindow->isMaximized();
     return ChildOf(subWindow);
@@ -147,10 +217,8 @@ CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const
 
 void CMDIFrameWnd::MDIActivate(CWnd* pWndActivate)
 {
-    QMdiArea* area = m_wndMDIClient.GetArea();
-    auto* subWindow = pWndActivate ? qobject_cast<QMdiSubWindow*>(pWndActivate->GetWidget()) : nullptr;
-    if (area && subWindow)
-        area->setActiveSubWindow(subWindow);
+    if (auto* subWindow = pWndActivate ? qobject_cast<QMdiSubWindow*>(pWndActivate->GetWidget()) : nullptr)
+        m_wndMDIClient.ActivateSubWindow(subWindow);
     OnUpdateFrameMenu();
 }
 

@@ -10,6 +10,9 @@
 
 #include "frame.h"
 
+#include <QMdiSubWindow>
+#include <QPointer>
+
 #include <map>
 #include <vector>
 
@@ -20,11 +23,30 @@ class QMenu;
 // The MDI client window: the area the document windows live in. It answers
 // WM_MDINEXT by activating the next window in the activation order (the
 // previous one when wParam is non-zero).
+//
+// That activation takes effect in the framework at once: the client answers
+// the new window as active and the area announces it (subWindowActivated).
+// Qt's own activation of a window costs time for every open window, so it
+// follows at the next turn of the event loop, once, for the window active by
+// then: a walk over all the windows pays for one.
 class CMDIClient : public CWnd {
 public:
     BOOL Create(CFrameWnd* pFrame);
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) override;
     QMdiArea* GetArea() const;
+    // The active document window, or null.
+    QMdiSubWindow* GetActiveSubWindow() const;
+    // Activates subWindow now, in the framework and in Qt.
+    void ActivateSubWindow(QMdiSubWindow* subWindow);
+
+private:
+    QMdiSubWindow* NextSubWindow(bool bPrevious) const;
+    void ActivateLater(QMdiSubWindow* subWindow);
+    void CompleteActivation();
+
+    // The window WM_MDINEXT made active while Qt's activation is pending.
+    QPointer<QMdiSubWindow> m_pPendingActive;
+    bool m_bActivationPosted = false;
 };
 
 class CMDIFrameWnd : public CFrameWnd {

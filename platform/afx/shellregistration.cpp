@@ -1,5 +1,6 @@
 #include "shellregistration.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -123,27 +124,38 @@ std::string ReadText(const QString& path)
     return file.readAll().toStdString();
 }
 
-bool WriteAtomically(const QString& path, const QByteArray& bytes)
+// What bringing one file up to date did.
+enum class FileUpdate { Failed, Unchanged, Written };
+
+bool HoldsBytes(const QString& path, const QByteArray& bytes)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(bytes);
-    return file.commit();
+    QFile file(path);
+    return file.size() == bytes.size() && file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
 }
 
-bool WritePngAtomically(const QString& path, const QImage& image)
+// Replaces the file with bytes atomically, unless it holds them already: an
+// ordinary start then rewrites and syncs nothing.
+FileUpdate UpdateFile(const QString& path, const QByteArray& bytes)
 {
+    if (HoldsBytes(path, bytes))
+        return FileUpdate::Unchanged;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
+        return FileUpdate::Failed;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG")) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
         file.cancelWriting();
-        return false;
+        return FileUpdate::Failed;
     }
-    return file.commit();
+    return file.commit() ? FileUpdate::Written : FileUpdate::Failed;
+}
+
+FileUpdate UpdatePng(const QString& path, const QImage& image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return FileUpdate::Failed;
+    return UpdateFile(path, png);
 }
 
 // The picture for one icon size: the image of that size, else the
@@ -170,7 +182,7 @@ QImage ImageOfSize(const std::vector<QImage>& images, int size)
 }
 
 // Installs images as "<theme>/<size>x<size>/<context>/<name>.png" for each
-// icon size; true when every size was written.
+// icon size; true when every size is in place.
 bool InstallIcon(const QString& themeDir, const char* context, const std::string& name,
                  const std::vector<QImage>& images)
 {
@@ -179,7 +191,7 @@ bool InstallIcon(const QString& themeDir, const char* context, const std::string
         const QImage image = ImageOfSize(images, size);
         const QString path = themeDir + QStringLiteral("/%1x%1/").arg(size) + QLatin1String(context) + u'/' +
                              ToQString(name) + QStringLiteral(".png");
-        allWritten = !image.isNull() && WritePngAtomically(path, image) && allWritten;
+        allWritten = !image.isNull() && UpdatePng(path, image) != FileUpdate::Failed && allWritten;
     }
     return allWritten;
 }
@@ -413,15 +425,20 @@ afx::ShellRegistrationResult afx::RegisterShellFileTypes(const ShellFileTypeInfo
         return result;
 
     // Decided before the entry is written: once it exists, a query may
-    // answer with it although the user never chose it.
+    // answer with it although the user never chose it. Where the lists
+    // already name the entry for the main type, the user's choice is known
+    // and the query is not run.
+    bool listedAsOurs = false;
     for (const std::string& type : info.mimeTypes) {
         const std::string listed = ListedDefaultApplication(type);
         if (!listed.empty() && listed != desktopFile) {
             result.existingDefault = listed;
             break;
         }
+        if (type == info.mimeTypes.front())
+            listedAsOurs = listed == desktopFile;
     }
-    if (result.existingDefault.empty() && !info.mimeTypes.empty()) {
+    if (result.existingDefault.empty() && !info.mimeTypes.empty() && !listedAsOurs) {
         const std::string queried = QueriedDefaultApplication(info.mimeTypes.front());
         if (!queried.empty() && queried != desktopFile)
             result.existingDefault = queried;
@@ -439,15 +456,16 @@ afx::ShellRegistrationResult afx::RegisterShellFileTypes(const ShellFileTypeInfo
         entryIconName = info.desktopId;
 
     const QString applicationsDir = dataHome + QStringLiteral("/applications");
-    result.entryWritten = WriteAtomically(applicationsDir + u'/' + ToQString(desktopFile),
-                                          QByteArray::fromStdString(DesktopEntryText(entryInfo, entryIconName)));
-    result.databaseRefreshed = result.entryWritten && RefreshDesktopDatabase(applicationsDir);
+    const FileUpdate entry = UpdateFile(applicationsDir + u'/' + ToQString(desktopFile),
+                                        QByteArray::fromStdString(DesktopEntryText(entryInfo, entryIconName)));
+    result.entryWritten = entry != FileUpdate::Failed;
+    result.databaseRefreshed = entry == FileUpdate::Written && RefreshDesktopDatabase(applicationsDir);
 
     if (result.entryWritten && result.existingDefault.empty() && !info.mimeTypes.empty()) {
         const QString mimeappsPath = configHome + QStringLiteral("/mimeapps.list");
         const std::string before = ReadText(mimeappsPath);
         const std::string after = WithDefaultApplication(before, info.mimeTypes.front(), desktopFile);
-        result.defaultSet = after == before || WriteAtomically(mimeappsPath, QByteArray::fromStdString(after));
+        result.defaultSet = UpdateFile(mimeappsPath, QByteArray::fromStdString(after)) != FileUpdate::Failed;
     }
     return result;
 }

@@ -4,8 +4,9 @@
 // user's icon theme, and the program as default handler of the type only
 // when the user has no other default for it.
 //
-// Every file is written atomically; the desktop tools are run with argument
-// lists, never through a shell, and their absence is no error.
+// Every file is written atomically, and only when its bytes change; the
+// desktop tools are run with argument lists, never through a shell, and
+// their absence is no error.
 #pragma once
 
 #include "resources.h"
@@ -68,7 +69,8 @@ std::string ListedDefaultApplication(const std::string& mimeType);
 std::string WithDefaultApplication(const std::string& mimeappsText, const std::string& mimeType,
                                    const std::string& desktopFile);
 
-// Registers the type for the current user; rewritten at every start.
+// Registers the type for the current user; brought up to date at every
+// start, rewriting only what differs.
 ShellRegistrationResult RegisterShellFileTypes(const ShellFileTypeInfo& info);
 
 } // namespace afx

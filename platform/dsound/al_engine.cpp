@@ -1,9 +1,14 @@
 #include "al_engine.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <initializer_list>
 #include <limits>
+#include <string>
+#include <string_view>
 #include <vector>
+
+#include <unistd.h>
 
 namespace dsound {
 
@@ -37,10 +42,68 @@ std::shared_ptr<AlEngine> Start(ALCdevice* device, const std::vector<ALCint>& at
     return engine;
 }
 
+// OpenAL Soft's settings for the default output, which it takes only from
+// a configuration file, read once when the library first starts:
+// - period_size = 256, periods = 4: the engine mixes 256-frame updates and
+//   keeps four queued, about 12 ms from Play to the sound server instead of
+//   40 ms with its 1024-frame defaults, with room left for a loaded machine;
+// - drivers = pulse,: PulseAudio first, then every other backend, so that
+//   no JACK server is probed for before it. ALSOFT_DRIVERS still overrides.
+constexpr std::string_view kOutputSettings = "[general]\n"
+                                             "period_size = 256\n"
+                                             "periods = 4\n"
+                                             "drivers = pulse,\n";
+constexpr const char* kConfigVariable = "ALSOFT_CONF";
+
+// Points OpenAL Soft at kOutputSettings for its lifetime, through a private
+// file (mode 0600) in the user's runtime folder, unless the user has chosen
+// a configuration of their own. The library keeps what it read, so the file
+// and the variable are gone again once the device is open.
+class PrivateOutputSettings {
+public:
+    PrivateOutputSettings()
+    {
+        if (std::getenv(kConfigVariable))
+            return;
+        const char* folder = std::getenv("XDG_RUNTIME_DIR");
+        if (!folder || !*folder)
+            folder = std::getenv("TMPDIR");
+        if (!folder || !*folder)
+            folder = "/tmp";
+        std::string path = std::string(folder) + "/openal-output-XXXXXX";
+        const int fd = mkstemp(path.data());
+        if (fd < 0)
+            return;
+        const bool written = write(fd, kOutputSettings.data(), kOutputSettings.size()) ==
+                             static_cast<ssize_t>(kOutputSettings.size());
+        close(fd);
+        if (!written || setenv(kConfigVariable, path.c_str(), 1) != 0) {
+            unlink(path.c_str());
+            return;
+        }
+        m_path = std::move(path);
+    }
+    ~PrivateOutputSettings()
+    {
+        if (m_path.empty())
+            return;
+        unsetenv(kConfigVariable);
+        unlink(m_path.c_str());
+    }
+    PrivateOutputSettings(const PrivateOutputSettings&) = delete;
+    PrivateOutputSettings& operator=(const PrivateOutputSettings&) = delete;
+
+private:
+    std::string m_path;
+};
+
 } // namespace
 
 std::shared_ptr<AlEngine> AlEngine::OpenDefault()
 {
+    // The extension queries are the library's first calls, when it reads
+    // its configuration: the settings are in place before them.
+    const PrivateOutputSettings settings;
     const AlExtensions extensions = LoadAlExtensions();
     if (!extensions.HasPlayback())
         return nullptr;

@@ -83,13 +83,15 @@ BYTE* SampleStore::DirectBytes() const
     return m_layout.IsDirectlyMapped() ? static_cast<BYTE*>(m_mapped[0]) : nullptr;
 }
 
-void SampleStore::FlushDirectBytes() const
+void SampleStore::FlushDirectBytes()
 {
+    m_bWritten = true;
     m_extensions.flushMappedBuffer(m_buffers[0], 0, static_cast<ALsizei>(m_layout.StoredChannelBytes()));
 }
 
-void SampleStore::Write(DWORD firstFrame, const BYTE* program, DWORD count) const
+void SampleStore::Write(DWORD firstFrame, const BYTE* program, DWORD count)
 {
+    m_bWritten = m_bWritten || count > 0;
     StoreFrames(m_layout, program, count, m_mapped, firstFrame);
     for (unsigned c = 0; c < m_layout.channels; ++c)
         m_extensions.flushMappedBuffer(m_buffers[c], 0, static_cast<ALsizei>(m_layout.StoredChannelBytes()));

@@ -31,11 +31,15 @@ public:
     // null otherwise.
     BYTE* DirectBytes() const;
     // Makes what was written through DirectBytes visible to the mixer.
-    void FlushDirectBytes() const;
+    void FlushDirectBytes();
 
     // Converts program frames in and out of the engine buffers.
-    void Write(DWORD firstFrame, const BYTE* program, DWORD count) const;
+    void Write(DWORD firstFrame, const BYTE* program, DWORD count);
     void Read(DWORD firstFrame, BYTE* program, DWORD count) const;
+
+    // True until the first write: every sample is still the silence the
+    // buffers were made with, and reading them back can be skipped.
+    bool HoldsOnlySilence() const { return !m_bWritten; }
 
 private:
     HRESULT Allocate();
@@ -44,6 +48,7 @@ private:
     SampleLayout m_layout;
     std::array<ALuint, 2> m_buffers{};
     ChannelSamples m_mapped{};
+    bool m_bWritten = false;
 };
 
 } // namespace dsound

@@ -5,11 +5,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace dsound {
 
 namespace {
+
+// Unsigned 8-bit PCM is silent at its middle value.
+constexpr int kSilence8Bit = 0x80;
 
 bool IsFinite(float x, float y, float z)
 {
@@ -125,14 +129,10 @@ HRESULT SoundBufferObject::Lock(DWORD offset, DWORD bytes, LPVOID* audioPtr1, DW
         region->pFirst = direct + start;
         region->pSecond = secondBytes > 0 ? direct : nullptr;
     } else {
-        try {
-            region->staging.resize(bytes);
-        } catch (const std::bad_alloc&) {
+        region->staging = StagingCopy(start, firstBytes, secondBytes);
+        if (!region->staging)
             return DSERR_OUTOFMEMORY;
-        }
-        BYTE* staging = region->staging.data();
-        m_store->Read(start / blockAlign, staging, firstBytes / blockAlign);
-        m_store->Read(0, staging + firstBytes, secondBytes / blockAlign);
+        BYTE* staging = region->staging.get();
         region->pFirst = staging;
         region->pSecond = secondBytes > 0 ? staging + firstBytes : nullptr;
     }
@@ -147,6 +147,27 @@ HRESULT SoundBufferObject::Lock(DWORD offset, DWORD bytes, LPVOID* audioPtr1, DW
     return DS_OK;
 }
 
+// The region's current samples in the program's form. While the store
+// holds only the silence it was made with, nothing is read back: the copy is
+// silence from the start.
+SoundBufferObject::StagingBytes SoundBufferObject::StagingCopy(DWORD start, DWORD firstBytes,
+                                                               DWORD secondBytes) const
+{
+    const std::size_t bytes = std::size_t{firstBytes} + secondBytes;
+    StagingBytes staging(static_cast<BYTE*>(std::calloc(bytes, 1)));
+    if (!staging)
+        return staging;
+    if (m_store->HoldsOnlySilence()) {
+        if (m_layout.bitsPerSample == 8)
+            std::memset(staging.get(), kSilence8Bit, bytes);
+        return staging;
+    }
+    const DWORD blockAlign = m_layout.BlockAlign();
+    m_store->Read(start / blockAlign, staging.get(), firstBytes / blockAlign);
+    m_store->Read(0, staging.get() + firstBytes, secondBytes / blockAlign);
+    return staging;
+}
+
 HRESULT SoundBufferObject::Unlock(LPVOID audioPtr1, DWORD audioBytes1, LPVOID audioPtr2, DWORD audioBytes2)
 {
     if (!m_lock)
@@ -158,12 +179,12 @@ HRESULT SoundBufferObject::Unlock(LPVOID audioPtr1, DWORD audioBytes1, LPVOID au
         return DSERR_INVALIDPARAM;
     m_engine->MakeCurrent();
 
-    if (region.staging.empty()) {
+    if (!region.staging) {
         m_store->FlushDirectBytes();
     } else {
         const DWORD blockAlign = m_layout.BlockAlign();
         m_store->Write(region.dwStart / blockAlign, region.pFirst, audioBytes1 / blockAlign);
-        m_store->Write(0, region.staging.data() + region.dwFirstBytes, audioBytes2 / blockAlign);
+        m_store->Write(0, region.staging.get() + region.dwFirstBytes, audioBytes2 / blockAlign);
     }
     m_lock.reset();
     return DS_OK;

@@ -12,8 +12,8 @@
 
 #include "dsound.h"
 
+#include <cstdlib>
 #include <memory>
-#include <vector>
 
 namespace dsound {
 
@@ -52,6 +52,13 @@ public:
     HRESULT SetVelocity(float x, float y, float z, DWORD apply) override;
 
 private:
+    struct FreeBytes {
+        void operator()(BYTE* bytes) const { std::free(bytes); }
+    };
+    // Allocated with calloc, so that a large copy starts as untouched zero
+    // pages and costs nothing until written.
+    using StagingBytes = std::unique_ptr<BYTE, FreeBytes>;
+
     // What one Lock handed out, until its Unlock.
     struct LockedRegion {
         DWORD dwStart = 0;
@@ -60,8 +67,8 @@ private:
         BYTE* pSecond = nullptr;
         DWORD dwSecondBytes = 0;
         // Program-format copy of the region when the engine keeps the samples
-        // in another form; empty when the program writes the engine's memory.
-        std::vector<BYTE> staging;
+        // in another form; null when the program writes the engine's memory.
+        StagingBytes staging;
     };
 
     ~SoundBufferObject() override;
@@ -70,6 +77,7 @@ private:
     bool Is3D() const { return (m_dwFlags & DSBCAPS_CTRL3D) != 0; }
     HRESULT DeviceState() const;
     DWORD WriteCursor() const;
+    StagingBytes StagingCopy(DWORD start, DWORD firstBytes, DWORD secondBytes) const;
     void ApplyMix();
 
     // Declared first so that it outlives the engine objects below.
