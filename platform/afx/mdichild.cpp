@@ -69,6 +69,29 @@ void FitSystemMenu(QMdiSubWindow& subWindow, DWORD style)
     }
 }
 
+// The window icon made from `icon`'s images, one for every window showing
+// the same images: Qt caches an icon's scaled pixmaps by the pixmap they
+// come from, so a fresh pixmap for each window would leave cache entries
+// behind with every window opened. Never destroyed: widgets may outlive the
+// program's static objects.
+QIcon SharedWindowIcon(const afx::IconResource& icon)
+{
+    struct MadeIcon {
+        std::vector<QImage> images;
+        QIcon icon;
+    };
+    static auto* made = new std::vector<MadeIcon>;
+    std::vector<QImage> images = afx::IconImages(icon);
+    for (const MadeIcon& existing : *made)
+        if (existing.images == images)
+            return existing.icon;
+    QIcon windowIcon;
+    for (const QImage& image : images)
+        windowIcon.addPixmap(QPixmap::fromImage(image));
+    made->push_back({std::move(images), windowIcon});
+    return windowIcon;
+}
+
 } // namespace
 
 BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
@@ -92,12 +115,8 @@ QWidget* CMDIChildWnd::CreateFrameWidget(const CREATESTRUCT& cs, CWnd*)
         return nullptr;
     auto* subWindow = new afx::ChildFrameWidget(WindowFlagsFor(cs.style));
     subWindow->setAttribute(Qt::WA_DeleteOnClose, false);
-    if (const afx::IconResource* icon = afx::FindIcon(m_nIDHelp)) {
-        QIcon windowIcon;
-        for (const QImage& image : afx::IconImages(*icon))
-            windowIcon.addPixmap(QPixmap::fromImage(image));
-        subWindow->setWindowIcon(windowIcon);
-    }
+    if (const afx::IconResource* icon = afx::FindIcon(m_nIDHelp))
+        subWindow->setWindowIcon(SharedWindowIcon(*icon));
     area->addSubWindow(subWindow, WindowFlagsFor(cs.style));
     subWindow->hide();
     FitSystemMenu(*subWindow, cs.style);

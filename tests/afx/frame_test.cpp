@@ -12,6 +12,7 @@
 #include "testresources.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -224,6 +225,30 @@ TEST(MdiClient, NextWindowWalksEveryWindowOnceInActivationOrder)
         EXPECT_EQ(visited, windows);
         EXPECT_EQ(App().MainFrame()->MDIGetActive(), windows[0]) << "back to the first";
         EXPECT_EQ(App().m_pMainWnd->GetWindowText(), "Test Frame - a.tst");
+    });
+}
+
+// The framework moves its active window at once and lets Qt catch up on
+// the next turn of the event loop: afterwards the widget the user sees as
+// active, and the keyboard focus, are the framework's active window.
+TEST(MdiClient, QtFollowsTheActiveWindowOnceTheEventLoopTurns)
+{
+    RunProgram({}, [] {
+        Open("a.tst");
+        Open("b.tst");
+        const auto windows = ChildFrames();
+        ASSERT_EQ(windows.size(), 2U);
+        windows[0]->MDIActivate();
+        ::SendMessage(App().MainFrame()->m_hWndMDIClient, WM_MDINEXT, 0, 0);
+        CMDIChildWnd* const active = App().MainFrame()->MDIGetActive();
+        ASSERT_EQ(active, windows[1]);
+        QTest::qWait(50);
+        auto* area = App().MainFrame()->GetWidget()->findChild<QMdiArea*>();
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(area->activeSubWindow(), active->GetWidget());
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == active->GetWidget() || active->GetWidget()->isAncestorOf(focus))
+            << "keyboard focus is in the active window";
     });
 }
 

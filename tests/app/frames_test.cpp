@@ -2,6 +2,7 @@
 // bar, the captions, the document windows' fixed form size through Cascade
 // and Tile, the icons, the About box and the version the program reports.
 #include "corvale_session.h"
+#include "scratch_files.h"
 
 #include "app/child_frame.h"
 #include "app/corvale_app.h"
@@ -35,6 +36,9 @@
 
 namespace apptest {
 namespace {
+
+using testsupport::CorvaleSession;
+using testsupport::WriteScratchTone;
 
 CControlBar& Bar(const CorvaleSession& session, UINT nID)
 {
@@ -111,7 +115,7 @@ TEST(MainFrame, RefusesToLoadWithoutItsToolBar)
 TEST(Captions, MainWindowNamesTheActiveDocumentAndWindowsOfOneDocumentAreNumbered)
 {
     CorvaleSession::Run([](CorvaleSession& session) {
-        ASSERT_NE(session.Open(WriteTone("tone.wav", 440, 0.2)), nullptr);
+        ASSERT_NE(session.Open(WriteScratchTone("tone.wav", 440, 0.2)), nullptr);
         EXPECT_EQ(session.MainFrame().GetWindowText(), "Corvale Ver 2.0 - tone.wav");
         EXPECT_EQ(session.Windows().front()->GetWindowText(), "tone.wav");
 
@@ -125,7 +129,7 @@ TEST(Captions, MainWindowNamesTheActiveDocumentAndWindowsOfOneDocumentAreNumbere
         ASSERT_EQ(session.Windows().size(), 1U);
         EXPECT_EQ(session.Windows()[0]->GetWindowText(), "tone.wav") << "one window left: no number";
 
-        ASSERT_NE(session.Open(WriteTone("other.wav", 660, 0.2)), nullptr);
+        ASSERT_NE(session.Open(WriteScratchTone("other.wav", 660, 0.2)), nullptr);
         EXPECT_EQ(session.MainFrame().GetWindowText(), "Corvale Ver 2.0 - other.wav");
         session.Windows()[0]->MDIActivate();
         EXPECT_EQ(session.MainFrame().GetWindowText(), "Corvale Ver 2.0 - tone.wav");
@@ -140,7 +144,7 @@ TEST(ChildFrame, CannotBeResizedHasNoMinMaxAndStaysFormSizedThroughCascadeAndTil
 {
     CorvaleSession::Run([](CorvaleSession& session) {
         for (const char* name : {"a.wav", "b.wav", "c.wav"})
-            ASSERT_NE(session.Open(WriteTone(name, 440, 0.2)), nullptr);
+            ASSERT_NE(session.Open(WriteScratchTone(name, 440, 0.2)), nullptr);
         for (CMDIChildWnd* child : session.Windows()) {
             EXPECT_TRUE(dynamic_cast<CChildFrame*>(child));
             auto* subWindow = qobject_cast<QMdiSubWindow*>(child->GetWidget());
@@ -191,7 +195,7 @@ TEST(Icons, MainWindowShowsIcon128AndEveryDocumentWindowIcon129)
         const QIcon main = session.MainFrame().GetWidget()->windowIcon();
         EXPECT_TRUE(SameImage(main.pixmap(32, 32).toImage(), IconImage(IDR_MAINFRAME, 32)));
 
-        ASSERT_NE(session.Open(WriteTone("one.wav", 440, 0.2)), nullptr);
+        ASSERT_NE(session.Open(WriteScratchTone("one.wav", 440, 0.2)), nullptr);
         session.MainFrame().OnCommand(ID_WINDOW_NEW);
         for (CMDIChildWnd* child : session.Windows()) {
             const QIcon icon = child->GetWidget()->windowIcon();

@@ -3,6 +3,7 @@
 // menu's list of open windows; the pane keys disabled; the status bar's idle
 // text and prompts; the tool bar's tips; View hiding and showing the bars.
 #include "corvale_session.h"
+#include "scratch_files.h"
 
 #include "app/corvale_app.h"
 #include "app/main_frame.h"
@@ -23,6 +24,9 @@
 
 namespace apptest {
 namespace {
+
+using testsupport::CorvaleSession;
+using testsupport::WriteScratchTone;
 
 // One menu line as the user sees it: a popup's title, or an item indented
 // under it with its id and state; "----" for a separator.
@@ -112,7 +116,7 @@ TEST(Menus, WithADocumentTheWaveMenuShowsItsItemsTheRecentFileAndTheWindowList)
 {
     ForgetRecentFiles();
     CorvaleSession::Run([](CorvaleSession& session) {
-        ASSERT_NE(session.Open(WriteTone("tone.wav", 440, 0.2)), nullptr);
+        ASSERT_NE(session.Open(WriteScratchTone("tone.wav", 440, 0.2)), nullptr);
         const std::vector<std::string> expected{
             "&File",
             "  &Open...\tCtrl+O [57601]",
@@ -145,9 +149,9 @@ TEST(Menus, WithADocumentTheWaveMenuShowsItsItemsTheRecentFileAndTheWindowList)
 TEST(Menus, WindowListNumbersEveryWindowAndChecksTheActiveOne)
 {
     CorvaleSession::Run([](CorvaleSession& session) {
-        ASSERT_NE(session.Open(WriteTone("tone.wav", 440, 0.2)), nullptr);
+        ASSERT_NE(session.Open(WriteScratchTone("tone.wav", 440, 0.2)), nullptr);
         session.MainFrame().OnCommand(ID_WINDOW_NEW);
-        ASSERT_NE(session.Open(WriteTone("other.wav", 660, 0.2)), nullptr);
+        ASSERT_NE(session.Open(WriteScratchTone("other.wav", 660, 0.2)), nullptr);
         session.Windows()[1]->MDIActivate();
 
         std::vector<std::string> listed;
@@ -171,9 +175,9 @@ TEST(Menus, MenuBarSwitchesBetweenTheMainAndTheWaveMenuAsDocumentsOpenAndClose)
         const std::vector<std::string> mainMenu{"&File", "&View", "&Help"};
         const std::vector<std::string> waveMenu{"&File", "&View", "&Sound", "&Window", "&Help"};
         EXPECT_EQ(MenuBarTitles(session), mainMenu);
-        ASSERT_NE(session.Open(WriteTone("one.wav", 440, 0.2)), nullptr);
+        ASSERT_NE(session.Open(WriteScratchTone("one.wav", 440, 0.2)), nullptr);
         EXPECT_EQ(MenuBarTitles(session), waveMenu);
-        ASSERT_NE(session.Open(WriteTone("two.wav", 660, 0.2)), nullptr);
+        ASSERT_NE(session.Open(WriteScratchTone("two.wav", 660, 0.2)), nullptr);
         session.MainFrame().OnCommand(ID_FILE_CLOSE);
         EXPECT_EQ(MenuBarTitles(session), waveMenu) << "one document is still open";
         session.MainFrame().OnCommand(ID_FILE_CLOSE);
@@ -208,7 +212,7 @@ TEST(Accelerators, CtrlOOpensAndThePaneKeysAreDisabledWithOrWithoutADocument)
         for (const bool withDocument : {false, true}) {
             SCOPED_TRACE(withDocument ? "with a document" : "without a document");
             if (withDocument) {
-                ASSERT_NE(session.Open(WriteTone("pane.wav", 440, 0.2)), nullptr);
+                ASSERT_NE(session.Open(WriteScratchTone("pane.wav", 440, 0.2)), nullptr);
             }
             EXPECT_FALSE(Enabled(session.MainFrame(), ID_NEXT_PANE));
             EXPECT_FALSE(Enabled(session.MainFrame(), ID_PREV_PANE));
@@ -217,7 +221,7 @@ TEST(Accelerators, CtrlOOpensAndThePaneKeysAreDisabledWithOrWithoutADocument)
         QTest::keyClick(window, Qt::Key_F6);
         QTest::keyClick(window, Qt::Key_F6, Qt::ShiftModifier);
         EXPECT_EQ(session.Windows().size(), 1U);
-        EXPECT_TRUE(session.m_messages.empty());
+        EXPECT_TRUE(session.Messages().empty());
     });
     afx::SetOpenFileDialogHandler({});
 }

@@ -1,7 +1,7 @@
 // The program's start-up without a usable sound device: one message, shown
 // before any window, and the program ends with a non-zero status without
 // running its message loop.
-#include "programrun.h"
+#include "corvale_program.h"
 
 #include "app/corvale_app.h"
 #include "messagebox.h"
@@ -21,15 +21,14 @@ TEST(CorvaleStartup, WithoutASoundDeviceOneMessageShowsAndTheProgramEnds)
         windowShown = theApp.m_pMainWnd && theApp.m_pMainWnd->IsWindowVisible();
         return IDOK;
     });
-    bool ran = true;
-    const int status = apptest::RunProgram({}, [] {}, &ran);
+    const testsupport::ProgramRun run = testsupport::RunCorvale({}, [] {});
     afx::SetMessageBoxHandler({});
 
     EXPECT_EQ(messages, std::vector<std::string>{"Error - DS - Create\nAudio cannot be used"});
     EXPECT_EQ(types, std::vector<UINT>{MB_OK});
     EXPECT_FALSE(windowShown) << "the message comes before any window shows";
-    EXPECT_FALSE(ran) << "the message loop never ran";
-    EXPECT_NE(status, 0);
+    EXPECT_FALSE(run.scenarioRan) << "the message loop never ran";
+    EXPECT_NE(run.status, 0);
     EXPECT_EQ(theApp.m_pMainWnd, nullptr);
 }
 

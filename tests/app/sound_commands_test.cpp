@@ -3,6 +3,8 @@
 // view's own Loop box; the walk ends with the window it started from
 // active. With no document they do nothing, and their buttons stay enabled.
 #include "corvale_session.h"
+#include "scratch_files.h"
+#include "tone_level.h"
 
 #include "app/corvale_app.h"
 #include "app/main_frame.h"
@@ -21,6 +23,10 @@
 
 namespace apptest {
 namespace {
+
+using testsupport::CorvaleSession;
+using testsupport::ScratchPath;
+using testsupport::WriteScratchTone;
 
 using testsupport::RmsDb;
 using testsupport::StereoSignal;
@@ -70,7 +76,7 @@ TEST(PlayAll, StartsEveryWindowWithItsOwnLoopBoxAndEndsOnTheWindowItStartedFrom)
 {
     CorvaleSession::Run([](CorvaleSession& session) {
         for (const Tone& tone : kTones) {
-            CCorvaleView* view = session.Open(WriteTone(tone.file, tone.hz, 0.3));
+            CCorvaleView* view = session.Open(WriteScratchTone(tone.file, tone.hz, 0.3));
             ASSERT_NE(view, nullptr);
             CheckLoop(*view, tone.bLoop);
         }
@@ -106,7 +112,7 @@ TEST(PlayAll, StartsEveryWindowWithItsOwnLoopBoxAndEndsOnTheWindowItStartedFrom)
             else
                 EXPECT_LT(level, kSilenceDb) << tone.file << " played once";
         }
-        EXPECT_TRUE(session.m_messages.empty());
+        EXPECT_TRUE(session.Messages().empty());
     });
 }
 
@@ -115,7 +121,7 @@ TEST(StopAll, StopsWhatPlaysAndShowsNoMessageForTheRest)
     CorvaleSession::Run([](CorvaleSession& session) {
         std::vector<CCorvaleView*> views;
         for (const Tone& tone : kTones) {
-            views.push_back(session.Open(WriteTone(tone.file, tone.hz, 2.0)));
+            views.push_back(session.Open(WriteScratchTone(tone.file, tone.hz, 2.0)));
             ASSERT_NE(views.back(), nullptr);
             CheckLoop(*views.back(), tone.bLoop);
         }
@@ -123,7 +129,7 @@ TEST(StopAll, StopsWhatPlaysAndShowsNoMessageForTheRest)
         const std::string notes = ScratchPath("notes.txt");
         testsupport::WriteFile(notes, {'n', 'o', 't', 'e', 's'});
         ASSERT_NE(session.Open(notes), nullptr);
-        session.m_messages.clear();
+        session.ClearMessages();
         views[0]->OnPlay();
         views[2]->OnPlay();
         ASSERT_GT(ToneLevelDb(session.Listen(0.1).left, kTones[0].hz), kHeardDb);
@@ -132,7 +138,7 @@ TEST(StopAll, StopsWhatPlaysAndShowsNoMessageForTheRest)
         session.MainFrame().OnCommand(ID_SOUND_STOPALL);
 
         EXPECT_TRUE(Silent(session.Listen(0.2).Slice(kFadeOutSeconds, 0.15)));
-        EXPECT_TRUE(session.m_messages.empty());
+        EXPECT_TRUE(session.Messages().empty());
         EXPECT_EQ(session.MainFrame().MDIGetActive(), active);
         for (CCorvaleView* view : views)
             EXPECT_EQ(StatusOf(*view), 0U);
@@ -150,7 +156,7 @@ TEST(PlayAllAndStopAll, WithNoDocumentDoNothingShowNothingAndStayEnabled)
             EXPECT_TRUE(button->isEnabled()) << nID;
             button->trigger();
         }
-        EXPECT_TRUE(session.m_messages.empty());
+        EXPECT_TRUE(session.Messages().empty());
         EXPECT_TRUE(session.Windows().empty());
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_TRUE(Silent(session.Listen(0.1)));

@@ -2,7 +2,8 @@
 // shows, titled from string 128, with no document or with the file named
 // on the command line open in its own form-sized window; the device is
 // open, and the profile is the one the registry key and the title name.
-#include "programrun.h"
+#include "corvale_program.h"
+#include "scratch_files.h"
 
 #include "app/child_frame.h"
 #include "app/corvale_app.h"
@@ -10,33 +11,24 @@
 #include "docview/corvale_view.h"
 #include "filedialog.h"
 #include "res/resource.h"
-#include "wavefile.h"
 
 #include <QCoreApplication>
 #include <QMenu>
-#include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
 
+using testsupport::MainFrame;
+using testsupport::RunCorvale;
+
 std::string ToneFile(const std::string& name)
 {
-    const char* scratch = std::getenv("CORVALE_TEST_SCRATCH");
-    const std::string path = (std::filesystem::path(scratch ? scratch : "/tmp") / name).string();
-    testsupport::WriteWave(path, {}, testsupport::SineSamples16(440.0, 0.25, 44100));
-    return path;
-}
-
-CMainFrame* MainFrame()
-{
-    return dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+    return testsupport::WriteScratchTone(name, 440.0, 0.25);
 }
 
 TEST(CorvaleStartup, WithoutAFileTheMainWindowShowsWithNoDocument)
 {
-    bool ran = false;
-    const int status = apptest::RunProgram(
+    const testsupport::ProgramRun run = RunCorvale(
         {},
         [] {
             auto* mainFrame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
@@ -49,16 +41,15 @@ TEST(CorvaleStartup, WithoutAFileTheMainWindowShowsWithNoDocument)
             EXPECT_NE(theApp.m_pDirectSound, nullptr);
             EXPECT_EQ(QCoreApplication::organizationName().toStdString(), "Brackwell");
             EXPECT_EQ(QCoreApplication::applicationName().toStdString(), "Corvale");
-        },
-        &ran);
-    EXPECT_TRUE(ran);
-    EXPECT_EQ(status, 0);
+        });
+    EXPECT_TRUE(run.scenarioRan);
+    EXPECT_EQ(run.status, 0);
 }
 
 TEST(CorvaleStartup, AFileOnTheCommandLineIsOpenInItsOwnWindowWhenTheMainWindowFirstShows)
 {
     const std::string path = ToneFile("tone.wav");
-    const int status = apptest::RunProgram({path}, [&] {
+    const testsupport::ProgramRun run = RunCorvale({path}, [&] {
         ASSERT_NE(MainFrame(), nullptr);
         CMDIChildWnd* child = MainFrame()->MDIGetActive();
         ASSERT_NE(child, nullptr);
@@ -78,7 +69,7 @@ TEST(CorvaleStartup, AFileOnTheCommandLineIsOpenInItsOwnWindowWhenTheMainWindowF
         EXPECT_EQ(theApp.OpenDocumentFile(path.c_str()), view->GetDocument());
         EXPECT_EQ(MainFrame()->GetChildFrames().size(), 1U) << "opening it again only activates it";
     });
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(run.status, 0);
 }
 
 TEST(CorvaleStartup, FileOpenOffersWaveFilesThenAllFiles)
@@ -89,7 +80,7 @@ TEST(CorvaleStartup, FileOpenOffersWaveFilesThenAllFiles)
         requests.push_back(request);
         return path;
     });
-    apptest::RunProgram({}, [] {
+    RunCorvale({}, [] {
         MainFrame()->OnCommand(ID_FILE_OPEN);
         ASSERT_NE(MainFrame()->MDIGetActive(), nullptr);
         EXPECT_EQ(MainFrame()->MDIGetActive()->GetWindowText(), "chosen.wav");

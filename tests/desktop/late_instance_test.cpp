@@ -2,7 +2,7 @@
 // when it began, but one listens by the time it claims the channel. It
 // hands its request over there, carries out nothing itself (not even an
 // open that would fail) and ends without running.
-#include "running_program.h"
+#include "corvale_program.h"
 #include "test_files.h"
 
 #include "singleinstance.h"
@@ -92,7 +92,7 @@ TEST(LateInstance, AStartThatFindsItOnlyWhenClaimingTheChannelHandsOverAndCarrie
 {
     const fs::path missing = TestFolder() / "missing.wav";
     LateInstance instance(afx::ShellChannelPath("corvale"));
-    const ProgramRun run = RunCorvale({missing.string()}, [] {});
+    const testsupport::ProgramRun run = testsupport::RunCorvale({missing.string()}, [] {});
     const std::vector<afx::ShellRequest> received = instance.Received();
 
     EXPECT_EQ(run.status, 0);

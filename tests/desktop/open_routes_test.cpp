@@ -3,7 +3,7 @@
 // file that is already open, by whatever spelling, only brings its window
 // forward.
 #include "program_ui.h"
-#include "running_program.h"
+#include "corvale_program.h"
 #include "test_files.h"
 
 #include "app/corvale_app.h"
@@ -43,13 +43,13 @@ DropOutcome DropOnMainWindow(const std::vector<QUrl>& urls)
 {
     QMimeData data;
     data.setUrls(QList<QUrl>(urls.begin(), urls.end()));
-    QWidget* window = MainFrame()->GetWidget();
+    QWidget* window = testsupport::MainFrame()->GetWidget();
     const QPoint centre = window->rect().center();
     QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window, &enter);
     QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window, &drop);
-    ProcessQueuedEvents();
+    testsupport::PumpEvents();
     return {enter.isAccepted(), drop.isAccepted()};
 }
 
@@ -63,7 +63,7 @@ bool HandOffOpen(const fs::path& path)
     while (sent.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     const bool accepted = sent.get();
-    ProcessQueuedEvents();
+    testsupport::PumpEvents();
     return accepted;
 }
 
@@ -75,7 +75,7 @@ void OpenBy(Route route, const fs::path& path)
     case Route::FileOpen: {
         const auto previous = afx::SetOpenFileDialogHandler(
             [&](const afx::OpenFileRequest&) -> std::optional<std::string> { return path.string(); });
-        MainFrame()->OnCommand(ID_FILE_OPEN);
+        testsupport::MainFrame()->OnCommand(ID_FILE_OPEN);
         afx::SetOpenFileDialogHandler(previous);
         break;
     }
@@ -115,7 +115,7 @@ class EveryRoute : public OpenRoutes, public ::testing::WithParamInterface<Route
 TEST_P(EveryRoute, OpensEachFileOnceAndAnOpenFileByAnotherSpellingActivatesItsWindow)
 {
     const Route route = GetParam();
-    const ProgramRun run = RunCorvale({}, [&] {
+    const testsupport::ProgramRun run = testsupport::RunCorvale({}, [&] {
         OpenBy(route, m_first);
         OpenBy(route, m_second);
         ASSERT_EQ(WindowTitles(), (Strings{"first.wav", "second.wav"}));
@@ -163,8 +163,8 @@ TEST_F(OpenRoutes, EachDroppedFileOpensAndFoldersAndOtherUrlsAreIgnored)
     const QUrl remote(QStringLiteral("https://example.org/remote.wav"));
     DropOutcome remoteOnly{};
     DropOutcome mixed{};
-    const ProgramRun run = RunCorvale({}, [&] {
-        EXPECT_TRUE(MainFrame()->GetWidget()->acceptDrops());
+    const testsupport::ProgramRun run = testsupport::RunCorvale({}, [&] {
+        EXPECT_TRUE(testsupport::MainFrame()->GetWidget()->acceptDrops());
         remoteOnly = DropOnMainWindow({remote});
         EXPECT_EQ(WindowTitles(), Strings{});
         mixed = DropOnMainWindow({local(m_folder / "sub"), remote, local(m_first), local(m_second)});
@@ -184,11 +184,11 @@ TEST_F(OpenRoutes, AFileOnTheCommandLineIsResolvedAgainstTheWorkingFolder)
     fs::current_path(m_folder / "sub");
     Strings titles;
     Strings recent;
-    const ProgramRun run = RunCorvale({"../first.wav"}, [&] {
+    const testsupport::ProgramRun run = testsupport::RunCorvale({"../first.wav"}, [&] {
         titles = WindowTitles();
         recent = {(*theApp.m_pRecentFileList)[0]};
     });
-    const ProgramRun missing = RunCorvale({"missing.wav"}, [] {});
+    const testsupport::ProgramRun missing = testsupport::RunCorvale({"missing.wav"}, [] {});
     fs::current_path(previous);
 
     EXPECT_EQ(run.status, 0);

@@ -2,9 +2,9 @@
 
 #include "app/main_frame.h"
 #include "cmdui.h"
+#include "corvale_program.h"
 #include "mdichild.h"
 #include "res/resource.h"
-#include "running_program.h"
 
 #include <QAction>
 #include <gtest/gtest.h>
@@ -16,8 +16,8 @@ namespace desktoptest {
 std::vector<std::string> WindowTitles()
 {
     std::vector<std::string> titles;
-    if (MainFrame())
-        for (CMDIChildWnd* child : MainFrame()->GetChildFrames())
+    if (testsupport::MainFrame())
+        for (CMDIChildWnd* child : testsupport::MainFrame()->GetChildFrames())
             titles.push_back(child->GetWindowText());
     std::sort(titles.begin(), titles.end());
     return titles;
@@ -25,15 +25,15 @@ std::vector<std::string> WindowTitles()
 
 std::string ActiveWindowTitle()
 {
-    CMDIChildWnd* active = MainFrame() ? MainFrame()->MDIGetActive() : nullptr;
+    CMDIChildWnd* active = testsupport::MainFrame() ? testsupport::MainFrame()->MDIGetActive() : nullptr;
     return active ? active->GetWindowText() : std::string();
 }
 
 QMenu* FilePopup()
 {
-    if (!MainFrame())
+    if (!testsupport::MainFrame())
         return nullptr;
-    for (QMenu* popup : MainFrame()->GetMenuBarPopups())
+    for (QMenu* popup : testsupport::MainFrame()->GetMenuBarPopups())
         if (popup->title() == QLatin1String("&File"))
             return popup;
     return nullptr;
@@ -70,7 +70,7 @@ void ChooseRecentFile(int index)
     for (QAction* action : file->actions())
         if (afx::CommandIdOf(action) == ID_FILE_MRU_FILE1 + static_cast<UINT>(index)) {
             action->trigger();
-            ProcessQueuedEvents();
+            testsupport::PumpEvents();
             return;
         }
     ADD_FAILURE() << "no recent-file item " << index + 1;

@@ -4,7 +4,7 @@
 // list is empty. The list is stored when the program ends and read when it
 // starts, and an entry that no longer opens leaves it.
 #include "program_ui.h"
-#include "running_program.h"
+#include "corvale_program.h"
 #include "test_files.h"
 
 #include "app/corvale_app.h"
@@ -47,7 +47,7 @@ TEST(RecentFileMenu, ShowsFourEntriesStoredAtExitReadAtStartAndDropsOneThatFails
 
     Strings emptyMenu;
     Strings filledMenu;
-    RunCorvale({}, [&] {
+    testsupport::RunCorvale({}, [&] {
         emptyMenu = RecentFileItems();
         // Five files: the first falls off the list of four.
         for (const fs::path& path : {one, deep, ampersand, four, five})
@@ -60,7 +60,7 @@ TEST(RecentFileMenu, ShowsFourEntriesStoredAtExitReadAtStartAndDropsOneThatFails
     Strings afterFailure;
     Strings afterReopen;
     Strings titles;
-    const ProgramRun second = RunCorvale({}, [&] {
+    const testsupport::ProgramRun second = testsupport::RunCorvale({}, [&] {
         menuAtStart = RecentFileItems();
         fs::remove(four);
         ChooseRecentFile(1);

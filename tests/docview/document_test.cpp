@@ -1,7 +1,7 @@
 // Wave documents: any readable file opens as one, with a window whose
 // controls offer what its sound has; the same path opened again activates
 // its window; closing the last window of a document silences its sound.
-#include "mixer_program.h"
+#include "mixer_fixtures.h"
 
 #include "app/main_frame.h"
 #include "docview/corvale_view.h"
@@ -76,12 +76,12 @@ TEST(WaveDocument, AnyReadableFileOpensWithTheControlsItsSoundCanServe)
         {"tiny.wav", Text("RIFF....WAVEfmt "), false, false, false},
         {"cut.wav", ToneWave(0.25, 88200), true, false, true},
     };
-    MixerProgram::Run([&cases](MixerProgram& program) {
+    CorvaleSession::Run([&cases](CorvaleSession& program) {
         for (const OpenCase& test : cases) {
             SCOPED_TRACE(test.name);
             const std::size_t messagesBefore = program.Messages().size();
             const std::size_t windowsBefore = program.Windows().size();
-            CCorvaleView* view = program.Open(WriteBytes(test.name, test.bytes));
+            CCorvaleView* view = program.Open(WriteScratchFile(test.name, test.bytes));
             ASSERT_NE(view, nullptr) << "the file opens as a document";
             EXPECT_EQ(program.Windows().size(), windowsBefore + 1);
             EXPECT_EQ(view->GetDocument()->GetTitle(), test.name);
@@ -113,7 +113,7 @@ TEST(WaveDocument, AnyReadableFileOpensWithTheControlsItsSoundCanServe)
 
 TEST(WaveDocument, AFileThatCannotBeReadOpensNoDocument)
 {
-    MixerProgram::Run([](MixerProgram& program) {
+    CorvaleSession::Run([](CorvaleSession& program) {
         EXPECT_EQ(program.Open(ScratchPath("missing.wav")), nullptr);
         EXPECT_TRUE(program.Windows().empty());
         EXPECT_EQ(program.Messages().size(), 1U) << "the framework's own message";
@@ -122,7 +122,7 @@ TEST(WaveDocument, AFileThatCannotBeReadOpensNoDocument)
 
 TEST(WaveDocument, OpeningTheSamePathAgainActivatesItsFirstWindow)
 {
-    MixerProgram::Run([](MixerProgram& program) {
+    CorvaleSession::Run([](CorvaleSession& program) {
         const std::string first = WriteTone("first.wav", 0.5);
         CCorvaleView* firstView = program.Open(first);
         ASSERT_NE(firstView, nullptr);
@@ -138,7 +138,7 @@ TEST(WaveDocument, OpeningTheSamePathAgainActivatesItsFirstWindow)
 
 TEST(WaveDocument, ClosingOneOfTwoWindowsKeepsTheSoundClosingTheLastSilencesIt)
 {
-    MixerProgram::Run([](MixerProgram& program) {
+    CorvaleSession::Run([](CorvaleSession& program) {
         CCorvaleView* view = program.Open(WriteTone("long.wav", 0.5));
         ASSERT_NE(view, nullptr);
         QTest::mouseClick(&Button(*view, IDC_LOOP), Qt::LeftButton);

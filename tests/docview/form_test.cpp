@@ -1,7 +1,7 @@
 // The mixer form: what it shows when a window opens, and what each control
 // does to the sound, heard through the offline device. Sliders apply their
 // group only when the mouse lets go of them.
-#include "mixer_program.h"
+#include "mixer_fixtures.h"
 #include "slider_gestures.h"
 
 #include "docview/corvale_view.h"
@@ -63,13 +63,13 @@ void Keys(const CCorvaleView& view, int nID, Qt::Key key, int count = 1)
 
 // The steady level of the sound now playing: the fade of a change is
 // rendered away first.
-StereoSignal ListenSteady(const MixerProgram& program)
+StereoSignal ListenSteady(const CorvaleSession& program)
 {
     return program.Listen(0.3).Slice(0.05, 0.25);
 }
 
 // A window on a looping two-second tone, playing.
-CCorvaleView* PlayLooping(MixerProgram& program)
+CCorvaleView* PlayLooping(CorvaleSession& program)
 {
     CCorvaleView* view = program.Open(WriteTone("loop.wav", 2.0));
     if (!view)
@@ -81,7 +81,7 @@ CCorvaleView* PlayLooping(MixerProgram& program)
 
 TEST(MixerForm, ANewWindowIsFormSizedAndShowsTheSoundsSettings)
 {
-    MixerProgram::Run([](MixerProgram& program) {
+    CorvaleSession::Run([](CorvaleSession& program) {
         CCorvaleView* view = program.Open(WriteTone("tone.wav", 0.5));
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(program.Windows().size(), 1U);
@@ -109,7 +109,7 @@ TEST(MixerForm, ANewWindowIsFormSizedAndShowsTheSoundsSettings)
 
 TEST(MixerForm, AFurtherWindowReadsTheSoundAsItIsNowAndTheFirstKeepsWhatItRead)
 {
-    MixerProgram::Run([](MixerProgram& program) {
+    CorvaleSession::Run([](CorvaleSession& program) {
         CCorvaleView* first = program.Open(WriteTone("tone.wav", 0.5));
         ASSERT_NE(first, nullptr);
         Keys(*first, IDC_POSITION_X, Qt::Key_Down, 10);
@@ -146,7 +146,7 @@ TEST(MixerForm, AFurtherWindowReadsTheSoundAsItIsNowAndTheFirstKeepsWhatItRead)
 
 TEST(MixerForm, DraggingTheVolumeThumbAppliesNothingUntilItIsReleased)
 {
-    MixerProgram::Run([](MixerProgram& program) {
+    CorvaleSession::Run([](CorvaleSession& program) {
         CCorvaleView* view = PlayLooping(program);
         ASSERT_NE(view, nullptr);
         const double fullDb = Level(ListenSteady(program));
@@ -170,7 +170,7 @@ TEST(MixerForm, PanReleasedTowardsASideMakesThatChannelLouderByThePanLaw)
 {
     for (const double fraction : {0.25, 0.75}) {
         SCOPED_TRACE(fraction);
-        MixerProgram::Run([fraction](MixerProgram& program) {
+        CorvaleSession::Run([fraction](CorvaleSession& program) {
             CCorvaleView* view = PlayLooping(program);
             ASSERT_NE(view, nullptr);
             EXPECT_NEAR(Balance(ListenSteady(program)), 0.0, 0.1);
@@ -188,7 +188,7 @@ TEST(MixerForm, PanReleasedTowardsASideMakesThatChannelLouderByThePanLaw)
 
 TEST(MixerForm, AKeyboardMoveWaitsForAMouseReleaseOnItsOwnGroup)
 {
-    MixerProgram::Run([](MixerProgram& program) {
+    CorvaleSession::Run([](CorvaleSession& program) {
         CCorvaleView* view = PlayLooping(program);
         ASSERT_NE(view, nullptr);
         const double fullDb = Level(ListenSteady(program));
@@ -209,7 +209,7 @@ TEST(MixerForm, AKeyboardMoveWaitsForAMouseReleaseOnItsOwnGroup)
 
 TEST(MixerForm, ReleasingOnePositionSliderSetsAllThreeComponents)
 {
-    MixerProgram::Run([](MixerProgram& program) {
+    CorvaleSession::Run([](CorvaleSession& program) {
         CCorvaleView* view = PlayLooping(program);
         ASSERT_NE(view, nullptr);
         IDirectSound3DBuffer& buffer3D = *view->GetDocument()->m_pSound->m_p3DBuffer;
@@ -241,7 +241,7 @@ TEST(MixerForm, ReleasingOnePositionSliderSetsAllThreeComponents)
 
 TEST(MixerForm, ReleasingOneVelocitySliderSetsAllThreeComponents)
 {
-    MixerProgram::Run([](MixerProgram& program) {
+    CorvaleSession::Run([](CorvaleSession& program) {
         CCorvaleView* view = PlayLooping(program);
         ASSERT_NE(view, nullptr);
         IDirectSound3DBuffer& buffer3D = *view->GetDocument()->m_pSound->m_p3DBuffer;
@@ -269,7 +269,7 @@ TEST(MixerForm, ReleasingOneVelocitySliderSetsAllThreeComponents)
 
 TEST(MixerForm, LoopTickedDuringAOnceThroughPlayCountsFromTheNextStart)
 {
-    MixerProgram::Run([](MixerProgram& program) {
+    CorvaleSession::Run([](CorvaleSession& program) {
         CCorvaleView* view = program.Open(WriteTone("short.wav", 0.5));
         ASSERT_NE(view, nullptr);
         Click(*view, IDC_PLAY);
@@ -288,7 +288,7 @@ TEST(MixerForm, LoopTickedDuringAOnceThroughPlayCountsFromTheNextStart)
 
 TEST(MixerForm, StopReadsNoControlAndTheNextPlayReadsTheLoopBox)
 {
-    MixerProgram::Run([](MixerProgram& program) {
+    CorvaleSession::Run([](CorvaleSession& program) {
         CCorvaleView* view = program.Open(WriteTone("short.wav", 0.5));
         ASSERT_NE(view, nullptr);
         Click(*view, IDC_PLAY);

@@ -1,26 +1,17 @@
-// Mouse gestures on a form's sliders as a user makes them: pressing the
-// thumb, dragging it, and letting go. Keyboard moves are plain
-// QTest::keyClick calls on the slider.
+// The form tests' names for the shared slider gestures (a press on the
+// thumb, a drag, a release), also used by the controls benchmark.
 #pragma once
 
-#include <QPoint>
-
-class QSlider;
+#include "slider_input.h"
 
 namespace docviewtest {
 
-QPoint ThumbCentre(const QSlider& slider);
-// A point past the end of the slider's groove: its minimum or its maximum.
-QPoint PastMinimum(const QSlider& slider);
-QPoint PastMaximum(const QSlider& slider);
-
-// Presses the thumb and drags it to `to`, keeping the button down.
-void PressAndDragThumb(QSlider& slider, QPoint to);
-void ReleaseMouse(QSlider& slider, QPoint at);
-// Presses the thumb and drags it to `to`, then lets go there.
-void DragThumb(QSlider& slider, QPoint to);
-// Presses the thumb and lets go without moving it: the slider keeps its
-// value and reports the release.
-void ClickThumb(QSlider& slider);
+using testsupport::ClickThumb;
+using testsupport::DragThumb;
+using testsupport::PastMaximum;
+using testsupport::PastMinimum;
+using testsupport::PressAndDragThumb;
+using testsupport::ReleaseMouse;
+using testsupport::ThumbCentre;
 
 } // namespace docviewtest

@@ -2,6 +2,7 @@
 // heard at its level and pitch, and what Lock and Unlock hand out and keep.
 #include "listening.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <fstream>
@@ -148,6 +149,37 @@ TEST_P(EveryFormat, LockShowsWhatWasUnlocked)
         EXPECT_EQ(read, written);
     }
     EXPECT_EQ(buffer->Unlock(first, firstBytes, second, secondBytes), DS_OK);
+}
+
+// A buffer nobody wrote holds silence in its own format (0x80 for 8-bit,
+// zero otherwise), and a write to part of it leaves the rest silent: the
+// first half is heard, the second half is not.
+TEST_P(EveryFormat, AFreshBufferIsSilenceAroundWhatWasWritten)
+{
+    const PcmFormat format = GetParam();
+    const OfflineDevice device;
+    PCMWAVEFORMAT wave = MakePcmWaveFormat(format);
+    const std::vector<std::uint8_t> tone = ToneSamples(format, 0.25, {1000});
+    const auto bytes = static_cast<DWORD>(2 * tone.size());
+    const DSBUFFERDESC description = MakeBufferDescription(wave, bytes);
+    IDirectSoundBuffer* made = nullptr;
+    ASSERT_EQ(device.Device()->CreateSoundBuffer(&description, &made, nullptr), DS_OK);
+    const ComRef<IDirectSoundBuffer> buffer(made);
+
+    LPVOID first = nullptr, second = nullptr;
+    DWORD firstBytes = 0, secondBytes = 0;
+    ASSERT_EQ(buffer->Lock(0, bytes, &first, &firstBytes, &second, &secondBytes, 0), DS_OK);
+    const auto* start = static_cast<std::uint8_t*>(first);
+    const std::uint8_t silence = format.bitsPerSample == 8 ? 0x80 : 0x00;
+    EXPECT_TRUE(std::all_of(start, start + firstBytes, [&](std::uint8_t b) { return b == silence; }));
+    std::memcpy(first, tone.data(), tone.size());
+    ASSERT_EQ(buffer->Unlock(first, static_cast<DWORD>(tone.size()), nullptr, 0), DS_OK);
+
+    ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
+    const StereoSignal heard = device.RenderSeconds(0.5);
+    EXPECT_NEAR(DominantFrequency(heard.left.Slice(0.02, 0.2)), 1000, 1);
+    EXPECT_TRUE(IsSilent(heard.left.Slice(0.3, 0.15)));
+    EXPECT_TRUE(IsSilent(heard.right.Slice(0.3, 0.15)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, EveryFormat, testing::ValuesIn(kFormats), FormatName);
@@ -344,3 +376,4 @@ INSTANTIATE_TEST_SUITE_P(Formats, Memory,
 
 } // namespace
 } // namespace dsoundtest
+

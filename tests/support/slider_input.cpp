@@ -1,11 +1,11 @@
-#include "slider_gestures.h"
+#include "slider_input.h"
 
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
 
-namespace docviewtest {
+namespace testsupport {
 
 namespace {
 
@@ -90,4 +90,10 @@ void ClickThumb(QSlider& slider)
     QTest::mouseRelease(&slider, Qt::LeftButton, Qt::NoModifier, centre);
 }
 
-} // namespace docviewtest
+void PressAndRelease(QSlider& slider, QPoint at)
+{
+    QTest::mousePress(&slider, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(&slider, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+} // namespace testsupport

@@ -1,0 +1,133 @@
+#include "seed_corpus.h"
+
+#include "singleinstance.h"
+#include "wavefile.h"
+
+#include <fstream>
+#include <stdexcept>
+
+namespace fuzz {
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using testsupport::WaveFormat;
+
+Bytes Wave(const WaveFormat& format, std::uint32_t declaredSize, std::size_t sampleBytes)
+{
+    Bytes bytes = testsupport::CanonicalHeader(format, declaredSize);
+    for (std::size_t i = 0; i < sampleBytes; ++i)
+        bytes.push_back(static_cast<std::uint8_t>(i * 37));
+    return bytes;
+}
+
+Bytes WholeWave(const WaveFormat& format, std::uint32_t sampleBytes)
+{
+    return Wave(format, sampleBytes, sampleBytes);
+}
+
+// A header whose "fmt " chunk is `extra` bytes longer than 16, so that the
+// fixed offsets from 36 on fall inside it.
+Bytes LongFmtChunk(std::size_t extra)
+{
+    const WaveFormat format{.channels = 1, .sampleRate = 22050, .blockAlign = 1, .bitsPerSample = 8};
+    Bytes canonical = WholeWave(format, 64);
+    canonical[16] = static_cast<std::uint8_t>(16 + extra);
+    canonical.insert(canonical.begin() + 36, extra, 0);
+    return canonical;
+}
+
+// A chunk named `tag` of `length` bytes placed at `at`.
+Bytes WithChunk(Bytes bytes, std::size_t at, const char* tag, std::uint32_t length)
+{
+    Bytes chunk(tag, tag + 4);
+    for (int i = 0; i < 4; ++i)
+        chunk.push_back(static_cast<std::uint8_t>(length >> (8 * i)));
+    chunk.resize(8 + length, 'x');
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), chunk.begin(), chunk.end());
+    return bytes;
+}
+
+Bytes Request(afx::ShellRequestKind kind, std::string path, std::string printer = {}, std::string driver = {},
+              std::string port = {}, bool startedWithDde = false)
+{
+    const afx::ShellRequest request{kind, std::move(path), std::move(printer), std::move(driver), std::move(port),
+                                    startedWithDde};
+    Bytes message = afx::EncodeShellRequest(request);
+    if (message.empty())
+        throw std::logic_error("a seed request the encoder refuses");
+    return message;
+}
+
+} // namespace
+
+std::vector<Seed> WaveFileSeeds()
+{
+    const WaveFormat mono8{.channels = 1, .sampleRate = 22050, .blockAlign = 1, .bitsPerSample = 8};
+    const WaveFormat mono16{.channels = 1, .sampleRate = 44100, .blockAlign = 2, .bitsPerSample = 16};
+    const WaveFormat stereo16{.channels = 2, .sampleRate = 44100, .blockAlign = 4, .bitsPerSample = 16};
+    const WaveFormat stereo24{.channels = 2, .sampleRate = 48000, .blockAlign = 6, .bitsPerSample = 24};
+    const WaveFormat mono32{.channels = 1, .sampleRate = 96000, .blockAlign = 4, .bitsPerSample = 32};
+    const WaveFormat sixChannels{.channels = 6, .sampleRate = 48000, .blockAlign = 12, .bitsPerSample = 16};
+    const WaveFormat noChannels{.channels = 0, .sampleRate = 8000, .blockAlign = 1, .bitsPerSample = 8};
+    const WaveFormat twelveBits{.channels = 1, .sampleRate = 8000, .blockAlign = 2, .bitsPerSample = 12};
+    const WaveFormat noRate{.channels = 1, .sampleRate = 0, .blockAlign = 2, .bitsPerSample = 16};
+
+    const Bytes canonical = WholeWave(mono16, 200);
+    return {
+        {"mono8", WholeWave(mono8, 100)},
+        {"mono16", canonical},
+        {"stereo16", WholeWave(stereo16, 400)},
+        {"stereo24", WholeWave(stereo24, 600)},
+        {"mono32", WholeWave(mono32, 400)},
+        {"six-channels", WholeWave(sixChannels, 480)},
+        {"no-channels", WholeWave(noChannels, 50)},
+        {"twelve-bits", WholeWave(twelveBits, 100)},
+        {"no-rate", WholeWave(noRate, 100)},
+        {"no-data", WholeWave(mono16, 0)},
+        {"partial-frame", WholeWave(stereo16, 7)},
+        {"data-short-of-declared", Wave(mono16, 4000, 100)},
+        {"four-gib-declared", Wave(mono8, 0xFFFFFFFF, 16)},
+        {"header-only", Wave(stereo16, 400, 0)},
+        {"one-byte-short", Bytes(canonical.begin(), canonical.begin() + 43)},
+        {"long-fmt-chunk", LongFmtChunk(2)},
+        {"chunk-before-data", WithChunk(canonical, 36, "LIST", 10)},
+        {"chunk-before-fmt", WithChunk(canonical, 12, "JUNK", 6)},
+    };
+}
+
+std::vector<Seed> ShellRequestSeeds()
+{
+    using Kind = afx::ShellRequestKind;
+    return {
+        {"open", Request(Kind::Open, "/home/user/sound.wav")},
+        {"open-from-shell", Request(Kind::Open, "/srv/a b/sound.wav", {}, {}, {}, true)},
+        {"print", Request(Kind::Print, "/tmp/x.wav", {}, {}, {}, true)},
+        {"print-to", Request(Kind::PrintTo, "/tmp/x.wav", "Office Printer", "driver", "port 1")},
+        {"dde-only", Request(Kind::DdeOnly, {}, {}, {}, {}, true)},
+        {"awkward-path", Request(Kind::Open, "/tmp/-lead \"quoted\"\nnew line \xff\xfe.wav")},
+        {"longest-path", Request(Kind::Open, "/" + std::string(afx::kMaxShellRequestField - 1, 'p'))},
+    };
+}
+
+std::vector<Seed> SeedsFor(const std::string& target)
+{
+    if (target == "wave_file")
+        return WaveFileSeeds();
+    if (target == "shell_request")
+        return ShellRequestSeeds();
+    return {};
+}
+
+void WriteSeeds(const std::vector<Seed>& seeds, const std::filesystem::path& folder)
+{
+    std::filesystem::create_directories(folder);
+    for (const Seed& seed : seeds) {
+        std::ofstream file(folder / seed.name, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(seed.bytes.data()), static_cast<std::streamsize>(seed.bytes.size()));
+        if (!file)
+            throw std::runtime_error("cannot write seed " + (folder / seed.name).string());
+    }
+}
+
+} // namespace fuzz

@@ -1,0 +1,33 @@
+// The inputs each fuzz target starts from: small, valid examples of every
+// kind of input it takes, and the near misses next to them, so that the
+// fuzzer reaches the deep paths at once instead of guessing headers.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fuzz {
+
+struct Seed {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+};
+
+// Wave files: every sample layout the device takes, the header fields it
+// refuses, truncated and oversized data, and the chunk layouts that put
+// other bytes at the fixed offsets.
+std::vector<Seed> WaveFileSeeds();
+// Single-instance messages: every request kind, paths with awkward bytes,
+// and the longest field allowed.
+std::vector<Seed> ShellRequestSeeds();
+
+// The seeds of the target named "wave_file" or "shell_request"; empty for
+// any other name.
+std::vector<Seed> SeedsFor(const std::string& target);
+
+// Writes each seed as a file named after it into folder.
+void WriteSeeds(const std::vector<Seed>& seeds, const std::filesystem::path& folder);
+
+} // namespace fuzz

@@ -1,0 +1,32 @@
+#include "scratch_files.h"
+
+#include "wavefile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace testsupport {
+
+std::string ScratchPath(const std::string& name)
+{
+    const char* scratch = std::getenv("CORVALE_TEST_SCRATCH");
+    return (std::filesystem::path(scratch ? scratch : ::testing::TempDir()) / name).string();
+}
+
+std::string WriteScratchTone(const std::string& name, double frequency, double seconds)
+{
+    const std::string path = ScratchPath(name);
+    WriteWave(path, {}, SineSamples16(frequency, seconds, 44100));
+    return path;
+}
+
+std::string WriteScratchFile(const std::string& name, const std::vector<std::uint8_t>& bytes)
+{
+    const std::string path = ScratchPath(name);
+    WriteFile(path, bytes);
+    return path;
+}
+
+} // namespace testsupport
