@@ -1,7 +1,7 @@
 #include "slider_release.h"
 
 #include "control_checks.h"
-#include "slider_gestures.h"
+#include "slider_input.h"
 
 #include "app/main_frame.h"
 #include "docview/corvale_view.h"
@@ -29,14 +29,14 @@ double TimedRelease(QSlider& slider, double fraction, const std::function<bool(i
     auto inside = [&slider](QPoint p) {
         return QPoint(std::clamp(p.x(), 0, slider.width() - 1), std::clamp(p.y(), 0, slider.height() - 1));
     };
-    const QPoint low = inside(docviewtest::PastMinimum(slider));
-    const QPoint high = inside(docviewtest::PastMaximum(slider));
+    const QPoint low = inside(testsupport::PastMinimum(slider));
+    const QPoint high = inside(testsupport::PastMaximum(slider));
     const QPoint to(static_cast<int>(std::lround(low.x() + fraction * (high.x() - low.x()))),
                     static_cast<int>(std::lround(low.y() + fraction * (high.y() - low.y()))));
     const int before = slider.value();
-    docviewtest::PressAndDragThumb(slider, to);
+    testsupport::PressAndDragThumb(slider, to);
     const double released = WallSeconds();
-    docviewtest::ReleaseMouse(slider, to);
+    testsupport::ReleaseMouse(slider, to);
     const double took = TimeUntil(released, [&] { return applied(slider.value()); });
     if (slider.value() == before)
         throw std::runtime_error("the drag did not move the slider");

@@ -3,7 +3,7 @@
 #include "engine_settings.h"
 #include "monitor_capture.h"
 
-#include "soundbuffer.h"
+#include "sound/soundbuffer.h"
 
 #include "clocks.h"
 #include "com_ref.h"

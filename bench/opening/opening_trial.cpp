@@ -1,6 +1,6 @@
 #include "opening_trial.h"
 
-#include "soundbuffer.h"
+#include "sound/soundbuffer.h"
 
 #include "clocks.h"
 #include "com_ref.h"

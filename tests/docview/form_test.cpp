@@ -2,7 +2,7 @@
 // does to the sound, heard through the offline device. Sliders apply their
 // group only when the mouse lets go of them.
 #include "mixer_fixtures.h"
-#include "slider_gestures.h"
+#include "slider_input.h"
 
 #include "docview/corvale_view.h"
 #include "docview/slider_units.h"
@@ -19,9 +19,16 @@
 namespace docviewtest {
 namespace {
 
+using testsupport::ClickThumb;
 using testsupport::DominantFrequency;
+using testsupport::DragThumb;
+using testsupport::PastMaximum;
+using testsupport::PastMinimum;
+using testsupport::PressAndDragThumb;
+using testsupport::ReleaseMouse;
 using testsupport::RmsDb;
 using testsupport::StereoSignal;
+using testsupport::ThumbCentre;
 
 constexpr double kSilenceDb = -60;
 constexpr double kHeardDb = -20;
