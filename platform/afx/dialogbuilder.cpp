@@ -1,6 +1,7 @@
 #include "dialogbuilder.h"
 
 #include "groupframe.h"
+#include "pixelart.h"
 
 #include "cmdtarget.h"
 #include "styles.h"
@@ -49,31 +50,6 @@ QFont DialogFont(const DialogTemplate& dialog)
 
 namespace {
 
-QColor PaletteColor(char index)
-{
-    static constexpr std::array<QRgb, 16> kStandard16 = {
-        0xff000000, 0xff800000, 0xff008000, 0xff808000, 0xff000080, 0xff800080, 0xff008080, 0xffc0c0c0,
-        0xff808080, 0xffff0000, 0xff00ff00, 0xffffff00, 0xff0000ff, 0xffff00ff, 0xff00ffff, 0xffffffff,
-    };
-    if (index >= '0' && index <= '9')
-        return QColor::fromRgba(kStandard16[index - '0']);
-    if (index >= 'a' && index <= 'f')
-        return QColor::fromRgba(kStandard16[index - 'a' + 10]);
-    return Qt::transparent;
-}
-
-QPixmap PixmapOf(const PixelArt& art)
-{
-    QImage image(art.width, art.height, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    for (int y = 0; y < art.height && y < static_cast<int>(art.rows.size()); ++y) {
-        const std::string& row = art.rows[y];
-        for (int x = 0; x < art.width && x < static_cast<int>(row.size()); ++x)
-            image.setPixelColor(x, y, PaletteColor(row[x]));
-    }
-    return QPixmap::fromImage(image);
-}
-
 // The icon image a control shows: the largest of the icon's sizes.
 QPixmap IconPixmap(UINT iconId)
 {
@@ -84,7 +60,7 @@ QPixmap IconPixmap(UINT iconId)
     for (const PixelArt& image : icon->images)
         if (image.width * image.height > largest->width * largest->height)
             largest = &image;
-    return PixmapOf(*largest);
+    return QPixmap::fromImage(PixelArtImage(*largest));
 }
 
 // A '&' mnemonic in static text: "&&" is a literal ampersand, any other '&'

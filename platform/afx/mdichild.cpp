@@ -1,4 +1,5 @@
 #include "mdichild.h"
+#include "pixelart.h"
 
 #include "app.h"
 #include "commandids.h"

@@ -1,4 +1,5 @@
 #include "mdiframe.h"
+#include "pixelart.h"
 
 #include "cmdui.h"
 #include "commandids.h"

@@ -2,6 +2,7 @@
 // or print request to the running program, the running program carries it
 // out, and the document types are registered with the desktop.
 #include "app.h"
+#include "pixelart.h"
 
 #include "cmdline.h"
 #include "docmanager.h"

@@ -56,10 +56,6 @@ std::string DesktopEntryText(const ShellFileTypeInfo& info, const std::string& i
 // The name the type's icon is installed under ("corvale-wave-document").
 std::string DocumentIconName(const ShellFileTypeInfo& info);
 
-// Pixel art as an image (see resources.h for the palette).
-QImage PixelArtImage(const PixelArt& art);
-std::vector<QImage> IconImages(const IconResource& icon);
-
 // The first desktop id listed as default for mimeType in the user's and the
 // system's mimeapps.list files, in the XDG lookup order; empty when none.
 std::string ListedDefaultApplication(const std::string& mimeType);

@@ -1,4 +1,5 @@
 #include "bars.h"
+#include "pixelart.h"
 
 #include "cmdui.h"
 #include "commandtext.h"

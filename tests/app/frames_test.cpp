@@ -2,6 +2,7 @@
 // bar, the captions, the document windows' fixed form size through Cascade
 // and Tile, the icons, the About box and the version the program reports.
 #include "corvale_session.h"
+#include "pixelart.h"
 #include "scratch_files.h"
 
 #include "app/child_frame.h"

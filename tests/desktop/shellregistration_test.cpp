@@ -1,4 +1,5 @@
 #include "shellregistration.h"
+#include "pixelart.h"
 #include "test_application.h"
 
 #include <QImage>
