@@ -1,6 +1,6 @@
 #include "seed_corpus.h"
 
-#include "singleinstance.h"
+#include "shellrequest.h"
 #include "wavefile.h"
 
 #include <fstream>
