@@ -1,5 +1,7 @@
 #include "singleinstance.h"
 
+#include "uniquefd.h"
+
 #include <cerrno>
 #include <chrono>
 #include <poll.h>
@@ -20,22 +22,6 @@ constexpr auto kRetryPause = Milliseconds(10);
 // Starts that take over a silent instance may race one another: a start
 // that loses defers to the winner, a few times at most.
 constexpr int kMaxTakeovers = 3;
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_nFd(fd) {}
-    ~Descriptor()
-    {
-        if (m_nFd >= 0)
-            ::close(m_nFd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return m_nFd; }
-
-private:
-    int m_nFd;
-};
 
 // Waits on the connection to an instance for as long as that instance
 // deserves: a while when it runs (it may be starting up under load), only a
@@ -117,21 +103,21 @@ afx::HandOffResult afx::SendShellRequest(const ShellRequest& request, const std:
     if (message.empty())
         return HandOffResult::Refused;
     ChannelPeer peer;
-    const Descriptor connection(Connect(channelPath, patience, peer));
+    const afx::UniqueFd connection(Connect(channelPath, patience, peer));
     if (instance)
         *instance = peer.pid;
-    if (connection.Get() < 0)
+    if (connection.get() < 0)
         return peer.state == ChannelPeer::State::Full ? HandOffResult::Unresponsive : HandOffResult::NoInstance;
 
     InstanceWait wait(peer.pid, patience);
-    if (!SendAll(connection.Get(), message.data(), message.size(), wait))
+    if (!SendAll(connection.get(), message.data(), message.size(), wait))
         return HandOffResult::NoInstance;
-    if (wait.Until(connection.Get(), POLLIN) != InstanceWait::Result::Ready)
+    if (wait.Until(connection.get(), POLLIN) != InstanceWait::Result::Ready)
         return HandOffResult::Unresponsive;
     std::uint8_t answer = kShellRequestRefused;
     ssize_t received;
     do
-        received = ::recv(connection.Get(), &answer, 1, 0);
+        received = ::recv(connection.get(), &answer, 1, 0);
     while (received < 0 && errno == EINTR);
     if (received != 1)
         return HandOffResult::NoInstance;
@@ -139,7 +125,7 @@ afx::HandOffResult afx::SendShellRequest(const ShellRequest& request, const std:
         return HandOffResult::Refused;
     // Once confirmed the request is the instance's; until then it is not.
     const std::uint8_t confirmed = kShellRequestConfirmed;
-    if (::send(connection.Get(), &confirmed, 1, MSG_NOSIGNAL) != 1)
+    if (::send(connection.get(), &confirmed, 1, MSG_NOSIGNAL) != 1)
         return HandOffResult::NoInstance;
     return HandOffResult::Taken;
 }
