@@ -149,6 +149,9 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeV
         return nullptr;
     }
 
+    // A document is known by its path from the moment its opening starts,
+    // so that opening the path again meanwhile (from inside a message box
+    // the opening shows) finds it instead of reading the file twice.
     if (!lpszPathName) {
         SetDefaultTitle(document);
         if (!document->OnNewDocument()) {
@@ -156,11 +159,13 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeV
             return nullptr;
         }
         ++m_nUntitledCount;
-    } else if (!document->OnOpenDocument(lpszPathName)) {
-        // Destroying the frame removes the view, which closes the document.
-        frame->DestroyWindow();
-        return nullptr;
     } else {
+        document->SetPathName(lpszPathName, FALSE);
+        if (!document->OnOpenDocument(lpszPathName)) {
+            // Destroying the frame removes the view, which closes the document.
+            frame->DestroyWindow();
+            return nullptr;
+        }
         document->SetPathName(lpszPathName);
     }
 

@@ -1,0 +1,127 @@
+// The session ending under the program in each state it can be in: idle,
+// showing a message box while it starts, showing one while it runs, and
+// holding hundreds of documents. Each of SIGTERM, SIGHUP and SIGINT ends it
+// promptly, with no box left waiting for a click, and the recent files it
+// had are stored. The time each end took is printed and kept as a test
+// property.
+#include "private_desktop.h"
+#include "test_application.h"
+#include "test_files.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+
+namespace desktoptest {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Strings = std::vector<std::string>;
+
+// Far above what an end takes; only a program that does not end reaches it.
+constexpr int kEndPatienceMs = 10000;
+// Long enough for a start's or a request's message box to be up.
+constexpr int kBoxShowsMs = 500;
+
+struct Ending {
+    int status = -1; // the exit status; -1 when it did not end by itself
+    qint64 ms = 0;
+};
+
+class SessionEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestApplication();
+        m_root = TestFolder();
+        m_desktop = std::make_unique<PrivateDesktop>(m_root / "desktop");
+        m_song = WriteTone(m_root / "song.wav");
+    }
+
+    QProcess& Start(const QStringList& arguments)
+    {
+        m_starts.push_back(m_desktop->Start(arguments, m_root));
+        return *m_starts.back();
+    }
+    void HandOver(const fs::path& file) { EXPECT_EQ(ExitStatusOf(Start({QString::fromStdString(file.string())})), 0); }
+
+    Ending EndWith(QProcess& program, int signal, const char* state)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        ::kill(static_cast<pid_t>(program.processId()), signal);
+        Ending ending;
+        if (program.waitForFinished(kEndPatienceMs) && program.exitStatus() == QProcess::NormalExit)
+            ending.status = program.exitCode();
+        ending.ms = clock.elapsed();
+        program.kill();
+        RecordProperty(std::string("end_ms_") + state, std::to_string(ending.ms));
+        std::printf("%s: ended %lld ms after signal %d\n", state, static_cast<long long>(ending.ms), signal);
+        return ending;
+    }
+
+    fs::path m_root;
+    fs::path m_song;
+    std::unique_ptr<PrivateDesktop> m_desktop;
+    std::vector<std::unique_ptr<QProcess>> m_starts;
+};
+
+class IdleEnd : public SessionEnd, public ::testing::WithParamInterface<int> {};
+
+TEST_P(IdleEnd, EndsAndStoresTheRecentFiles)
+{
+    QProcess& program = Start({});
+    ASSERT_TRUE(m_desktop->WaitUntilAnInstanceListens());
+    HandOver(m_song);
+    EXPECT_EQ(EndWith(program, GetParam(), "idle").status, 0);
+    EXPECT_EQ(m_desktop->StoredRecentFiles(), Strings{m_song.string()});
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, IdleEnd, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::string(strsignal(info.param)).substr(0, 4); });
+
+TEST_F(SessionEnd, EndsDuringTheMessageBoxOfItsStart)
+{
+    QProcess& program = Start({QString::fromStdString((m_root / "missing.wav").string())});
+    ASSERT_TRUE(m_desktop->WaitUntilAnInstanceListens());
+    QThread::msleep(kBoxShowsMs);
+    EXPECT_NE(EndWith(program, SIGTERM, "start-up box").status, -1) << "the program did not end by itself";
+}
+
+TEST_F(SessionEnd, EndsDuringAMessageBoxWhileRunningAndStoresTheRecentFiles)
+{
+    QProcess& program = Start({});
+    ASSERT_TRUE(m_desktop->WaitUntilAnInstanceListens());
+    HandOver(m_song);
+    HandOver(m_root / "missing.wav");
+    QThread::msleep(kBoxShowsMs);
+    EXPECT_EQ(EndWith(program, SIGTERM, "running box").status, 0);
+    EXPECT_EQ(m_desktop->StoredRecentFiles(), Strings{m_song.string()});
+}
+
+TEST_F(SessionEnd, EndsPromptlyWithHundredsOfDocuments)
+{
+    constexpr int kDocuments = 300;
+    QProcess& program = Start({});
+    ASSERT_TRUE(m_desktop->WaitUntilAnInstanceListens());
+    std::vector<QProcess*> starts;
+    for (int i = 0; i < kDocuments; ++i) {
+        const fs::path file = m_root / "many" / ("tone-" + std::to_string(i) + ".wav");
+        fs::create_directories(file.parent_path());
+        fs::create_hard_link(m_song, file);
+        starts.push_back(&Start({QString::fromStdString(file.string())}));
+    }
+    for (QProcess* start : starts)
+        ASSERT_EQ(ExitStatusOf(*start), 0);
+    // Let the handed-over files open before the end comes.
+    QThread::msleep(3000);
+    EXPECT_EQ(EndWith(program, SIGTERM, "300 documents").status, 0);
+    EXPECT_EQ(m_desktop->StoredRecentFiles().size(), 4U);
+}
+
+} // namespace
+} // namespace desktoptest
