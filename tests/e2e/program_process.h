@@ -30,6 +30,7 @@ public:
     // runs out or the program ends first (with its output in the message).
     WindowId WaitForWindow(const std::string& titlePattern, Seconds timeout = Seconds(20));
 
+    pid_t Pid() const { return m_process->Pid(); }
     bool Running();
     std::optional<int> WaitForExit(Seconds timeout);
     // Asks the program to end (SIGTERM), kills it after `grace`; gives the

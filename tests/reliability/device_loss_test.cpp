@@ -1,5 +1,6 @@
 // The sound server dies while the program plays: the program neither hangs
-// nor crashes, its form and menus keep answering, and from then on each
+// nor crashes, a termination signal then ends it at once without a box per
+// document on the way out, its form and menus keep answering, and from then on each
 // Play or Stop reports the device's failure. The device layer answers every
 // call with DSERR_NODRIVER once its output is gone, and the sound buffer
 // asks for the status first, so the message is "Error - DS - GetStatus"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <iterator>
@@ -81,6 +83,20 @@ protected:
         return result;
     }
 
+    // Plays until the program reports the lost device, answering its box.
+    void PlayUntilTheLossIsReported()
+    {
+        std::optional<WindowId> box;
+        for (int attempt = 0; attempt < kPlayAttempts && !box; ++attempt) {
+            ASSERT_TRUE(m_program->Running()) << "the program ended after the loss:\n" << m_program->Stderr();
+            ClickControl(IDC_PLAY);
+            box = MessageBoxWithin(kBoxWait);
+        }
+        ASSERT_TRUE(box) << "no Play reported the lost device";
+        m_input.Focus(*box);
+        m_input.Key("Return");
+    }
+
     void ExpectMessageAfterClicking(int control, const std::string& text)
     {
         ClickControl(control);
@@ -141,6 +157,28 @@ TEST_F(DeviceLossTest, TheProgramKeepsAnsweringAndReportsTheLostDevice)
         exitCode = m_program->WaitForExit(Seconds(1));
     }
     EXPECT_EQ(exitCode, 0) << "the program did not end after Exit";
+}
+
+TEST_F(DeviceLossTest, ATerminationSignalAfterTheLossEndsTheProgramWithoutABox)
+{
+    const auto first = WriteTone("first.wav", 440, 60);
+    const auto second = WriteTone("second.wav", 550, 60);
+    const auto third = WriteTone("third.wav", 660, 60);
+    StartWith({first, second, third});
+    LocateForm();
+    PlayAll();
+    Wait(kFirstSoundDelay);
+    KillSoundServer();
+    PlayUntilTheLossIsReported();
+
+    const auto signalled = std::chrono::steady_clock::now();
+    ASSERT_EQ(kill(m_program->Pid(), SIGTERM), 0);
+    const std::optional<int> exitCode = m_program->WaitForExit(Seconds(10));
+    const Seconds took = std::chrono::steady_clock::now() - signalled;
+    EXPECT_EQ(exitCode, 0) << "the program did not end on SIGTERM";
+    EXPECT_FALSE(MessageBoxWithin(Seconds(0))) << "a box is up on the way out";
+    RecordProperty("end_ms_after_device_loss", std::to_string(static_cast<int>(took.count() * 1000)));
+    std::printf("after the sound server went: ended %.0f ms after SIGTERM\n", took.count() * 1000);
 }
 
 } // namespace
