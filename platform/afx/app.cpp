@@ -263,8 +263,10 @@ int AfxWinMain(int argc, char** argv)
         return EXIT_SUCCESS;
     }
     // A start that only hands a file over ends here, before it connects to
-    // the display: any number of them can come at once.
-    if (app->JoinRunningInstance()) {
+    // the display: any number of them can come at once. A start told to end
+    // meanwhile ends here too.
+    afx::CSessionEndWatch sessionEnd;
+    if (app->JoinRunningInstance() || afx::IsSessionEnding()) {
         app->EndRun();
         return EXIT_SUCCESS;
     }
@@ -274,7 +276,7 @@ int AfxWinMain(int argc, char** argv)
     if (!QCoreApplication::instance())
         application = std::make_unique<QApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    const afx::CSessionEndWatch sessionEnd([app] { app->OnSessionEnd(); });
+    sessionEnd.Watch([app] { app->OnSessionEnd(); });
 
     int result = EXIT_FAILURE;
     if (!app->InitInstance()) {
@@ -288,7 +290,9 @@ int AfxWinMain(int argc, char** argv)
         app->PostOwnShellRequest();
         const QMetaObject::Connection idle = QObject::connect(
             QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [app] { app->OnIdle(0); });
-        if (!afx::IsSessionEnding())
+        if (afx::IsSessionEnding())
+            app->OnSessionEnd();
+        else
             app->m_nExitCode = QApplication::exec();
         QObject::disconnect(idle);
         // Later starts find the channel free while the documents close.

@@ -15,18 +15,14 @@ namespace {
 
 constexpr std::array kEndSignals = {SIGTERM, SIGHUP, SIGINT};
 
-// The write end of the watch's pipe: a signal handler may do little more
-// than write a byte, which the event loop then reads.
+// A signal handler may do little more than set a flag and write a byte to
+// the watch's pipe, which the event loop then reads.
 volatile std::sig_atomic_t g_wakeDescriptor = -1;
-
-bool& SessionEnding()
-{
-    static bool ending = false;
-    return ending;
-}
+volatile std::sig_atomic_t g_sessionEnding = 0;
 
 void OnEndSignal(int)
 {
+    g_sessionEnding = 1;
     const int descriptor = g_wakeDescriptor;
     if (descriptor < 0)
         return;
@@ -52,7 +48,6 @@ struct afx::CSessionEndWatch::Impl {
 
     void EndSession() const
     {
-        SessionEnding() = true;
         if (onEnd)
             onEnd();
         CloseModalWidgets();
@@ -62,27 +57,19 @@ struct afx::CSessionEndWatch::Impl {
 
 bool afx::IsSessionEnding()
 {
-    return SessionEnding();
+    return g_sessionEnding != 0;
 }
 
-afx::CSessionEndWatch::CSessionEndWatch(std::function<void()> onEnd)
+afx::CSessionEndWatch::CSessionEndWatch()
     : m_pImpl(std::make_unique<Impl>())
 {
-    m_pImpl->onEnd = std::move(onEnd);
-    SessionEnding() = false;
+    g_sessionEnding = 0;
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     m_pImpl->readEnd = ends[0];
     m_pImpl->writeEnd = ends[1];
     g_wakeDescriptor = m_pImpl->writeEnd;
-
-    m_pImpl->notifier = std::make_unique<QSocketNotifier>(m_pImpl->readEnd, QSocketNotifier::Read);
-    QObject::connect(m_pImpl->notifier.get(), &QSocketNotifier::activated, m_pImpl->notifier.get(),
-                     [impl = m_pImpl.get()] {
-                         impl->Drain();
-                         impl->EndSession();
-                     });
 
     struct sigaction action {};
     action.sa_handler = OnEndSignal;
@@ -92,15 +79,28 @@ afx::CSessionEndWatch::CSessionEndWatch(std::function<void()> onEnd)
         ::sigaction(kEndSignals[i], &action, &m_pImpl->previous[i]);
 }
 
+void afx::CSessionEndWatch::Watch(std::function<void()> onEnd)
+{
+    m_pImpl->onEnd = std::move(onEnd);
+    if (m_pImpl->readEnd < 0)
+        return;
+    m_pImpl->notifier = std::make_unique<QSocketNotifier>(m_pImpl->readEnd, QSocketNotifier::Read);
+    QObject::connect(m_pImpl->notifier.get(), &QSocketNotifier::activated, m_pImpl->notifier.get(),
+                     [impl = m_pImpl.get()] {
+                         impl->Drain();
+                         impl->EndSession();
+                     });
+}
+
 afx::CSessionEndWatch::~CSessionEndWatch()
 {
-    SessionEnding() = false;
-    if (m_pImpl->writeEnd < 0)
-        return;
-    for (std::size_t i = 0; i < kEndSignals.size(); ++i)
-        ::sigaction(kEndSignals[i], &m_pImpl->previous[i], nullptr);
-    g_wakeDescriptor = -1;
-    m_pImpl->notifier.reset();
-    ::close(m_pImpl->readEnd);
-    ::close(m_pImpl->writeEnd);
+    if (m_pImpl->writeEnd >= 0) {
+        for (std::size_t i = 0; i < kEndSignals.size(); ++i)
+            ::sigaction(kEndSignals[i], &m_pImpl->previous[i], nullptr);
+        g_wakeDescriptor = -1;
+        m_pImpl->notifier.reset();
+        ::close(m_pImpl->readEnd);
+        ::close(m_pImpl->writeEnd);
+    }
+    g_sessionEnding = 0;
 }

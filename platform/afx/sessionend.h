@@ -1,13 +1,15 @@
 // The end of the user's session, as this platform announces it: logging out
 // or shutting down asks each program to end with SIGTERM, a closing
-// terminal with SIGHUP, Ctrl+C with SIGINT. While a CSessionEndWatch lives,
-// such a signal ends the program promptly in whatever state it is: from then
-// on IsSessionEnding() holds and message boxes show no more, onEnd runs (the
-// application lets go of its single-instance channel), the modal loops that
-// are up close as if cancelled, and the message loop ends, or never starts
-// when start-up is still under way. ExitInstance then still stores the
-// profile and the documents are closed without questions, as the framework
-// does on Windows when the session ends.
+// terminal with SIGHUP, Ctrl+C with SIGINT. From the moment a
+// CSessionEndWatch is made, such a signal is noted: IsSessionEnding() holds
+// from then on, message boxes show no more, and a start waiting for the
+// running instance stops waiting. Once the watch also watches from the
+// event loop (Watch), the signal ends the program promptly in whatever state
+// it is: onEnd runs (the application lets go of its single-instance
+// channel), the modal loops that are up close as if cancelled, and the
+// message loop ends (a program still starting up never enters it).
+// ExitInstance then still stores the profile and the documents are closed
+// without questions, as the framework does on Windows when the session ends.
 #pragma once
 
 #include <functional>
@@ -17,10 +19,14 @@ namespace afx {
 
 class CSessionEndWatch {
 public:
-    explicit CSessionEndWatch(std::function<void()> onEnd = {});
+    CSessionEndWatch();
     ~CSessionEndWatch();
     CSessionEndWatch(const CSessionEndWatch&) = delete;
     CSessionEndWatch& operator=(const CSessionEndWatch&) = delete;
+
+    // Needs the Qt application; a signal noted before is acted on at the
+    // first pass of the event loop.
+    void Watch(std::function<void()> onEnd);
 
 private:
     struct Impl;

@@ -9,6 +9,7 @@
 #include "doctemplate.h"
 #include "frame.h"
 #include "resources.h"
+#include "sessionend.h"
 #include "shellregistration.h"
 #include "singleinstance.h"
 #include "singleinstanceserver.h"
@@ -75,7 +76,9 @@ bool CWinApp::JoinRunningInstance()
 {
     afx::ShellRequest request;
     const bool carriesRequest = CommandLineRequest(request);
-    afx::InstanceJoin join = afx::JoinRunningInstance(ChannelPath(), carriesRequest ? &request : nullptr);
+    afx::HandOffPatience patience;
+    patience.stop = afx::IsSessionEnding;
+    afx::InstanceJoin join = afx::JoinRunningInstance(ChannelPath(), carriesRequest ? &request : nullptr, patience);
     if (join.outcome == afx::InstanceJoin::Outcome::HandedOff)
         return true;
     m_pJoinedChannel = std::move(join.channel);

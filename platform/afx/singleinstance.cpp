@@ -44,7 +44,7 @@ public:
             const int ready = ::poll(&wanted, 1, kPollSliceMs);
             if (ready > 0)
                 return Result::Ready;
-            if (ready < 0 && errno != EINTR)
+            if ((ready < 0 && errno != EINTR) || (m_patience.stop && m_patience.stop()))
                 return Result::GaveUp;
             const auto waited = std::chrono::duration_cast<Milliseconds>(Clock::now() - before).count();
             const bool stopped =
@@ -69,7 +69,8 @@ int Connect(const std::string& channelPath, const afx::HandOffPatience& patience
     const auto deadline = Clock::now() + Milliseconds(patience.silentMs);
     for (;;) {
         const int fd = afx::ConnectToChannel(channelPath, peer);
-        if (fd >= 0 || peer.state != afx::ChannelPeer::State::Full || Clock::now() > deadline)
+        if (fd >= 0 || peer.state != afx::ChannelPeer::State::Full || Clock::now() > deadline ||
+            (patience.stop && patience.stop()))
             return fd;
         std::this_thread::sleep_for(kRetryPause);
     }
@@ -150,6 +151,8 @@ afx::InstanceJoin afx::JoinRunningInstance(const std::string& channelPath, const
     pid_t givenUp = 0;
     int takeovers = 0;
     for (;;) {
+        if (patience.stop && patience.stop())
+            return join;
         if (channel.TryLock()) {
             const auto listening = channel.Listen();
             if (listening == CInstanceChannel::ListenResult::Listening) {

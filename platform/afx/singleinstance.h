@@ -29,10 +29,12 @@ enum class HandOffResult {
     Unresponsive, // stopped or silent past the patience: the request withdrawn
 };
 
-// How long a start waits for an instance that does not answer.
+// How long a start waits for an instance that does not answer, and what
+// ends the wait early (the start is told to end).
 struct HandOffPatience {
     int stoppedMs = 1500; // while it is stopped
     int silentMs = 30000; // while it runs without answering (busy starting)
+    bool (*stop)() = nullptr;
 };
 
 // Sends request to whoever listens at channelPath, waits for its answer and

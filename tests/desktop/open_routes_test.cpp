@@ -63,7 +63,9 @@ bool HandOffOpen(const fs::path& path)
     while (sent.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     const bool accepted = sent.get();
-    testsupport::PumpEvents();
+    // The request is carried out once its confirmation is read, a pass or
+    // two later.
+    testsupport::PumpEventsUntil([] { return false; }, 0.2);
     return accepted;
 }
 

@@ -106,7 +106,8 @@ std::unique_ptr<QProcess> PrivateDesktop::Start(const QStringList& arguments, co
     process->setProcessEnvironment(environment);
     process->setWorkingDirectory(ToQString(workingDir));
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process->setStandardOutputFile(QProcess::nullDevice());
+    if (!options.keepOutput)
+        process->setStandardOutputFile(QProcess::nullDevice());
     process->start(QStringLiteral(CORVALE_PROGRAM), arguments);
     process->waitForStarted(kPatienceMs);
     return process;

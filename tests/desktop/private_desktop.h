@@ -18,10 +18,12 @@
 namespace desktoptest {
 
 // What a start gets besides the private desktop: variables set on top of
-// it, and a lower limit on open descriptors (0: the test's own).
+// it, a lower limit on open descriptors (0: the test's own), and whether
+// its standard output is kept for the test to read.
 struct StartOptions {
     std::vector<std::pair<QString, QString>> environment;
     int descriptorLimit = 0;
+    bool keepOutput = false;
 };
 
 class PrivateDesktop {
