@@ -19,6 +19,8 @@ std::string MessageFor(const std::string& path, int error)
         return path + "\nAccess to the file was denied.";
     case EISDIR:
         return path + "\nThis is a folder, not a file.";
+    case ENXIO: // a socket, or a device with nothing behind it
+        return path + "\nThis is not a file that can be opened.";
     default:
         return path + "\nThe file could not be opened: " + std::strerror(error) + ".";
     }
@@ -43,7 +45,7 @@ afx::UniqueFd afx::OpenRegularFile(const std::string& path, std::string& errorMe
         return {};
     }
     if (!S_ISREG(file.st_mode)) {
-        errorMessage = S_ISDIR(file.st_mode) ? MessageFor(path, EISDIR) : path + "\nThis is not a file that can be opened.";
+        errorMessage = MessageFor(path, S_ISDIR(file.st_mode) ? EISDIR : ENXIO);
         return {};
     }
     // Reads from here on may wait for the disk as usual.

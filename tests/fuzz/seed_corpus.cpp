@@ -110,12 +110,30 @@ std::vector<Seed> ShellRequestSeeds()
     };
 }
 
+std::vector<Seed> FileOpenSeeds()
+{
+    const WaveFormat mono16{.channels = 1, .sampleRate = 44100, .blockAlign = 2, .bitsPerSample = 16};
+    const Bytes wave = WholeWave(mono16, 64);
+    const char* kinds[] = {"regular", "pipe",    "pipe-with-writer", "folder",  "link-to-regular",
+                           "link-to-pipe", "socket", "device",           "missing", "dangling-link"};
+    std::vector<Seed> seeds;
+    for (std::uint8_t kind = 0; kind < std::size(kinds); ++kind) {
+        Bytes bytes{kind};
+        bytes.insert(bytes.end(), wave.begin(), wave.end());
+        seeds.push_back({kinds[kind], bytes});
+    }
+    seeds.push_back({"empty-regular", Bytes{0}});
+    return seeds;
+}
+
 std::vector<Seed> SeedsFor(const std::string& target)
 {
     if (target == "wave_file")
         return WaveFileSeeds();
     if (target == "shell_request")
         return ShellRequestSeeds();
+    if (target == "file_open")
+        return FileOpenSeeds();
     return {};
 }
 

@@ -23,8 +23,12 @@ std::vector<Seed> WaveFileSeeds();
 // and the longest field allowed.
 std::vector<Seed> ShellRequestSeeds();
 
-// The seeds of the target named "wave_file" or "shell_request"; empty for
-// any other name.
+// Paths the framework opens: one of each kind of thing that can stand at a
+// path (the first byte), with a short wave file as the content.
+std::vector<Seed> FileOpenSeeds();
+
+// The seeds of the target named "wave_file", "shell_request" or
+// "file_open"; empty for any other name.
 std::vector<Seed> SeedsFor(const std::string& target);
 
 // Writes each seed as a file named after it into folder.
