@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <deque>
+#include <filesystem>
 #include <list>
 #include <optional>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <utility>
@@ -20,8 +22,10 @@
 namespace {
 
 // A connection that has sent nothing this long gives its place up to a
-// newcomer when all places are taken.
-constexpr int kSilentGraceMs = 100;
+// newcomer when all places are taken (a sender writes its request as soon
+// as it connects); with every place taken by a newer one, accepting is
+// tried again after as long.
+constexpr int kSilentGraceMs = 20;
 // How soon accepting is tried again after it failed for want of
 // descriptors, and how often stalled senders are looked for.
 constexpr int kAcceptRetryMs = 200;
@@ -49,6 +53,22 @@ struct Connection {
     QElapsedTimer age;
 };
 
+// How many connections may be held at once: a quarter of the descriptors
+// this process has left, so that opening documents still finds some.
+int HeldConnectionLimit(int most)
+{
+    rlimit descriptors{};
+    if (::getrlimit(RLIMIT_NOFILE, &descriptors) != 0 || descriptors.rlim_cur == RLIM_INFINITY)
+        return most;
+    std::error_code error;
+    long open = 0;
+    for (std::filesystem::directory_iterator entry("/proc/self/fd", error), end; !error && entry != end;
+         entry.increment(error))
+        ++open;
+    const long left = static_cast<long>(descriptors.rlim_cur) - open;
+    return static_cast<int>(std::clamp(left / 4, 2L, static_cast<long>(most)));
+}
+
 bool SendByte(int fd, std::uint8_t byte)
 {
     return ::send(fd, &byte, 1, MSG_NOSIGNAL) == 1;
@@ -60,6 +80,7 @@ struct afx::CSingleInstanceServer::Impl {
     std::unique_ptr<CInstanceChannel> channel;
     RequestHandler onRequest;
     NotifierPtr listening;
+    int maxHeld = kMaxHeldConnections;
     std::list<Connection> connections;
     std::deque<ShellRequest> pending;
     QTimer upkeep;
@@ -73,7 +94,7 @@ struct afx::CSingleInstanceServer::Impl {
     void WatchListener();
     void StopServing();
     void AcceptPending();
-    bool MakeRoom();
+    bool MakeRoom(int graceMs);
     void ResumeAccepting();
     void Read(std::list<Connection>::iterator connection);
     // What the bytes received so far ask for; false when the connection is done.
@@ -106,6 +127,7 @@ void afx::CSingleInstanceServer::Impl::Start(std::unique_ptr<CInstanceChannel> c
 {
     channel = std::move(claimed);
     onRequest = std::move(handler);
+    maxHeld = HeldConnectionLimit(kMaxHeldConnections);
     if (channel->IsListening())
         WatchListener();
     upkeep.start();
@@ -134,20 +156,24 @@ void afx::CSingleInstanceServer::Impl::StopServing()
 void afx::CSingleInstanceServer::Impl::AcceptPending()
 {
     while (channel && channel->IsListening()) {
-        if (static_cast<int>(connections.size()) >= kMaxHeldConnections && !MakeRoom()) {
+        if (static_cast<int>(connections.size()) >= maxHeld && !MakeRoom(kSilentGraceMs)) {
             listening->setEnabled(false);
+            acceptRetry.start(kSilentGraceMs);
             return;
         }
         const int fd = ::accept4(channel->ListeningDescriptor(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
-            if (errno != EAGAIN && errno != EWOULDBLOCK) {
-                // Out of descriptors or memory: the listener stays, and
-                // accepting resumes once some are free.
-                listening->setEnabled(false);
-                acceptRetry.start(kAcceptRetryMs);
-            }
+            if (errno == EAGAIN || errno == EWOULDBLOCK)
+                return;
+            // Out of descriptors: a silent connection gives its own up.
+            if ((errno == EMFILE || errno == ENFILE) && MakeRoom(0))
+                continue;
+            // Out of memory or still of descriptors: the listener stays, and
+            // accepting resumes once some are free.
+            listening->setEnabled(false);
+            acceptRetry.start(kAcceptRetryMs);
             return;
         }
         connections.push_back({});
@@ -165,11 +191,11 @@ void afx::CSingleInstanceServer::Impl::AcceptPending()
     }
 }
 
-// Drops the oldest connection that has sent nothing for a while.
-bool afx::CSingleInstanceServer::Impl::MakeRoom()
+// Drops the oldest connection that has sent nothing for graceMs.
+bool afx::CSingleInstanceServer::Impl::MakeRoom(int graceMs)
 {
-    const auto silent = std::find_if(connections.begin(), connections.end(), [](const Connection& connection) {
-        return connection.received.empty() && !connection.taken && connection.age.elapsed() >= kSilentGraceMs;
+    const auto silent = std::find_if(connections.begin(), connections.end(), [graceMs](const Connection& connection) {
+        return connection.received.empty() && !connection.taken && connection.age.elapsed() >= graceMs;
     });
     if (silent == connections.end())
         return false;

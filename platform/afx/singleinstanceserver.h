@@ -6,10 +6,10 @@
 // in the order they came, and never while a modal loop runs (modalloop.h):
 // those that arrive meanwhile wait until it ends. A request is acted on only
 // once its sender confirmed it. At most kMaxHeldConnections connections are
-// held at once; one that has sent nothing gives its place up to a newcomer,
-// and one that stalls is dropped after kSenderTimeoutMs. When accepting
-// fails (no descriptors left) the server pauses and tries again instead of
-// closing. Every kUpkeepIntervalMs it checks that the socket file is still
+// held at once (fewer when the process has few descriptors left); one that
+// has sent nothing gives its place up to a newcomer, and one that stalls is
+// dropped after kSenderTimeoutMs. When accepting fails for want of
+// descriptors the server pauses and tries again instead of closing. Every kUpkeepIntervalMs it checks that the socket file is still
 // its own: one removed is made again, one another instance took over is
 // left to it. An instance without the channel takes it over once the
 // instance that has it is gone.

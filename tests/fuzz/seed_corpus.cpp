@@ -4,6 +4,7 @@
 #include "wavefile.h"
 
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace fuzz {
