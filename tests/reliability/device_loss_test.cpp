@@ -83,10 +83,10 @@ protected:
         return result;
     }
 
-    // Plays until the program reports the lost device, answering its box.
-    void PlayUntilTheLossIsReported()
+    // Plays again until the program has noticed the loss (a sound still
+    // playing answers Play quietly until then): the box it shows, focused.
+    void PlayUntilTheLossIsReported(std::optional<WindowId>& box)
     {
-        std::optional<WindowId> box;
         for (int attempt = 0; attempt < kPlayAttempts && !box; ++attempt) {
             ASSERT_TRUE(m_program->Running()) << "the program ended after the loss:\n" << m_program->Stderr();
             ClickControl(IDC_PLAY);
@@ -94,7 +94,6 @@ protected:
         }
         ASSERT_TRUE(box) << "no Play reported the lost device";
         m_input.Focus(*box);
-        m_input.Key("Return");
     }
 
     void ExpectMessageAfterClicking(int control, const std::string& text)
@@ -121,16 +120,8 @@ TEST_F(DeviceLossTest, TheProgramKeepsAnsweringAndReportsTheLostDevice)
 
     KillSoundServer();
 
-    // Play again until the program has noticed: a sound still playing
-    // answers Play quietly until then.
     std::optional<WindowId> box;
-    for (int attempt = 0; attempt < kPlayAttempts && !box; ++attempt) {
-        ASSERT_TRUE(m_program->Running()) << "the program ended after the loss:\n" << m_program->Stderr();
-        ClickControl(IDC_PLAY);
-        box = MessageBoxWithin(kBoxWait);
-    }
-    ASSERT_TRUE(box) << "no Play reported the lost device";
-    m_input.Focus(*box);
+    ASSERT_NO_FATAL_FAILURE(PlayUntilTheLossIsReported(box));
     const bool reported = IsMessageBox(m_display, *box, "Corvale", kGetStatusFailed, m_artifacts) ||
                           IsMessageBox(m_display, *box, "Corvale", kPlayFailed, m_artifacts);
     EXPECT_TRUE(reported) << "the box after Play is neither \"" << kGetStatusFailed << "\" nor \"" << kPlayFailed
@@ -169,7 +160,9 @@ TEST_F(DeviceLossTest, ATerminationSignalAfterTheLossEndsTheProgramWithoutABox)
     PlayAll();
     Wait(kFirstSoundDelay);
     KillSoundServer();
-    PlayUntilTheLossIsReported();
+    std::optional<WindowId> box;
+    ASSERT_NO_FATAL_FAILURE(PlayUntilTheLossIsReported(box));
+    m_input.Key("Return");
 
     const auto signalled = std::chrono::steady_clock::now();
     ASSERT_EQ(kill(m_program->Pid(), SIGTERM), 0);
