@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -46,6 +47,14 @@ std::string FolderOf(const std::string& path)
     return last == 0 ? std::string(1, kSeparator) : path.substr(0, last);
 }
 
+// Every byte except UTF-8 continuation bytes starts a character.
+int CharactersIn(std::string_view text)
+{
+    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
 std::string WithoutTrailingSeparator(std::string folder)
 {
     while (folder.size() > 1 && folder.back() == kSeparator)
@@ -63,10 +72,7 @@ std::string afx::FileNameOf(const std::string& path)
 
 int afx::DisplayLength(const std::string& text)
 {
-    // Every byte except UTF-8 continuation bytes starts a character.
-    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return CharactersIn(text);
 }
 
 std::string afx::AbbreviatePath(const std::string& path, int maxLength, bool atLeastName)
@@ -94,11 +100,12 @@ std::string afx::AbbreviatePath(const std::string& path, int maxLength, bool atL
     // behind "head/...", counting each dropped folder off the rest's length
     // once. The loop ends at "/name" at the latest, which the check above
     // showed to fit.
+    const std::string_view whole(path);
     std::size_t tailStart = headEnd;
-    int tailLength = DisplayLength(path.substr(tailStart));
+    int tailLength = CharactersIn(whole.substr(tailStart));
     while (headLength + kEllipsisLength + tailLength > maxLength) {
         const std::size_t next = path.find(kSeparator, tailStart + 1);
-        tailLength -= DisplayLength(path.substr(tailStart, next - tailStart));
+        tailLength -= CharactersIn(whole.substr(tailStart, next - tailStart));
         tailStart = next;
     }
     return head + kEllipsis + path.substr(tailStart);
