@@ -40,7 +40,7 @@ public:
 private:
     InProcessProgram();
 
-    ComRef<IDirectSound> m_device;
+    testsupport::ComRef<IDirectSound> m_device;
     std::vector<std::string> m_messages;
 };
 

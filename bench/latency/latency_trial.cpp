@@ -60,7 +60,7 @@ LatencyTrial RunLatencyTrial(const LatencyTrialSettings& settings)
         IDirectSound* made = nullptr;
         if (FAILED(DirectSoundCreate(nullptr, &made, nullptr)))
             throw std::runtime_error("the sound layer opened no default output");
-        const ComRef<IDirectSound> device(made);
+        const testsupport::ComRef<IDirectSound> device(made);
         CSoundBuffer sound(settings.toneFile.c_str(), device.get(), kDocumentFlags);
         if (!sound.m_pBuffer)
             throw std::runtime_error("no sound buffer for " + settings.toneFile.string());

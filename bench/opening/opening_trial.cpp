@@ -73,7 +73,7 @@ OpeningCost OpenAsSoundBuffer(const std::filesystem::path& file)
     IDirectSound* made = nullptr;
     if (FAILED(DirectSoundCreateOffline(48000, &made)))
         throw std::runtime_error("no offline sound device");
-    const ComRef<IDirectSound> device(made);
+    const testsupport::ComRef<IDirectSound> device(made);
 
     const Mark start = Start();
     auto sound = std::make_unique<CSoundBuffer>(file.c_str(), device.get(), kDocumentFlags);

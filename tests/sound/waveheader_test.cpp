@@ -3,7 +3,7 @@
 // samples from offset 44, whatever chunks the file really holds.
 #include "fakedevice.h"
 #include "messagerecorder.h"
-#include "scratchdir.h"
+#include "temporary_directory.h"
 #include "sound/soundbuffer.h"
 #include "wavefile.h"
 
@@ -135,7 +135,7 @@ class WaveHeaderDecoding : public ::testing::TestWithParam<HeaderCase> {};
 TEST_P(WaveHeaderDecoding, AsksTheDeviceForTheHeadersBufferAndCopiesFromByte44)
 {
     const HeaderCase& c = GetParam();
-    ScratchDir dir;
+    const testsupport::TemporaryDirectory dir("corvale-sound");
     const auto path = dir / "sound.wav";
     testsupport::WriteFile(path, c.file);
     FakeDirectSound device;

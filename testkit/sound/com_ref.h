@@ -5,7 +5,7 @@
 
 #include <memory>
 
-namespace bench {
+namespace testsupport {
 
 struct ComRelease {
     void operator()(IUnknown* object) const { object->Release(); }
@@ -14,4 +14,4 @@ struct ComRelease {
 template <typename Interface>
 using ComRef = std::unique_ptr<Interface, ComRelease>;
 
-} // namespace bench
+} // namespace testsupport

@@ -9,6 +9,7 @@
 //   RmsDb(heard.left), DominantFrequency(heard.right), OnsetSeconds(heard.left)
 #pragma once
 
+#include "com_ref.h"
 #include "pcm_tone.h"
 #include "signal_analysis.h"
 
@@ -16,17 +17,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace testsupport {
-
-// Gives up one reference of a device interface.
-struct ComRelease {
-    void operator()(IUnknown* object) const { object->Release(); }
-};
-template <typename Interface>
-using ComRef = std::unique_ptr<Interface, ComRelease>;
 
 // All four controls, as the program asks for them.
 constexpr DWORD kAllControls = DSBCAPS_CTRL3D | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
