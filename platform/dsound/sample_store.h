@@ -1,7 +1,9 @@
 // A buffer's samples inside the engine: one mono OpenAL buffer per channel,
 // allocated once at its final size, filled with silence and mapped for
 // writing for its whole life, so that samples can be written while it plays
-// and no second copy of them is ever kept.
+// and no second copy of them is ever kept. Silence that is zero (16-bit and
+// float samples) is made by giving the pages back to the system, so a
+// buffer costs memory only where samples were written.
 #pragma once
 
 #include "al_extensions.h"
@@ -37,18 +39,19 @@ public:
     void Write(DWORD firstFrame, const BYTE* program, DWORD count);
     void Read(DWORD firstFrame, BYTE* program, DWORD count) const;
 
-    // True until the first write: every sample is still the silence the
-    // buffers were made with, and reading them back can be skipped.
-    bool HoldsOnlySilence() const { return !m_bWritten; }
+    // Every frame from this one on is still the silence the buffers were
+    // made with: reading it back can be skipped.
+    DWORD SilentFrom() const { return m_dwSilentFrom; }
 
 private:
     HRESULT Allocate();
+    void Flush(DWORD firstFrame, DWORD count);
 
     const AlExtensions& m_extensions;
     SampleLayout m_layout;
     std::array<ALuint, 2> m_buffers{};
     ChannelSamples m_mapped{};
-    bool m_bWritten = false;
+    DWORD m_dwSilentFrom = 0;
 };
 
 } // namespace dsound
