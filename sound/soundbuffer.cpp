@@ -70,7 +70,7 @@ CSoundBuffer::CSoundBuffer(LPCTSTR lpszPath, IDirectSound* pDirectSound, DWORD d
     if (dwFlags & DSBCAPS_CTRL3D) {
         LPVOID p3DBuffer = nullptr;
         if (SUCCEEDED(m_pBuffer->QueryInterface(IID_IDirectSound3DBuffer, &p3DBuffer)) && p3DBuffer)
-            m_p3DBuffer = static_cast<IDirectSound3DBuffer*>(p3DBuffer);
+            m_p3DBuffer.reset(static_cast<IDirectSound3DBuffer*>(p3DBuffer));
         else
             AfxMessageBox(k3DBufferRefused, MB_OK);
     }
@@ -79,10 +79,8 @@ CSoundBuffer::CSoundBuffer(LPCTSTR lpszPath, IDirectSound* pDirectSound, DWORD d
 CSoundBuffer::~CSoundBuffer()
 {
     Stop();
-    if (m_pBuffer)
-        m_pBuffer->Release();
-    if (m_p3DBuffer)
-        m_p3DBuffer->Release();
+    m_pBuffer.reset();
+    m_p3DBuffer.reset();
 }
 
 int CSoundBuffer::CreateBuffer(IDirectSound* pDirectSound, DWORD dwFlags, DWORD dwDataSize,
@@ -102,7 +100,7 @@ int CSoundBuffer::CreateBuffer(IDirectSound* pDirectSound, DWORD dwFlags, DWORD 
         AfxMessageBox(kCreateBufferFailed, MB_OK);
         return FALSE;
     }
-    m_pBuffer = pBuffer;
+    m_pBuffer.reset(pBuffer);
     m_wBlockAlign = wBlockAlign;
     return TRUE;
 }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "dsound.h"
+#include "dsound_ref.h"
 #include "object.h"
 
 #include <istream>
@@ -40,10 +41,11 @@ public:
     // a megabyte at a time.
     int LoadData(std::istream& file, DWORD dwDataSize, LONG lOffset);
 
-    // Owned references, released by the destructor. m_p3DBuffer is set only
-    // when m_pBuffer is and its data was loaded in full.
-    IDirectSoundBuffer* m_pBuffer = nullptr;
-    IDirectSound3DBuffer* m_p3DBuffer = nullptr;
+    // Owned references, released by the destructor, the buffer first.
+    // m_p3DBuffer is set only when m_pBuffer is and its data was loaded in
+    // full.
+    ComRef<IDirectSoundBuffer> m_pBuffer;
+    ComRef<IDirectSound3DBuffer> m_p3DBuffer;
 
 private:
     // Whether the buffer plays, or empty (after showing the failure) when

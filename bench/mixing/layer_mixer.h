@@ -7,7 +7,7 @@
 #include "offline_mixer.h"
 #include "voice_scene.h"
 
-#include "com_ref.h"
+#include "dsound_ref.h"
 
 #include <vector>
 

@@ -91,12 +91,10 @@ HRESULT SampleStore::Allocate()
             alGetError();
             return DSERR_OUTOFMEMORY;
         }
-        if (SilenceByte(m_layout.stored) == 0)
-            ZeroWithoutCommitting(m_mapped[c], static_cast<std::size_t>(bytes));
-        else
-            std::memset(m_mapped[c], SilenceByte(m_layout.stored), static_cast<std::size_t>(bytes));
+        ZeroWithoutCommitting(m_mapped[c], static_cast<std::size_t>(bytes));
         m_extensions.flushMappedBuffer(m_buffers[c], 0, bytes);
     }
+    m_dwUnfilledFrom = SilenceByte(m_layout.stored) == 0 ? m_layout.frames : 0;
     return DS_OK;
 }
 
@@ -120,12 +118,26 @@ void SampleStore::FlushDirectBytes()
     m_extensions.flushMappedBuffer(m_buffers[0], 0, static_cast<ALsizei>(m_layout.StoredChannelBytes()));
 }
 
+void SampleStore::EnsureSilenceBefore(DWORD endFrame)
+{
+    if (endFrame <= m_dwUnfilledFrom)
+        return;
+    const auto sampleBytes = std::size_t{m_layout.StoredSampleBytes()};
+    for (unsigned c = 0; c < m_layout.channels; ++c)
+        std::memset(static_cast<BYTE*>(m_mapped[c]) + m_dwUnfilledFrom * sampleBytes, SilenceByte(m_layout.stored),
+                    (endFrame - m_dwUnfilledFrom) * sampleBytes);
+    Flush(m_dwUnfilledFrom, endFrame - m_dwUnfilledFrom);
+    m_dwUnfilledFrom = endFrame;
+}
+
 void SampleStore::Write(DWORD firstFrame, const BYTE* program, DWORD count)
 {
     if (count == 0)
         return;
+    EnsureSilenceBefore(firstFrame);
     StoreFrames(m_layout, program, count, m_mapped, firstFrame);
     m_dwSilentFrom = std::max(m_dwSilentFrom, firstFrame + count);
+    m_dwUnfilledFrom = std::max(m_dwUnfilledFrom, firstFrame + count);
     Flush(firstFrame, count);
 }
 
@@ -137,9 +149,13 @@ void SampleStore::Flush(DWORD firstFrame, DWORD count)
                                        static_cast<ALsizei>(count * sampleBytes));
 }
 
+// Frames whose silence is still owed read as that silence.
 void SampleStore::Read(DWORD firstFrame, BYTE* program, DWORD count) const
 {
-    LoadFrames(m_layout, m_mapped, firstFrame, count, program);
+    const DWORD stored = firstFrame < m_dwUnfilledFrom ? std::min(count, m_dwUnfilledFrom - firstFrame) : 0;
+    LoadFrames(m_layout, m_mapped, firstFrame, stored, program);
+    const std::size_t blockAlign = m_layout.BlockAlign();
+    std::memset(program + stored * blockAlign, SilenceByte(m_layout.stored), (count - stored) * blockAlign);
 }
 
 } // namespace dsound

@@ -126,6 +126,7 @@ HRESULT SoundBufferObject::Lock(DWORD offset, DWORD bytes, LPVOID* audioPtr1, DW
     region->dwFirstBytes = firstBytes;
     region->dwSecondBytes = secondBytes;
     if (BYTE* direct = m_store->DirectBytes()) {
+        m_store->EnsureSilenceBefore((start + firstBytes) / blockAlign);
         region->pFirst = direct + start;
         region->pSecond = secondBytes > 0 ? direct : nullptr;
     } else {
@@ -224,6 +225,7 @@ HRESULT SoundBufferObject::Play(DWORD reserved1, DWORD priority, DWORD flags)
     // changes nothing.
     if (m_voices->IsPlaying())
         return DS_OK;
+    m_store->EnsureSilenceBefore(m_layout.frames);
     m_bLooping = (flags & DSBPLAY_LOOPING) != 0;
     return m_voices->Play(m_bLooping) ? DS_OK : DSERR_GENERIC;
 }

@@ -8,6 +8,7 @@
 #include "wave_input.h"
 
 #include "dsound_offline.h"
+#include "dsound_ref.h"
 #include "messagebox.h"
 #include "sound/soundbuffer.h"
 #include "sound/wavelayout.h"
@@ -36,10 +37,6 @@ constexpr int kSilenceLimit = 3;
 constexpr const char* kCreateBufferFailed = "Error - DS - CreateSoundBuffer";
 constexpr const char* kReadingDataFailed = "Error - DS - Reading Data";
 constexpr const char* k3DBufferRefused = "DirectSound3DBuffer not available";
-
-struct DeviceRelease {
-    void operator()(IDirectSound* device) const { device->Release(); }
-};
 
 // What lives across inputs: the device, the one scratch file each input is
 // written to, and the messages the current input produced.
@@ -88,7 +85,7 @@ public:
     }
 
 private:
-    std::unique_ptr<IDirectSound, DeviceRelease> m_pDevice;
+    ComRef<IDirectSound> m_pDevice;
     std::filesystem::path m_folder;
     std::filesystem::path m_path;
     std::vector<std::string> m_messages;

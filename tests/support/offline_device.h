@@ -13,6 +13,7 @@
 #include "signal_analysis.h"
 
 #include "dsound.h"
+#include "dsound_ref.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,13 +21,6 @@
 #include <vector>
 
 namespace testsupport {
-
-// Gives up one reference of a device interface.
-struct ComRelease {
-    void operator()(IUnknown* object) const { object->Release(); }
-};
-template <typename Interface>
-using ComRef = std::unique_ptr<Interface, ComRelease>;
 
 // All four controls, as the program asks for them.
 constexpr DWORD kAllControls = DSBCAPS_CTRL3D | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
