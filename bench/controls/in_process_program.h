@@ -6,7 +6,7 @@
 // is closed when the job ends.
 #pragma once
 
-#include "com_ref.h"
+#include "dsound_ref.h"
 
 #include <functional>
 #include <string>
@@ -40,7 +40,7 @@ public:
 private:
     InProcessProgram();
 
-    testsupport::ComRef<IDirectSound> m_device;
+    ComRef<IDirectSound> m_device;
     std::vector<std::string> m_messages;
 };
 

@@ -6,7 +6,7 @@
 #include "sound/soundbuffer.h"
 
 #include "clocks.h"
-#include "com_ref.h"
+#include "dsound_ref.h"
 
 #include <cmath>
 #include <sstream>
@@ -60,7 +60,7 @@ LatencyTrial RunLatencyTrial(const LatencyTrialSettings& settings)
         IDirectSound* made = nullptr;
         if (FAILED(DirectSoundCreate(nullptr, &made, nullptr)))
             throw std::runtime_error("the sound layer opened no default output");
-        const testsupport::ComRef<IDirectSound> device(made);
+        const ComRef<IDirectSound> device(made);
         CSoundBuffer sound(settings.toneFile.c_str(), device.get(), kDocumentFlags);
         if (!sound.m_pBuffer)
             throw std::runtime_error("no sound buffer for " + settings.toneFile.string());

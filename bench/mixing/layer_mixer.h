@@ -8,6 +8,7 @@
 #include "voice_scene.h"
 
 #include "offline_device.h"
+#include "dsound_ref.h"
 
 #include <vector>
 
@@ -22,8 +23,8 @@ public:
 
 private:
     testsupport::OfflineDevice m_device;
-    std::vector<testsupport::ComRef<IDirectSoundBuffer>> m_buffers;
-    std::vector<testsupport::ComRef<IDirectSound3DBuffer>> m_3DBuffers;
+    std::vector<ComRef<IDirectSoundBuffer>> m_buffers;
+    std::vector<ComRef<IDirectSound3DBuffer>> m_3DBuffers;
 };
 
 } // namespace bench

@@ -3,7 +3,7 @@
 #include "sound/soundbuffer.h"
 
 #include "clocks.h"
-#include "com_ref.h"
+#include "dsound_ref.h"
 #include "resident_memory.h"
 
 #include "dsound_offline.h"
@@ -21,6 +21,10 @@
 namespace bench {
 
 namespace {
+
+using testsupport::PeakResidentBytes;
+using testsupport::ResetPeakResident;
+using testsupport::ResidentBytes;
 
 // What documents ask for: 3D, frequency, pan and volume control.
 constexpr DWORD kDocumentFlags = DSBCAPS_CTRL3D | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
@@ -73,7 +77,7 @@ OpeningCost OpenAsSoundBuffer(const std::filesystem::path& file)
     IDirectSound* made = nullptr;
     if (FAILED(DirectSoundCreateOffline(48000, &made)))
         throw std::runtime_error("no offline sound device");
-    const testsupport::ComRef<IDirectSound> device(made);
+    const ComRef<IDirectSound> device(made);
 
     const Mark start = Start();
     auto sound = std::make_unique<CSoundBuffer>(file.c_str(), device.get(), kDocumentFlags);

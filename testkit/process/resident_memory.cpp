@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace bench {
+namespace testsupport {
 
 namespace {
 
@@ -41,4 +41,4 @@ void ResetPeakResident()
         throw std::runtime_error("cannot reset the peak resident size");
 }
 
-} // namespace bench
+} // namespace testsupport
