@@ -6,12 +6,12 @@
 #include "commandtext.h"
 #include "doc.h"
 #include "framewidgets.h"
+#include "mdiarea.h"
 #include "mdiframe.h"
 #include "resources.h"
 #include "shellregistration.h"
 
 #include <QAction>
-#include <QMdiArea>
 #include <QMenu>
 
 const CRuntimeClass CMDIChildWnd::classCMDIChildWnd = CRuntimeClass::Named("CMDIChildWnd", &CFrameWnd::classCFrameWnd);
@@ -108,10 +108,11 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pPare
 }
 
 // A new window starts at three quarters of the area's size (of the main
-// window's while that is not yet laid out), where the area places it.
+// window's while that is not yet laid out), cascaded from the last new one
+// unless the create structure places it.
 QWidget* CMDIChildWnd::CreateFrameWidget(const CREATESTRUCT& cs, CWnd*)
 {
-    QMdiArea* area = m_pMDIFrame->GetMDIArea();
+    afx::MdiArea* area = m_pMDIFrame->GetMDIArea();
     if (!area)
         return nullptr;
     auto* subWindow = new afx::ChildFrameWidget(WindowFlagsFor(cs.style));
@@ -133,6 +134,8 @@ QWidget* CMDIChildWnd::CreateFrameWidget(const CREATESTRUCT& cs, CWnd*)
         subWindow->setFixedSize(size);
     if (cs.x != CW_USEDEFAULT && cs.y != CW_USEDEFAULT)
         subWindow->move(cs.x, cs.y);
+    else
+        area->PlaceNewWindow(*subWindow, size);
     return subWindow;
 }
 
