@@ -3,6 +3,7 @@
 
 #include "app.h"
 #include "commandids.h"
+#include "commandmenu.h"
 #include "commandtext.h"
 #include "doc.h"
 #include "framewidgets.h"
@@ -13,6 +14,8 @@
 
 #include <QAction>
 #include <QMenu>
+#include <algorithm>
+#include <functional>
 
 const CRuntimeClass CMDIChildWnd::classCMDIChildWnd = CRuntimeClass::Named("CMDIChildWnd", &CFrameWnd::classCFrameWnd);
 
@@ -34,40 +37,54 @@ Qt::WindowFlags WindowFlagsFor(DWORD style)
     return flags;
 }
 
-// The system menu offers what the style allows, each command with its
-// prompt; Qt's "Stay on Top" has no counterpart here.
-void FitSystemMenu(QMdiSubWindow& subWindow, DWORD style)
+// The system menu of a document window: the commands its style allows,
+// Qt's own actions carrying them out, then Close and Next with the keys the
+// main frame gives them; each with its prompt for the main window's status
+// bar. Qt's "Stay on Top" has no counterpart here.
+void FitSystemMenu(QMdiSubWindow& subWindow, DWORD style, QWidget* mainWindow, const std::function<void()>& onNext)
 {
-    QMenu* menu = subWindow.systemMenu();
-    if (!menu)
+    QMenu* qtMenu = subWindow.systemMenu();
+    if (!qtMenu)
         return;
     struct Command {
-        const char* qtName;
+        const char* qtText;
         UINT prompt;
         bool offered;
+        const char* text; // shown in place of Qt's text, when not null
     };
     const Command commands[] = {
-        {"Restore", afx::AFX_IDS_SCRESTORE, (style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) != 0},
-        {"Move", afx::AFX_IDS_SCMOVE, true},
-        {"Size", afx::AFX_IDS_SCSIZE, (style & WS_THICKFRAME) != 0},
-        {"Minimize", afx::AFX_IDS_SCMINIMIZE, (style & WS_MINIMIZEBOX) != 0},
-        {"Maximize", afx::AFX_IDS_SCMAXIMIZE, (style & WS_MAXIMIZEBOX) != 0},
-        {"Stay on Top", 0, false},
-        {"Close", afx::AFX_IDS_SCCLOSE, true},
+        {"&Restore", afx::AFX_IDS_SCRESTORE, (style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) != 0, nullptr},
+        {"&Move", afx::AFX_IDS_SCMOVE, true, nullptr},
+        {"&Size", afx::AFX_IDS_SCSIZE, (style & WS_THICKFRAME) != 0, nullptr},
+        {"Mi&nimize", afx::AFX_IDS_SCMINIMIZE, (style & WS_MINIMIZEBOX) != 0, nullptr},
+        {"Ma&ximize", afx::AFX_IDS_SCMAXIMIZE, (style & WS_MAXIMIZEBOX) != 0, nullptr},
+        {"&Close", afx::AFX_IDS_SCCLOSE, true, "&Close\tCtrl+F4"},
     };
-    for (QAction* action : menu->actions()) {
-        const QString name = action->objectName();
-        for (const Command& command : commands) {
-            if (name.compare(QLatin1String(command.qtName), Qt::CaseInsensitive) != 0
-                && !action->text().remove('&').startsWith(QLatin1String(command.qtName), Qt::CaseInsensitive))
-                continue;
-            if (!command.offered)
-                menu->removeAction(action);
-            else
-                action->setStatusTip(QString::fromStdString(afx::LoadPrompt(command.prompt)));
-            break;
-        }
+    const auto prompt = [](UINT nID) { return QString::fromStdString(afx::LoadPrompt(nID)); };
+    // Made a child of the window before it takes it, so that it stays a popup.
+    auto* menu = new afx::CommandMenu(QString(), &subWindow, mainWindow);
+    const QList<QAction*> qtActions = qtMenu->actions();
+    for (const Command& command : commands) {
+        const auto found = std::find_if(qtActions.begin(), qtActions.end(), [&command](const QAction* action) {
+            return action->text() == QLatin1String(command.qtText);
+        });
+        if (!command.offered || found == qtActions.end())
+            continue;
+        QAction* action = *found;
+        if (command.prompt == afx::AFX_IDS_SCCLOSE)
+            menu->addSeparator();
+        action->setParent(menu);
+        action->setShortcuts({});
+        if (command.text)
+            action->setText(QLatin1String(command.text));
+        action->setStatusTip(prompt(command.prompt));
+        menu->addAction(action);
     }
+    menu->addSeparator();
+    QAction* next = menu->addAction(QStringLiteral("Nex&t\tCtrl+F6"));
+    next->setStatusTip(prompt(afx::AFX_IDS_SCNEXTWINDOW));
+    QObject::connect(next, &QAction::triggered, menu, onNext);
+    subWindow.setSystemMenu(menu);
 }
 
 // The window icon made from `icon`'s images, one for every window showing
@@ -121,7 +138,7 @@ QWidget* CMDIChildWnd::CreateFrameWidget(const CREATESTRUCT& cs, CWnd*)
         subWindow->setWindowIcon(SharedWindowIcon(*icon));
     area->addSubWindow(subWindow, WindowFlagsFor(cs.style));
     subWindow->hide();
-    FitSystemMenu(*subWindow, cs.style);
+    FitSystemMenu(*subWindow, cs.style, m_pMDIFrame->GetWidget(), [frame = m_pMDIFrame] { frame->MDINext(); });
 
     QSize size(cs.cx, cs.cy);
     if (cs.cx == CW_USEDEFAULT || cs.cy == CW_USEDEFAULT) {

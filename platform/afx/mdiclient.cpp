@@ -26,7 +26,7 @@ LRESULT CMDIClient::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
     afx::MdiArea* area = GetArea();
     if (message != WM_MDINEXT || !area)
         return CWnd::SendMessage(message, wParam, lParam);
-    if (QMdiSubWindow* next = area->NextWindow(wParam != 0); next && next != area->ActiveWindow())
+    if (QMdiSubWindow* next = area->NextWindow(lParam != 0); next && next != area->ActiveWindow())
         area->Activate(next, true);
     return 0;
 }

@@ -1,7 +1,7 @@
 // CMDIClient: the MDI client window of a main frame, the area the document
 // windows live in (an afx::MdiArea, see mdiarea.h). It answers WM_MDINEXT
 // by activating the next window in the activation order (the previous one
-// when wParam is non-zero); Qt's part of that activation follows at the
+// when lParam is non-zero); Qt's part of that activation follows at the
 // next turn of the event loop.
 #pragma once
 

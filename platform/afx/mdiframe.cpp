@@ -20,6 +20,8 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 const CRuntimeClass CMDIFrameWnd::classCMDIFrameWnd = CRuntimeClass::Named("CMDIFrameWnd", &CFrameWnd::classCFrameWnd);
 
@@ -83,8 +85,32 @@ QWidget* CMDIFrameWnd::CreateFrameWidget(const CREATESTRUCT& cs, CWnd*)
     }
     if (const std::vector<afx::Accelerator>* table = afx::FindAccelerators(m_nIDHelp))
         afx::InstallAccelerators(*table, window, [this](UINT nID) { OnCommand(nID); });
+    InstallDocumentWindowKeys(*window);
     m_nIDMenuShown = 0;
     return window;
+}
+
+// The keys of the document windows' system menus, wherever the focus is in
+// the main window: Ctrl+F4 closes the active one, Ctrl+F6 activates the
+// next one and Ctrl+Shift+F6 the previous one.
+void CMDIFrameWnd::InstallDocumentWindowKeys(QWidget& window)
+{
+    const std::pair<QKeySequence, std::function<void()>> keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_F4),
+         [this] {
+             if (CMDIChildWnd* child = MDIGetActive())
+                 child->SendMessage(WM_CLOSE);
+         }},
+        {QKeySequence(Qt::CTRL | Qt::Key_F6), [this] { MDINext(); }},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), [this] { MDIPrev(); }},
+    };
+    for (const auto& [key, run] : keys) {
+        auto* action = new QAction(&window);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        QObject::connect(action, &QAction::triggered, &window, run);
+        window.addAction(action);
+    }
 }
 
 BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*)

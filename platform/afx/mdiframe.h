@@ -6,6 +6,8 @@
 // popup (one whose first item is a Window command) lists the open windows,
 // numbered, the active one checked. Commands go to the active document
 // window first. The main caption is "<title> - <active document>".
+// Ctrl+F4 closes the active document window, Ctrl+F6 (Ctrl+Shift+F6)
+// activates the next (previous) one.
 #pragma once
 
 #include "frame.h"
@@ -62,6 +64,7 @@ protected:
     CMDIClient m_wndMDIClient;
 
 private:
+    void InstallDocumentWindowKeys(QWidget& window);
     const std::vector<QMenu*>& MenuPopups(UINT nIDResource);
     void ShowMenu(UINT nIDResource);
     void OnMenuAboutToShow(QMenu& menu);
