@@ -90,6 +90,16 @@ QMdiSubWindow* afx::MdiArea::NextWindow(bool bPrevious) const
     return nullptr;
 }
 
+void afx::MdiArea::HandOverActivation(QMdiSubWindow* leaving)
+{
+    if (!leaving || leaving != ActiveWindow())
+        return;
+    QList<QMdiSubWindow*> stack = subWindowList(QMdiArea::StackingOrder);
+    stack.removeIf([leaving](const QMdiSubWindow* subWindow) { return subWindow == leaving || subWindow->isHidden(); });
+    if (!stack.isEmpty())
+        Activate(stack.back());
+}
+
 // The stacking stays as it is: the active window, on top, ends the cascade.
 void afx::MdiArea::Cascade()
 {

@@ -33,6 +33,10 @@ public:
     // order, going round; from the end when none is active.
     QMdiSubWindow* NextWindow(bool bPrevious) const;
 
+    // Before `leaving` goes: if it is the active window, the window below it
+    // in the stack becomes active, as the user sees them.
+    void HandOverActivation(QMdiSubWindow* leaving);
+
     void Cascade();
     void Tile();
     void ArrangeIcons();

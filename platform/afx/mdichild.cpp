@@ -182,10 +182,12 @@ void CMDIChildWnd::MDIActivate()
         m_pMDIFrame->MDIActivate(this);
 }
 
-// The main frame follows: another window becomes active, or none.
+// The window below this one becomes active, and the main frame follows.
 BOOL CMDIChildWnd::DestroyWindow()
 {
     CMDIFrameWnd* frame = m_pMDIFrame;
+    if (afx::MdiArea* area = frame ? frame->GetMDIArea() : nullptr)
+        area->HandOverActivation(qobject_cast<QMdiSubWindow*>(m_pWidget));
     const BOOL destroyed = CFrameWnd::DestroyWindow();
     if (frame)
         frame->OnUpdateFrameMenu();

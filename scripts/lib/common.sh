@@ -8,8 +8,8 @@ JOBS="$(nproc)"
 # What building needs.
 BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libopenal-dev libx11-dev libgtest-dev libgmock-dev)
 # What the tests need besides: a real X server and sound server, input
-# events, recording and screenshots.
-TEST_PACKAGES=(xvfb xauth pulseaudio pulseaudio-utils xdotool x11-apps x11-xserver-utils imagemagick
+# events, recording and screenshots, and a window manager.
+TEST_PACKAGES=(xvfb xauth pulseaudio pulseaudio-utils xdotool x11-apps x11-xserver-utils imagemagick openbox
                x11-utils clang libclang-rt-14-dev)
 
 missing_packages() {

@@ -2,7 +2,8 @@
 // under the mouse whether the item is enabled or greyed, and for the items
 // of a document window's system menu; every separator of a menu resource
 // shows; the system menu holds Move, Close and Next, whose keys Ctrl+F4 and
-// Ctrl+F6 work wherever the focus is in the main window.
+// Ctrl+F6 work wherever the focus is in the main window; closing the
+// active window activates the one below it.
 #include "testapp.h"
 
 #include "cmdui.h"
@@ -170,6 +171,7 @@ TEST(DocumentWindowKeys, CtrlF6ActivatesTheNextWindowAndCtrlF4ClosesTheActiveOne
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
         QCoreApplication::processEvents();
         EXPECT_EQ(ChildFrames(), (std::vector<CMDIChildWnd*>{windows[0], windows[1]}));
+        EXPECT_EQ(App().MainFrame()->MDIGetActive(), windows[1]) << "the window below the closed one";
         EXPECT_EQ(TestDoc::s_nAlive, 2) << "its document closed with its only window";
     });
 }
