@@ -14,8 +14,8 @@ DEMO_PACKAGES=(xvfb xauth pulseaudio pulseaudio-utils xdotool x11-apps x11-xserv
 # are built with.
 TEST_FRAMEWORK_PACKAGES=(libgtest-dev libgmock-dev)
 # What the tests need besides building: the framework, the demo's servers,
-# and clang for the fuzzing run.
-TEST_PACKAGES=("${TEST_FRAMEWORK_PACKAGES[@]}" "${DEMO_PACKAGES[@]}" clang libclang-rt-14-dev)
+# a window manager, and clang for the fuzzing run.
+TEST_PACKAGES=("${TEST_FRAMEWORK_PACKAGES[@]}" "${DEMO_PACKAGES[@]}" openbox clang libclang-rt-14-dev)
 
 missing_packages() {
     local pkg

@@ -47,18 +47,26 @@ WindowId WaitForWindow(const XServer& server, const std::string& titlePattern, S
     }
 }
 
+// xwininfo's absolute position is the client area's on the screen, with or
+// without a window manager's frame around it (xdotool's is off by the
+// frame under one).
 WindowGeometry GetWindowGeometry(const XServer& server, WindowId window)
 {
-    const auto output =
-        RunChecked({"xdotool", "getwindowgeometry", "--shell", Id(window)}, server.ClientEnvironment());
+    const auto output = RunChecked({"xwininfo", "-id", Id(window)}, server.ClientEnvironment());
     std::map<std::string, int> values;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
-        const auto equals = line.find('=');
-        if (equals != std::string::npos)
-            values[line.substr(0, equals)] = std::stoi(line.substr(equals + 1));
+        const auto colon = line.find(':');
+        if (colon == std::string::npos)
+            continue;
+        const auto start = line.find_first_not_of(' ');
+        try {
+            values[line.substr(start, colon - start)] = std::stoi(line.substr(colon + 1));
+        } catch (const std::exception&) {
+            // a line that holds no number
+        }
     }
-    return {values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]};
+    return {values["Absolute upper-left X"], values["Absolute upper-left Y"], values["Width"], values["Height"]};
 }
 
 std::string GetWindowTitle(const XServer& server, WindowId window)

@@ -1,8 +1,7 @@
 // Finding the top-level windows of a private X server and where they are.
 // Windows are found by title, as xdotool matches it: a regular expression
-// searched anywhere in the title of a visible window. With no window
-// manager, top-level windows have no frame: a window's geometry is its
-// client area on the screen.
+// searched anywhere in the title of a visible window. A window's geometry
+// is its client area on the screen, inside any frame a window manager adds.
 #pragma once
 
 #include "x_server.h"
