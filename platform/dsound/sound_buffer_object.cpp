@@ -58,7 +58,7 @@ HRESULT SoundBufferObject::Initialize()
         return hr;
     const ALuint left = m_store->ChannelBuffer(0);
     const ALuint right = m_layout.channels == 2 ? m_store->ChannelBuffer(1) : left;
-    hr = VoicePair::Create(extensions, left, right, m_voices);
+    hr = VoicePair::Create(*m_engine, left, right, m_voices);
     if (FAILED(hr))
         return hr;
     ApplyMix();
@@ -231,7 +231,7 @@ HRESULT SoundBufferObject::Stop()
     const HRESULT hr = DeviceState();
     if (FAILED(hr))
         return hr;
-    m_voices->Pause();
+    m_voices->Stop();
     return DS_OK;
 }
 

@@ -2,12 +2,12 @@
 
 namespace dsound {
 
-VoicePair::VoicePair(const AlExtensions& extensions) : m_extensions(extensions) {}
+VoicePair::VoicePair(AlEngine& engine) : m_engine(engine) {}
 
-HRESULT VoicePair::Create(const AlExtensions& extensions, ALuint leftBuffer, ALuint rightBuffer,
+HRESULT VoicePair::Create(AlEngine& engine, ALuint leftBuffer, ALuint rightBuffer,
                           std::unique_ptr<VoicePair>& voices)
 {
-    auto made = std::make_unique<VoicePair>(extensions);
+    auto made = std::make_unique<VoicePair>(engine);
     const HRESULT hr = made->Attach(leftBuffer, rightBuffer);
     if (SUCCEEDED(hr))
         voices = std::move(made);
@@ -38,51 +38,68 @@ HRESULT VoicePair::Attach(ALuint leftBuffer, ALuint rightBuffer)
 VoicePair::~VoicePair()
 {
     if (m_sources[0]) {
+        m_engine.SourcesStopped(m_sources[0]);
         alSourceStopv(2, m_sources.data());
         alDeleteSources(2, m_sources.data());
     }
 }
 
-bool VoicePair::Play(bool looping)
+ALint VoicePair::State() const
 {
-    alGetError();
-    for (const ALuint source : m_sources)
-        alSourcei(source, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
-    alSourcePlayv(2, m_sources.data());
-    return alGetError() == AL_NO_ERROR;
+    ALint state = AL_STOPPED;
+    alGetSourcei(m_sources[0], AL_SOURCE_STATE, &state);
+    return state;
 }
 
-void VoicePair::Pause()
+bool VoicePair::Play(bool looping)
 {
-    alSourcePausev(2, m_sources.data());
+    for (const ALuint source : m_sources)
+        alSourcei(source, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+    if (!m_engine.PlaySources(m_sources.data(), 2, looping))
+        return false;
+    m_bStopped = false;
+    return true;
+}
+
+void VoicePair::Stop()
+{
+    if (State() != AL_PLAYING)
+        return;
+    ALint frame = 0;
+    alGetSourcei(m_sources[0], AL_SAMPLE_OFFSET, &frame);
+    alSourceStopv(2, m_sources.data());
+    m_engine.SourcesStopped(m_sources[0]);
+    // An offset given to a stopped source takes effect when it next plays.
+    for (const ALuint source : m_sources)
+        alSourcei(source, AL_SAMPLE_OFFSET, frame);
+    m_bStopped = true;
+    m_dwStoppedFrame = static_cast<DWORD>(frame);
 }
 
 bool VoicePair::IsPlaying() const
 {
-    ALint state = AL_STOPPED;
-    alGetSourcei(m_sources[0], AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING;
+    return State() == AL_PLAYING;
 }
 
 DWORD VoicePair::FrameOffset() const
 {
-    ALint state = AL_STOPPED;
-    alGetSourcei(m_sources[0], AL_SOURCE_STATE, &state);
-    if (state != AL_PLAYING && state != AL_PAUSED)
-        return 0;
-    ALint offset = 0;
-    alGetSourcei(m_sources[0], AL_SAMPLE_OFFSET, &offset);
-    return static_cast<DWORD>(offset);
+    if (State() == AL_PLAYING) {
+        ALint offset = 0;
+        alGetSourcei(m_sources[0], AL_SAMPLE_OFFSET, &offset);
+        return static_cast<DWORD>(offset);
+    }
+    return m_bStopped ? m_dwStoppedFrame : 0;
 }
 
 void VoicePair::SetMix(float leftGain, float rightGain, float pitch)
 {
-    m_extensions.deferUpdates();
+    const AlExtensions& extensions = m_engine.Extensions();
+    extensions.deferUpdates();
     alSourcef(m_sources[0], AL_GAIN, leftGain);
     alSourcef(m_sources[1], AL_GAIN, rightGain);
     for (const ALuint source : m_sources)
         alSourcef(source, AL_PITCH, pitch);
-    m_extensions.processUpdates();
+    extensions.processUpdates();
 }
 
 } // namespace dsound
