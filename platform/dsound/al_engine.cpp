@@ -153,18 +153,22 @@ bool AlEngine::IsConnected() const
     return connected != ALC_FALSE;
 }
 
-bool AlEngine::PlaySources(const ALuint* sources, ALsizei count, bool looping)
+bool AlEngine::PlaySources(const ALuint* sources, ALsizei count, bool looping, DWORD startFrame)
 {
     if (!m_pDevice || count <= 0)
         return false;
     const std::lock_guard lock(m_mutex);
+    alGetError();
+    alSourcePlayv(count, sources);
+    if (startFrame > 0)
+        for (ALsizei i = 0; i < count; ++i)
+            alSourcei(sources[i], AL_SAMPLE_OFFSET, static_cast<ALint>(startFrame));
+    const bool started = alGetError() == AL_NO_ERROR;
     if (m_bPaused) {
         m_extensions.resumeDevice(m_pDevice);
         m_bPaused = false;
     }
-    alGetError();
-    alSourcePlayv(count, sources);
-    if (alGetError() != AL_NO_ERROR)
+    if (!started)
         return false;
     if (m_watch.joinable()) {
         m_playing[sources[0]] = looping;

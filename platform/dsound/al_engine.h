@@ -44,11 +44,18 @@ public:
     bool IsLoopback() const { return m_bLoopback; }
     const AlExtensions& Extensions() const { return m_extensions; }
 
-    // Starts `count` sources of this engine's (current) context together,
-    // waking the device first if it idles. The first source stands for all:
-    // the device mixes until it is reported stopped or, for a one-shot,
-    // until it ends.
-    bool PlaySources(const ALuint* sources, ALsizei count, bool looping);
+    // Starts `count` sources of this engine's (current) context together at
+    // `startFrame`, waking the device if it idles. The first source stands
+    // for all: the device mixes until it is reported stopped or, for a
+    // one-shot, until it ends.
+    //
+    // A source started at its beginning mixes at its gains from its first
+    // frame, while one given an offset before it starts fades in from
+    // silence: the sources start at the beginning and are moved to
+    // `startFrame` at once. An idle device wakes only after that; on a
+    // running one the engine could mix one update from the beginning
+    // between the two calls.
+    bool PlaySources(const ALuint* sources, ALsizei count, bool looping, DWORD startFrame);
     // The sources started with `firstSource` have been stopped, or are about
     // to be deleted.
     void SourcesStopped(ALuint firstSource);

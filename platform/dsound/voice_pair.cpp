@@ -55,7 +55,7 @@ bool VoicePair::Play(bool looping)
 {
     for (const ALuint source : m_sources)
         alSourcei(source, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
-    if (!m_engine.PlaySources(m_sources.data(), 2, looping))
+    if (!m_engine.PlaySources(m_sources.data(), 2, looping, m_bStopped ? m_dwStoppedFrame : 0))
         return false;
     m_bStopped = false;
     return true;
@@ -69,9 +69,6 @@ void VoicePair::Stop()
     alGetSourcei(m_sources[0], AL_SAMPLE_OFFSET, &frame);
     alSourceStopv(2, m_sources.data());
     m_engine.SourcesStopped(m_sources[0]);
-    // An offset given to a stopped source takes effect when it next plays.
-    for (const ALuint source : m_sources)
-        alSourcei(source, AL_SAMPLE_OFFSET, frame);
     m_bStopped = true;
     m_dwStoppedFrame = static_cast<DWORD>(frame);
 }
