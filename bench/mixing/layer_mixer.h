@@ -19,7 +19,8 @@ public:
     explicit LayerMixer(const std::vector<SceneVoice>& scene);
 
     void Render(std::int16_t* out, std::size_t frames) override;
-    int Sources() const override { return 2 * static_cast<int>(m_buffers.size()); }
+    // One engine source per mono buffer.
+    int Sources() const override { return static_cast<int>(m_buffers.size()); }
 
 private:
     testsupport::OfflineDevice m_device;

@@ -57,8 +57,8 @@ HRESULT SoundBufferObject::Initialize()
     if (FAILED(hr))
         return hr;
     const ALuint left = m_store->ChannelBuffer(0);
-    const ALuint right = m_layout.channels == 2 ? m_store->ChannelBuffer(1) : left;
-    hr = VoicePair::Create(extensions, left, right, m_voices);
+    const ALuint right = m_layout.channels == 2 ? m_store->ChannelBuffer(1) : 0;
+    hr = Voices::Create(*m_engine, left, right, m_voices);
     if (FAILED(hr))
         return hr;
     ApplyMix();
@@ -235,7 +235,7 @@ HRESULT SoundBufferObject::Stop()
     const HRESULT hr = DeviceState();
     if (FAILED(hr))
         return hr;
-    m_voices->Pause();
+    m_voices->Stop();
     return DS_OK;
 }
 

@@ -27,13 +27,18 @@ std::uintmax_t SizeOf(const std::filesystem::path& path)
 } // namespace
 
 Recorder::Recorder(const SoundServer& server, std::filesystem::path wavePath)
+    : Recorder(server, std::move(wavePath), server.MonitorName())
+{
+}
+
+Recorder::Recorder(const SoundServer& server, std::filesystem::path wavePath, const std::string& source)
     : m_path(std::move(wavePath)), m_logDirectory("corvale-parec")
 {
     std::filesystem::remove(m_path);
     const auto logPath = m_logDirectory.Path() / "parec.log";
     const UniqueFd log = OpenForWriting(logPath);
     ChildOptions options;
-    options.args = {"parec", "--device=" + server.MonitorName(), "--file-format=wav", "--format=s16le",
+    options.args = {"parec", "--device=" + source, "--file-format=wav", "--format=s16le",
                     "--rate=" + std::to_string(SoundServer::kSampleRate),
                     "--channels=" + std::to_string(SoundServer::kChannels), "--latency-msec=20", m_path.string()};
     options.environment = server.ClientEnvironment();

@@ -18,6 +18,8 @@ public:
     // Starts recording into `wavePath` and returns once sound is flowing
     // into the file, so that nothing played after this is missed.
     Recorder(const SoundServer& server, std::filesystem::path wavePath);
+    // The same for the monitor `source` of another sink of the server.
+    Recorder(const SoundServer& server, std::filesystem::path wavePath, const std::string& source);
     ~Recorder();
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;

@@ -25,6 +25,7 @@ public:
     SoundServer& operator=(const SoundServer&) = delete;
 
     const std::string& SinkName() const { return m_sinkName; }
+    pid_t Pid() const { return m_process->Pid(); }
     std::string MonitorName() const { return m_sinkName + ".monitor"; }
     // What a client needs to reach this server and no other: PULSE_SERVER
     // (which OpenAL Soft's PulseAudio backend follows as well),
