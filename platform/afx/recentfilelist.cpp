@@ -3,9 +3,8 @@
 #include "profilefile.h"
 #include "safefile.h"
 
-#include <climits>
-
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -74,11 +73,16 @@ std::string afx::AbbreviatePath(const std::string& path, int maxLength, bool atL
         return name;
 
     // Drop folders after the head, one at a time, until the rest fits
-    // behind "head/...". The loop ends at "/name" at the latest, which the
-    // check above showed to fit.
+    // behind "head/...", counting each dropped folder off the rest's length
+    // once. The loop ends at "/name" at the latest, which the check above
+    // showed to fit.
     std::size_t tailStart = headEnd;
-    while (headLength + kEllipsisLength + DisplayLength(path.substr(tailStart)) > maxLength)
-        tailStart = path.find(kSeparator, tailStart + 1);
+    int tailLength = DisplayLength(path.substr(tailStart));
+    while (headLength + kEllipsisLength + tailLength > maxLength) {
+        const std::size_t next = path.find(kSeparator, tailStart + 1);
+        tailLength -= DisplayLength(path.substr(tailStart, next - tailStart));
+        tailStart = next;
+    }
     return head + kEllipsis + path.substr(tailStart);
 }
 

@@ -9,6 +9,7 @@
 #include "frame.h"
 #include "resources.h"
 #include "singleinstance.h"
+#include "singleinstanceserver.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -62,11 +63,15 @@ bool CWinApp::CommandLineRequest(afx::ShellRequest& request)
     }
 }
 
-bool CWinApp::HandOffShellRequest()
+bool CWinApp::JoinRunningInstance()
 {
     afx::ShellRequest request;
-    const std::string channel = ChannelPath();
-    return CommandLineRequest(request) && !channel.empty() && afx::TryHandOff(request, channel);
+    const bool carriesRequest = CommandLineRequest(request);
+    afx::InstanceJoin join = afx::JoinRunningInstance(ChannelPath(), carriesRequest ? &request : nullptr);
+    if (join.outcome == afx::InstanceJoin::Outcome::HandedOff)
+        return true;
+    m_pJoinedChannel = std::move(join.channel);
+    return false;
 }
 
 // As the shell would after starting the program for a request: a start
@@ -79,24 +84,24 @@ void CWinApp::PostOwnShellRequest()
     QTimer::singleShot(0, qApp, [this, request] { OnShellRequest(request); });
 }
 
-// Of two starts racing, the one that finds the channel taken hands its
-// request over too, and its run ends before its window shows.
+// Serves the channel this start joined with: as the instance, or, when
+// another one has it, to take it over once that one is gone.
 void CWinApp::EnableShellOpen()
 {
-    const std::string channel = ChannelPath();
-    if (channel.empty())
+    if (!m_pJoinedChannel)
         return;
-    m_pShellServer = std::make_unique<afx::CSingleInstanceServer>(channel);
-    const auto listening =
-        m_pShellServer->Listen([this](const afx::ShellRequest& request) { OnShellRequest(request); });
-    if (listening != afx::CSingleInstanceServer::ListenResult::AnotherInstanceRuns)
-        return;
-    m_pShellServer.reset();
-    afx::ShellRequest request;
-    if (CommandLineRequest(request) && afx::TryHandOff(request, channel)) {
-        m_bHandedOff = true;
-        m_nCmdShow = SW_HIDE;
-    }
+    m_pShellServer = std::make_unique<afx::CSingleInstanceServer>(m_pJoinedChannel->Path());
+    m_pShellServer->Serve(std::move(m_pJoinedChannel),
+                          [this](const afx::ShellRequest& request) { OnShellRequest(request); });
+}
+
+// Files handed over just before the session ended still reach the recent
+// files, as long as that does not hold up the end.
+void CWinApp::OnSessionEnd()
+{
+    constexpr int kHandedOverBudgetMs = 500;
+    if (m_pShellServer)
+        m_pShellServer->Finish(kHandedOverBudgetMs);
 }
 
 void CWinApp::OnShellRequest(const afx::ShellRequest& request)

@@ -4,8 +4,14 @@
 #include <QSettings>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -100,12 +106,20 @@ std::string PrivateDesktop::RunTool(const QString& tool, const QStringList& argu
     return process.readAllStandardOutput().toStdString();
 }
 
-std::unique_ptr<QProcess> PrivateDesktop::Start(const QStringList& arguments, const fs::path& workingDir) const
+std::unique_ptr<QProcess> PrivateDesktop::Start(const QStringList& arguments, const fs::path& workingDir,
+                                                const StartOptions& options) const
 {
-    const QProcessEnvironment environment = Environment();
+    QProcessEnvironment environment = Environment();
+    for (const auto& [name, value] : options.environment)
+        environment.insert(name, value);
 
     fs::create_directories(workingDir);
     auto process = std::make_unique<QProcess>();
+    if (options.descriptorLimit > 0)
+        process->setChildProcessModifier([limit = static_cast<rlim_t>(options.descriptorLimit)] {
+            const rlimit descriptors{limit, limit};
+            ::setrlimit(RLIMIT_NOFILE, &descriptors);
+        });
     process->setProcessEnvironment(environment);
     process->setWorkingDirectory(ToQString(workingDir));
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -128,6 +142,21 @@ bool PrivateDesktop::WaitUntilAnInstanceListens() const
         QThread::msleep(20);
     }
     return false;
+}
+
+pid_t PrivateDesktop::ListeningProcess() const
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = ChannelPath().string();
+    std::memcpy(address.sun_path, path.data(), std::min(path.size(), sizeof address.sun_path - 1));
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    const bool connected = ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                           ::getsockopt(probe, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0;
+    ::close(probe);
+    return connected ? peer.pid : 0;
 }
 
 std::vector<std::string> PrivateDesktop::StoredRecentFiles() const

@@ -8,12 +8,21 @@
 
 #include <QProcess>
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace desktoptest {
+
+// What a start gets besides the private desktop: variables set on top of
+// it, and a lower limit on open descriptors (0: the test's own).
+struct StartOptions {
+    std::vector<std::pair<QString, QString>> environment;
+    int descriptorLimit = 0;
+};
 
 class PrivateDesktop {
 public:
@@ -25,7 +34,8 @@ public:
     PrivateDesktop& operator=(const PrivateDesktop&) = delete;
 
     // Starts the program with arguments in workingDir.
-    std::unique_ptr<QProcess> Start(const QStringList& arguments, const std::filesystem::path& workingDir) const;
+    std::unique_ptr<QProcess> Start(const QStringList& arguments, const std::filesystem::path& workingDir,
+                                    const StartOptions& options = {}) const;
 
     // Runs a desktop tool (xdg-mime, gio) on this desktop: its standard
     // output, or empty when it failed.
@@ -35,6 +45,8 @@ public:
 
     // Waits until an instance of the program answers on its channel.
     bool WaitUntilAnInstanceListens() const;
+    // The process listening on the channel now; 0 for none.
+    pid_t ListeningProcess() const;
     std::filesystem::path ChannelPath() const { return m_runtime / "corvale.instance"; }
 
     // The recent files the program stored in its profile, "File1" first.

@@ -1,4 +1,4 @@
-#include "singleinstance.h"
+#include "shellrequest.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ void PutBigEndian32(Bytes& bytes, std::size_t at, std::uint32_t value)
 // A message built field by field, to make ones the encoder refuses.
 Bytes RawMessage(std::uint8_t kind, const std::vector<std::string>& fields, std::uint8_t flags = 0)
 {
-    Bytes body = {'C', 'S', 'R', 'Q', 1, kind, flags, 0};
+    Bytes body = {'C', 'S', 'R', 'Q', 2, kind, flags, 0};
     for (const std::string& field : fields) {
         Bytes length(4);
         PutBigEndian32(length, 0, static_cast<std::uint32_t>(field.size()));
@@ -114,9 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
                           return Edited([](Bytes& m) { PutBigEndian32(m, 0, static_cast<std::uint32_t>(m.size())); });
                       }},
         MalformedCase{"PrefixHuge", [] { return Edited([](Bytes& m) { PutBigEndian32(m, 0, 0xFFFFFFFFu); }); }},
-        MalformedCase{"BodyBelowMinimum", [] { return Bytes{0, 0, 0, 8, 'C', 'S', 'R', 'Q', 1, 1, 0, 0}; }},
+        MalformedCase{"BodyBelowMinimum", [] { return Bytes{0, 0, 0, 8, 'C', 'S', 'R', 'Q', 2, 1, 0, 0}; }},
         MalformedCase{"BadMagic", [] { return Edited([](Bytes& m) { m[kMagicAt] = 'X'; }); }},
-        MalformedCase{"UnknownVersion", [] { return Edited([](Bytes& m) { m[kVersionAt] = 2; }); }},
+        MalformedCase{"UnknownVersion", [] { return Edited([](Bytes& m) { m[kVersionAt] = 1; }); }},
         MalformedCase{"KindZero", [] { return Edited([](Bytes& m) { m[kKindAt] = 0; }); }},
         MalformedCase{"KindUnknown", [] { return Edited([](Bytes& m) { m[kKindAt] = 5; }); }},
         MalformedCase{"UnknownFlag", [] { return Edited([](Bytes& m) { m[kFlagsAt] |= 0x80; }); }},
