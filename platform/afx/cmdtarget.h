@@ -145,10 +145,7 @@ struct MessageMapOf {
         requires HandlerOf<Handler, Owner>
     static constexpr AFX_MSGMAP_ENTRY UpdateCommandUI(UINT id)
     {
-        return {AfxMsgKind::UpdateCommandUI, id, id, 0,
-                [](CCmdTarget& target, UINT, void* extra) {
-                    (static_cast<Owner&>(target).*Handler)(static_cast<CCmdUI*>(extra));
-                }};
+        return UpdateCommandUIRange<Handler>(id, id);
     }
 
     // ON_COMMAND_RANGE: void OnX(UINT nID) for the ids first..last
