@@ -7,10 +7,11 @@ JOBS="$(nproc)"
 
 # What building needs.
 BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libopenal-dev libx11-dev libgtest-dev libgmock-dev)
-# What the tests need besides: a real X server and sound server, input
-# events, recording and screenshots.
-TEST_PACKAGES=(xvfb xauth pulseaudio pulseaudio-utils xdotool x11-apps x11-xserver-utils imagemagick
-               x11-utils clang libclang-rt-14-dev)
+# What the tests need besides: a real X server and sound server (PulseAudio,
+# and PipeWire with its PulseAudio server and session manager on a private
+# session bus), input events, recording and screenshots.
+TEST_PACKAGES=(xvfb xauth pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus-daemon xdotool
+               x11-apps x11-xserver-utils imagemagick x11-utils clang libclang-rt-14-dev)
 
 missing_packages() {
     local pkg
