@@ -7,9 +7,9 @@
 #include "figure_table.h"
 #include "options.h"
 #include "resident_memory.h"
-#include "scratch_directory.h"
 #include "self_run.h"
-#include "wave_writer.h"
+#include "temporary_directory.h"
+#include "wavefile.h"
 
 #include "dsound_offline.h"
 #include "sound/soundbuffer.h"
@@ -66,7 +66,7 @@ Opened OpenAsDocuments(const std::vector<std::string>& files)
     if (FAILED(DirectSoundCreateOffline(48000, &device)))
         throw std::runtime_error("no offline device");
     Opened opened;
-    const std::int64_t before = ResidentBytes();
+    const std::int64_t before = testsupport::ResidentBytes();
     const double start = WallSeconds();
     std::vector<std::unique_ptr<CSoundBuffer>> documents;
     for (const std::string& file : files) {
@@ -76,7 +76,7 @@ Opened OpenAsDocuments(const std::vector<std::string>& files)
         ++opened.documents;
     }
     opened.seconds = WallSeconds() - start;
-    opened.residentGrowth = ResidentBytes() - before;
+    opened.residentGrowth = testsupport::ResidentBytes() - before;
 
     for (const auto& document : documents)
         document->Play(DSBPLAY_LOOPING);
@@ -92,7 +92,7 @@ Opened OpenAsDocuments(const std::vector<std::string>& files)
 Opened ReadIntoMemory(const std::vector<std::string>& files)
 {
     Opened opened;
-    const std::int64_t before = ResidentBytes();
+    const std::int64_t before = testsupport::ResidentBytes();
     const double start = WallSeconds();
     std::vector<std::vector<char>> contents;
     for (const std::string& file : files) {
@@ -102,7 +102,7 @@ Opened ReadIntoMemory(const std::vector<std::string>& files)
             ++opened.documents;
     }
     opened.seconds = WallSeconds() - start;
-    opened.residentGrowth = ResidentBytes() - before;
+    opened.residentGrowth = testsupport::ResidentBytes() - before;
     return opened;
 }
 
@@ -110,10 +110,10 @@ int RunBenchmark(const Options& options)
 {
     const int count = static_cast<int>(options.Number("documents", kGoalDocuments));
     const double seconds = options.Number("seconds-each", 0.1);
-    ScratchDirectory scratch("corvale-bench-documents");
+    const testsupport::TemporaryDirectory scratch("corvale-bench-documents");
     const auto frames = static_cast<std::uint32_t>(seconds * kRate);
     for (const std::string& file : FileNames(scratch.Path().string(), count))
-        WriteToneWave(file, {.channels = 1, .sampleRate = kRate, .frequency = 440.0, .amplitude = 0.25}, 2 * frames);
+        testsupport::WriteToneWave(file, {.channels = 1, .sampleRate = kRate, .frequency = 440.0, .amplitude = 0.25}, 2 * frames);
 
     const auto args = [&](const std::string& way) {
         return std::vector<std::string>{"--trial=" + way, "--folder=" + scratch.Path().string(),

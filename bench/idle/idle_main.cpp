@@ -7,8 +7,8 @@
 #include "figure_table.h"
 #include "options.h"
 #include "process_cpu.h"
-#include "scratch_directory.h"
-#include "wave_writer.h"
+#include "temporary_directory.h"
+#include "wavefile.h"
 
 #include "child_process.h"
 #include "sound_server.h"
@@ -84,9 +84,9 @@ std::string Percent(double value)
 int RunBenchmark(const Options& options)
 {
     const double seconds = options.Number("seconds", 10.0);
-    ScratchDirectory scratch("corvale-bench-idle");
+    const testsupport::TemporaryDirectory scratch("corvale-bench-idle");
     const auto tone = scratch.Path() / "tone.wav";
-    WriteToneWave(tone, {.channels = 1, .sampleRate = 44100, .frequency = 1000.0, .amplitude = 0.5}, 44100 * 2);
+    testsupport::WriteToneWave(tone, {.channels = 1, .sampleRate = 44100, .frequency = 1000.0, .amplitude = 0.5}, 44100 * 2);
 
     const e2e::SoundServer server("corvale_bench_idle");
     // As on a desktop, the server suspends a sink that nothing plays into.

@@ -133,6 +133,7 @@ HRESULT SoundBufferObject::Lock(DWORD offset, DWORD bytes, LPVOID* audioPtr1, DW
     region->dwFirstBytes = firstBytes;
     region->dwSecondBytes = secondBytes;
     if (BYTE* direct = m_store->DirectBytes()) {
+        m_store->EnsureSilenceBefore((start + firstBytes) / blockAlign);
         region->pFirst = direct + start;
         region->pSecond = secondBytes > 0 ? direct : nullptr;
     } else {
@@ -154,9 +155,9 @@ HRESULT SoundBufferObject::Lock(DWORD offset, DWORD bytes, LPVOID* audioPtr1, DW
     return DS_OK;
 }
 
-// The region's current samples in the program's form. While the store
-// holds only the silence it was made with, nothing is read back: the copy is
-// silence from the start.
+// The region's current samples in the program's form. Frames the store
+// still holds as the silence it was made with are not read back: the copy
+// starts as silence there, and its untouched pages cost nothing.
 SoundBufferObject::StagingBytes SoundBufferObject::StagingCopy(DWORD start, DWORD firstBytes,
                                                                DWORD secondBytes) const
 {
@@ -164,14 +165,16 @@ SoundBufferObject::StagingBytes SoundBufferObject::StagingCopy(DWORD start, DWOR
     StagingBytes staging(static_cast<BYTE*>(std::calloc(bytes, 1)));
     if (!staging)
         return staging;
-    if (m_store->HoldsOnlySilence()) {
-        if (m_layout.bitsPerSample == 8)
-            std::memset(staging.get(), kSilence8Bit, bytes);
-        return staging;
-    }
+    if (m_layout.bitsPerSample == 8)
+        std::memset(staging.get(), kSilence8Bit, bytes);
     const DWORD blockAlign = m_layout.BlockAlign();
-    m_store->Read(start / blockAlign, staging.get(), firstBytes / blockAlign);
-    m_store->Read(0, staging.get() + firstBytes, secondBytes / blockAlign);
+    const DWORD silentFrom = m_store->SilentFrom();
+    const auto readBack = [&](DWORD firstFrame, BYTE* program, DWORD frames) {
+        if (firstFrame < silentFrom)
+            m_store->Read(firstFrame, program, std::min(frames, silentFrom - firstFrame));
+    };
+    readBack(start / blockAlign, staging.get(), firstBytes / blockAlign);
+    readBack(0, staging.get() + firstBytes, secondBytes / blockAlign);
     return staging;
 }
 
@@ -224,13 +227,14 @@ HRESULT SoundBufferObject::MoveTo(std::shared_ptr<AlEngine> engine)
         hr = MakeVoices(*engine, *store, voices);
     if (FAILED(hr))
         return hr;
-    if (!m_store->HoldsOnlySilence()) {
-        std::vector<BYTE> frames(std::size_t{kFramesAtOnce} * m_layout.BlockAlign());
-        for (DWORD first = 0; first < m_layout.frames; first += kFramesAtOnce) {
-            const DWORD count = std::min(kFramesAtOnce, m_layout.frames - first);
-            m_store->Read(first, frames.data(), count);
-            store->Write(first, frames.data(), count);
-        }
+    // What lies past the written frames is the silence a new store starts
+    // with as well.
+    const DWORD written = m_store->SilentFrom();
+    std::vector<BYTE> frames(std::size_t{std::min(kFramesAtOnce, written)} * m_layout.BlockAlign());
+    for (DWORD first = 0; first < written; first += kFramesAtOnce) {
+        const DWORD count = std::min(kFramesAtOnce, written - first);
+        m_store->Read(first, frames.data(), count);
+        store->Write(first, frames.data(), count);
     }
     m_engine->MakeCurrent();
     m_voices.reset();
@@ -268,6 +272,7 @@ HRESULT SoundBufferObject::Play(DWORD reserved1, DWORD priority, DWORD flags)
     // changes nothing.
     if (m_voices->IsPlaying())
         return DS_OK;
+    m_store->EnsureSilenceBefore(m_layout.frames);
     m_bLooping = (flags & DSBPLAY_LOOPING) != 0;
     return m_voices->Play(m_bLooping) ? DS_OK : DSERR_GENERIC;
 }
