@@ -184,12 +184,6 @@ void AlEngine::SourcesStopped(ALuint firstSource)
         m_changed.notify_all();
 }
 
-bool AlEngine::IsIdle() const
-{
-    const std::lock_guard lock(m_mutex);
-    return m_bPaused;
-}
-
 bool AlEngine::AnythingPlays()
 {
     if (std::any_of(m_playing.begin(), m_playing.end(), [](const auto& entry) { return entry.second; }))

@@ -59,8 +59,6 @@ public:
     // The sources started with `firstSource` have been stopped, or are about
     // to be deleted.
     void SourcesStopped(ALuint firstSource);
-    // True while the device is paused for having nothing to play.
-    bool IsIdle() const;
 
     // Mixes the next `frames` frames (interleaved left, right) of a loopback
     // engine.
@@ -82,7 +80,7 @@ private:
     AlExtensions m_extensions;
     bool m_bLoopback;
 
-    mutable std::mutex m_mutex;
+    std::mutex m_mutex;
     std::condition_variable m_changed;
     // Playing sources by their first source, and whether they loop.
     std::map<ALuint, bool> m_playing;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace dsound {
 
@@ -22,11 +23,11 @@ bool IsFinite(float x, float y, float z)
 
 } // namespace
 
-HRESULT SoundBufferObject::Create(std::shared_ptr<AlEngine> engine, const SampleLayout& layout, DWORD flags,
-                                  IDirectSoundBuffer** buffer)
+HRESULT SoundBufferObject::Create(std::shared_ptr<AlEngine> engine, std::shared_ptr<OutputConnection> output,
+                                  const SampleLayout& layout, DWORD flags, IDirectSoundBuffer** buffer)
 {
     // A COM object owns itself through its reference count.
-    auto* object = new (std::nothrow) SoundBufferObject(std::move(engine), layout, flags);
+    auto* object = new (std::nothrow) SoundBufferObject(std::move(engine), std::move(output), layout, flags);
     if (!object)
         return DSERR_OUTOFMEMORY;
     const HRESULT hr = object->Initialize();
@@ -38,8 +39,9 @@ HRESULT SoundBufferObject::Create(std::shared_ptr<AlEngine> engine, const Sample
     return DS_OK;
 }
 
-SoundBufferObject::SoundBufferObject(std::shared_ptr<AlEngine> engine, const SampleLayout& layout, DWORD flags)
-    : m_engine(std::move(engine)), m_layout(layout), m_dwFlags(flags)
+SoundBufferObject::SoundBufferObject(std::shared_ptr<AlEngine> engine, std::shared_ptr<OutputConnection> output,
+                                     const SampleLayout& layout, DWORD flags)
+    : m_engine(std::move(engine)), m_output(std::move(output)), m_layout(layout), m_dwFlags(flags)
 {
 }
 
@@ -52,17 +54,22 @@ SoundBufferObject::~SoundBufferObject()
 HRESULT SoundBufferObject::Initialize()
 {
     m_engine->MakeCurrent();
-    const AlExtensions& extensions = m_engine->Extensions();
-    HRESULT hr = SampleStore::Create(extensions, m_layout, m_store);
+    HRESULT hr = SampleStore::Create(m_engine->Extensions(), m_layout, m_store);
     if (FAILED(hr))
         return hr;
-    const ALuint left = m_store->ChannelBuffer(0);
-    const ALuint right = m_layout.channels == 2 ? m_store->ChannelBuffer(1) : 0;
-    hr = Voices::Create(*m_engine, left, right, m_voices);
+    hr = MakeVoices(*m_engine, *m_store, m_voices);
     if (FAILED(hr))
         return hr;
     ApplyMix();
     return DS_OK;
+}
+
+HRESULT SoundBufferObject::MakeVoices(AlEngine& engine, const SampleStore& store,
+                                      std::unique_ptr<Voices>& voices) const
+{
+    const ALuint left = store.ChannelBuffer(0);
+    const ALuint right = m_layout.channels == 2 ? store.ChannelBuffer(1) : 0;
+    return Voices::Create(engine, left, right, voices);
 }
 
 // ---- IUnknown ------------------------------------------------------------
@@ -195,10 +202,50 @@ HRESULT SoundBufferObject::Unlock(LPVOID audioPtr1, DWORD audioBytes1, LPVOID au
 
 // ---- Playing -------------------------------------------------------------
 
-HRESULT SoundBufferObject::DeviceState() const
+HRESULT SoundBufferObject::DeviceState()
 {
     m_engine->MakeCurrent();
-    return m_engine->IsConnected() ? DS_OK : DSERR_NODRIVER;
+    if (m_engine->IsConnected())
+        return DS_OK;
+    auto current = m_output->Current();
+    if (!current || current == m_engine || m_lock)
+        return DSERR_NODRIVER;
+    return MoveTo(std::move(current));
+}
+
+// Remakes the samples and voices on `engine` from the ones on the lost
+// engine, which are then given up in their own context.
+HRESULT SoundBufferObject::MoveTo(std::shared_ptr<AlEngine> engine)
+{
+    constexpr DWORD kFramesAtOnce = 1 << 16;
+    const DWORD stoppedFrame = m_voices->FrameOffset();
+    engine->MakeCurrent();
+    std::unique_ptr<SampleStore> store;
+    std::unique_ptr<Voices> voices;
+    HRESULT hr = SampleStore::Create(engine->Extensions(), m_layout, store);
+    if (SUCCEEDED(hr))
+        hr = MakeVoices(*engine, *store, voices);
+    if (FAILED(hr))
+        return hr;
+    // What lies past the written frames is the silence a new store starts
+    // with as well.
+    const DWORD written = m_store->SilentFrom();
+    std::vector<BYTE> frames(std::size_t{std::min(kFramesAtOnce, written)} * m_layout.BlockAlign());
+    for (DWORD first = 0; first < written; first += kFramesAtOnce) {
+        const DWORD count = std::min(kFramesAtOnce, written - first);
+        m_store->Read(first, frames.data(), count);
+        store->Write(first, frames.data(), count);
+    }
+    m_engine->MakeCurrent();
+    m_voices.reset();
+    m_store.reset();
+    engine->MakeCurrent();
+    m_engine = std::move(engine);
+    m_store = std::move(store);
+    m_voices = std::move(voices);
+    m_voices->StopAt(stoppedFrame);
+    ApplyMix();
+    return DS_OK;
 }
 
 HRESULT SoundBufferObject::GetStatus(DWORD* status)

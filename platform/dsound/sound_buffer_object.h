@@ -2,10 +2,13 @@
 // with DSBCAPS_CTRL3D, its IDirectSound3DBuffer, one object with one
 // reference count. Its samples live in a SampleStore, its sound comes from
 // its Voices, and its volume, pan, position and velocity become the voices'
-// gains and pitch through the mix model.
+// gains and pitch through the mix model. When its engine has been lost and
+// the output connection has a new one, it moves there (samples, settings
+// and stopped position) on its next call that reaches the device.
 #pragma once
 
 #include "al_engine.h"
+#include "output_connection.h"
 #include "sample_layout.h"
 #include "sample_store.h"
 #include "voices.h"
@@ -21,10 +24,11 @@ class SoundBufferObject final : public IDirectSoundBuffer, public IDirectSound3D
 public:
     // Makes a stopped buffer for an already checked layout; *buffer receives
     // the first reference.
-    static HRESULT Create(std::shared_ptr<AlEngine> engine, const SampleLayout& layout, DWORD flags,
-                          IDirectSoundBuffer** buffer);
+    static HRESULT Create(std::shared_ptr<AlEngine> engine, std::shared_ptr<OutputConnection> output,
+                          const SampleLayout& layout, DWORD flags, IDirectSoundBuffer** buffer);
 
-    SoundBufferObject(std::shared_ptr<AlEngine> engine, const SampleLayout& layout, DWORD flags);
+    SoundBufferObject(std::shared_ptr<AlEngine> engine, std::shared_ptr<OutputConnection> output,
+                      const SampleLayout& layout, DWORD flags);
     SoundBufferObject(const SoundBufferObject&) = delete;
     SoundBufferObject& operator=(const SoundBufferObject&) = delete;
 
@@ -75,13 +79,16 @@ private:
 
     HRESULT Initialize();
     bool Is3D() const { return (m_dwFlags & DSBCAPS_CTRL3D) != 0; }
-    HRESULT DeviceState() const;
+    HRESULT MakeVoices(AlEngine& engine, const SampleStore& store, std::unique_ptr<Voices>& voices) const;
+    HRESULT DeviceState();
+    HRESULT MoveTo(std::shared_ptr<AlEngine> engine);
     DWORD WriteCursor() const;
     StagingBytes StagingCopy(DWORD start, DWORD firstBytes, DWORD secondBytes) const;
     void ApplyMix();
 
     // Declared first so that it outlives the engine objects below.
     std::shared_ptr<AlEngine> m_engine;
+    std::shared_ptr<OutputConnection> m_output;
     SampleLayout m_layout;
     DWORD m_dwFlags;
     std::unique_ptr<SampleStore> m_store;

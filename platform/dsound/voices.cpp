@@ -83,8 +83,13 @@ void Voices::Stop()
     alGetSourcei(m_sources[0], AL_SAMPLE_OFFSET, &frame);
     alSourceStopv(Count(), m_sources.data());
     m_engine.SourcesStopped(m_sources[0]);
+    StopAt(static_cast<DWORD>(frame));
+}
+
+void Voices::StopAt(DWORD frame)
+{
     m_bStopped = true;
-    m_dwStoppedFrame = static_cast<DWORD>(frame);
+    m_dwStoppedFrame = frame;
 }
 
 bool Voices::IsPlaying() const

@@ -37,6 +37,9 @@ public:
     bool Play(bool looping);
     // Stops and keeps the position.
     void Stop();
+    // Sources that have not played yet stand where Stop would have left
+    // them at `frame`.
+    void StopAt(DWORD frame);
     bool IsPlaying() const;
     // The frame the sources are at: where they play or were stopped, 0 once
     // a one-shot has ended.

@@ -13,9 +13,13 @@ DEMO_PACKAGES=(xvfb xauth pulseaudio pulseaudio-utils xdotool x11-apps x11-xserv
 # The test framework, which only the tests (and the fuzz targets' replays)
 # are built with.
 TEST_FRAMEWORK_PACKAGES=(libgtest-dev libgmock-dev)
+# PipeWire with its PulseAudio server and session manager (on a private
+# session bus), for the tests that play to it.
+PIPEWIRE_PACKAGES=(pipewire pipewire-pulse wireplumber dbus-daemon)
 # What the tests need besides building: the framework, the demo's servers,
-# a window manager, and clang for the fuzzing run.
-TEST_PACKAGES=("${TEST_FRAMEWORK_PACKAGES[@]}" "${DEMO_PACKAGES[@]}" openbox clang libclang-rt-14-dev)
+# PipeWire, a window manager, and clang for the fuzzing run.
+TEST_PACKAGES=("${TEST_FRAMEWORK_PACKAGES[@]}" "${DEMO_PACKAGES[@]}" "${PIPEWIRE_PACKAGES[@]}" openbox clang
+               libclang-rt-14-dev)
 
 missing_packages() {
     local pkg

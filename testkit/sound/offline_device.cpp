@@ -44,13 +44,13 @@ OfflineDevice::OfflineDevice(DWORD sampleRate) : m_dwSampleRate(sampleRate)
     m_device.reset(device);
 }
 
-ComRef<IDirectSoundBuffer> OfflineDevice::CreateBuffer(const PcmFormat& format,
-                                                       const std::vector<std::uint8_t>& samples, DWORD flags) const
+ComRef<IDirectSoundBuffer> CreateFilledBuffer(IDirectSound* device, const PcmFormat& format,
+                                              const std::vector<std::uint8_t>& samples, DWORD flags)
 {
     PCMWAVEFORMAT record = MakePcmWaveFormat(format);
     const DSBUFFERDESC description = MakeBufferDescription(record, static_cast<DWORD>(samples.size()), flags);
     IDirectSoundBuffer* made = nullptr;
-    Check(m_device->CreateSoundBuffer(&description, &made, nullptr), "CreateSoundBuffer");
+    Check(device->CreateSoundBuffer(&description, &made, nullptr), "CreateSoundBuffer");
     ComRef<IDirectSoundBuffer> buffer(made);
 
     LPVOID first = nullptr;

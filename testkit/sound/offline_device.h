@@ -31,6 +31,11 @@ DSBUFFERDESC MakeBufferDescription(PCMWAVEFORMAT& format, DWORD bytes, DWORD fla
 // The buffer's 3D interface, or null when it has none.
 ComRef<IDirectSound3DBuffer> Query3D(IDirectSoundBuffer* buffer);
 
+// A stopped buffer on `device` in `format` holding exactly `samples`,
+// written through Lock and Unlock; throws when the device refuses it.
+ComRef<IDirectSoundBuffer> CreateFilledBuffer(IDirectSound* device, const PcmFormat& format,
+                                              const std::vector<std::uint8_t>& samples, DWORD flags = kAllControls);
+
 class OfflineDevice {
 public:
     // Opens the offline device; throws when it cannot be opened.
@@ -39,10 +44,12 @@ public:
     IDirectSound* Device() const { return m_device.get(); }
     DWORD SampleRate() const { return m_dwSampleRate; }
 
-    // A stopped buffer in `format` holding exactly `samples`, written through
-    // Lock and Unlock; throws when the device refuses it.
+    // CreateFilledBuffer on this device.
     ComRef<IDirectSoundBuffer> CreateBuffer(const PcmFormat& format, const std::vector<std::uint8_t>& samples,
-                                            DWORD flags = kAllControls) const;
+                                            DWORD flags = kAllControls) const
+    {
+        return CreateFilledBuffer(m_device.get(), format, samples, flags);
+    }
 
     // Mixes the next frames and returns them.
     StereoSignal Render(std::size_t frames) const;

@@ -113,38 +113,32 @@ fs::path Home()
     return std::getenv("HOME");
 }
 
-// In a child process: opens the default output, plays the tone once to its
-// end and closes everything. Exits with 0, or the number of the step that
-// failed.
-[[noreturn]] void PlayToneOnDefaultOutput()
+// Opens the default output, plays the tone once to its end and closes
+// everything: 0, or the number of the step that failed.
+int PlayTone()
 {
-    IDirectSound* device = nullptr;
-    if (DirectSoundCreate(nullptr, &device, nullptr) != DS_OK)
-        std::exit(1);
-    const PcmFormat format{1, 48000, 16};
-    const auto samples = ToneSamples(format, kToneSeconds, {kToneHz});
-    PCMWAVEFORMAT record = MakePcmWaveFormat(format);
+    IDirectSound* made = nullptr;
+    if (DirectSoundCreate(nullptr, &made, nullptr) != DS_OK)
+        return 1;
+    const ComRef<IDirectSound> device(made);
     // Without 3D, a centred buffer plays at the file's own level on both
     // sides.
-    const DSBUFFERDESC description = MakeBufferDescription(record, static_cast<DWORD>(samples.size()),
-                                                           DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPAN);
-    IDirectSoundBuffer* buffer = nullptr;
-    if (device->CreateSoundBuffer(&description, &buffer, nullptr) != DS_OK)
-        std::exit(2);
-    LPVOID first = nullptr;
-    DWORD firstBytes = 0;
-    if (buffer->Lock(0, description.dwBufferBytes, &first, &firstBytes, nullptr, nullptr, 0) != DS_OK)
-        std::exit(3);
-    std::copy(samples.begin(), samples.end(), static_cast<std::uint8_t*>(first));
-    if (buffer->Unlock(first, firstBytes, nullptr, 0) != DS_OK || buffer->Play(0, 0, 0) != DS_OK)
-        std::exit(4);
+    const PcmFormat format{1, 48000, 16};
+    const auto buffer = CreateFilledBuffer(device.get(), format, ToneSamples(format, kToneSeconds, {kToneHz}),
+                                           DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPAN);
+    if (buffer->Play(0, 0, 0) != DS_OK)
+        return 2;
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (Status(buffer) != 0 && std::chrono::steady_clock::now() < giveUp)
+    while (Status(buffer.get()) != 0 && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    buffer->Release();
-    device->Release();
-    std::exit(0);
+    return 0;
+}
+
+// In a child process, with the settings of the moment.
+[[noreturn]] void PlayToneOnDefaultOutput()
+{
+    std::exit(PlayTone());
 }
 
 class RealOutput : public testing::Test {
