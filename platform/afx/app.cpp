@@ -13,7 +13,6 @@
 #include "sessionend.h"
 #include "singleinstance.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -281,10 +280,7 @@ int AfxWinMain(int argc, char** argv)
         result = EXIT_SUCCESS;
     } else {
         app->PostOwnShellRequest();
-        const QMetaObject::Connection idle = QObject::connect(
-            QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [app] { app->OnIdle(0); });
         app->m_nExitCode = QApplication::exec();
-        QObject::disconnect(idle);
         result = app->ExitInstance();
     }
     app->EndRun();

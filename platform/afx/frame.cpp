@@ -10,6 +10,8 @@
 #include "view.h"
 
 #include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <filesystem>
@@ -67,6 +69,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     OnUpdateFrameTitle(TRUE);
     if (cs.style & WS_VISIBLE)
         ActivateFrame();
+    DelayUpdateCmdUI();
     return TRUE;
 }
 
@@ -205,7 +208,12 @@ BOOL CFrameWnd::OnCommand(UINT nID)
     OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &state, nullptr);
     if (!state.m_bEnabled)
         return TRUE;
-    return OnCmdMsg(nID, CN_COMMAND, nullptr, nullptr);
+    // The command may close this frame.
+    const QPointer<QWidget> alive(m_pWidget);
+    const BOOL handled = OnCmdMsg(nID, CN_COMMAND, nullptr, nullptr);
+    if (alive)
+        DelayUpdateCmdUI();
+    return handled;
 }
 
 void CFrameWnd::OnClose()
@@ -255,6 +263,24 @@ void CFrameWnd::OnIdleUpdateCmdUI()
         bar->OnUpdateCmdUI(this, m_bAutoMenuEnable);
 }
 
+// The bars belong to the main window: a document window asks it.
+void CFrameWnd::DelayUpdateCmdUI()
+{
+    CWinApp* app = AfxGetApp();
+    if (auto* main = app ? dynamic_cast<CFrameWnd*>(app->m_pMainWnd) : nullptr; main && main != this) {
+        main->DelayUpdateCmdUI();
+        return;
+    }
+    if (!m_pWidget || m_bIdleUpdatePosted)
+        return;
+    m_bIdleUpdatePosted = true;
+    QTimer::singleShot(0, m_pWidget, [this] {
+        m_bIdleUpdatePosted = false;
+        if (CWinApp* current = AfxGetApp())
+            current->OnIdle(0);
+    });
+}
+
 CControlBar* CFrameWnd::GetControlBar(UINT nID) const
 {
     const auto found = std::find_if(m_listControlBars.begin(), m_listControlBars.end(),
@@ -265,6 +291,7 @@ CControlBar* CFrameWnd::GetControlBar(UINT nID) const
 void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL)
 {
     pBar->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+    DelayUpdateCmdUI();
 }
 
 void CFrameWnd::AddControlBar(CControlBar* pBar)

@@ -13,12 +13,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QStatusBar>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -174,6 +176,43 @@ TEST(StatusBar, ShowsReadyAndTheLockIndicatorsOnlyWhileTheirLockIsOn)
 
         qobject_cast<QStatusBar*>(bar.GetWidget())->showMessage(QStringLiteral("Open an existing document"));
         EXPECT_EQ(bar.GetPaneText(0), "Open an existing document");
+    });
+    afx::SetKeyLockSource({});
+}
+
+// Runs the event loop as the program does, waiting for events in between.
+void RunEventLoopFor(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The bars are updated after the events that change what they show (here
+// a document window opening, and a command), once each, and not at every
+// turn of the event loop.
+TEST(StatusBar, LockIndicatorsAreReadAfterEventsThatChangeThemNotOnEveryWake)
+{
+    int reads = 0;
+    afx::SetKeyLockSource([&reads](afx::KeyLock) {
+        ++reads;
+        return false;
+    });
+    RunProgram({}, [&] {
+        RunEventLoopFor(20);
+        const int settled = reads;
+        QTimer ticking;
+        ticking.start(1);
+        RunEventLoopFor(50);
+        EXPECT_EQ(reads, settled) << "the event loop woke again and again";
+
+        Open("wake.tst");
+        RunEventLoopFor(20);
+        EXPECT_EQ(reads, settled + 3) << "one update, three indicators, after the window opened";
+        App().MainFrame()->OnCommand(ID_TEST_FRAME);
+        App().MainFrame()->OnCommand(ID_TEST_FRAME);
+        RunEventLoopFor(20);
+        EXPECT_EQ(reads, settled + 6) << "one update after two commands";
     });
     afx::SetKeyLockSource({});
 }
