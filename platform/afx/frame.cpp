@@ -10,13 +10,23 @@
 #include "view.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <filesystem>
 
 const CRuntimeClass CFrameWnd::classCFrameWnd = CRuntimeClass::Named("CFrameWnd", &CWnd::classCWnd);
+
+namespace {
+
+// The application's main window, while there is one.
+CFrameWnd* MainFrame()
+{
+    CWinApp* app = AfxGetApp();
+    return app ? dynamic_cast<CFrameWnd*>(app->m_pMainWnd) : nullptr;
+}
+
+} // namespace
 
 const AFX_MSGMAP* CFrameWnd::GetThisMessageMap()
 {
@@ -208,11 +218,10 @@ BOOL CFrameWnd::OnCommand(UINT nID)
     OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &state, nullptr);
     if (!state.m_bEnabled)
         return TRUE;
-    // The command may close this frame.
-    const QPointer<QWidget> alive(m_pWidget);
     const BOOL handled = OnCmdMsg(nID, CN_COMMAND, nullptr, nullptr);
-    if (alive)
-        DelayUpdateCmdUI();
+    // The command may have closed this frame, or all of them.
+    if (CFrameWnd* main = MainFrame())
+        main->DelayUpdateCmdUI();
     return handled;
 }
 
@@ -266,8 +275,7 @@ void CFrameWnd::OnIdleUpdateCmdUI()
 // The bars belong to the main window: a document window asks it.
 void CFrameWnd::DelayUpdateCmdUI()
 {
-    CWinApp* app = AfxGetApp();
-    if (auto* main = app ? dynamic_cast<CFrameWnd*>(app->m_pMainWnd) : nullptr; main && main != this) {
+    if (CFrameWnd* main = MainFrame(); main && main != this) {
         main->DelayUpdateCmdUI();
         return;
     }
