@@ -167,13 +167,13 @@ CSoundBuffer* CCorvaleView::Sound() const
 IDirectSoundBuffer* CCorvaleView::Buffer() const
 {
     CSoundBuffer* pSound = Sound();
-    return pSound ? pSound->m_pBuffer : nullptr;
+    return pSound ? pSound->m_pBuffer.get() : nullptr;
 }
 
 IDirectSound3DBuffer* CCorvaleView::Buffer3D() const
 {
     CSoundBuffer* pSound = Sound();
-    return pSound ? pSound->m_p3DBuffer : nullptr;
+    return pSound ? pSound->m_p3DBuffer.get() : nullptr;
 }
 
 void CCorvaleView::EnableControls(std::span<const int> controlIds, BOOL bEnable)

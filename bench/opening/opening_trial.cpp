@@ -3,7 +3,7 @@
 #include "sound/soundbuffer.h"
 
 #include "clocks.h"
-#include "com_ref.h"
+#include "dsound_ref.h"
 #include "resident_memory.h"
 
 #include "dsound_offline.h"
@@ -21,6 +21,10 @@
 namespace bench {
 
 namespace {
+
+using testsupport::PeakResidentBytes;
+using testsupport::ResetPeakResident;
+using testsupport::ResidentBytes;
 
 // What documents ask for: 3D, frequency, pan and volume control.
 constexpr DWORD kDocumentFlags = DSBCAPS_CTRL3D | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;

@@ -7,11 +7,12 @@
 #include "doctemplate.h"
 #include "filedialog.h"
 #include "frame.h"
+#include "instancechannel.h"
 #include "recentfilelist.h"
 #include "recentfilemenu.h"
 #include "resources.h"
 #include "sessionend.h"
-#include "singleinstance.h"
+#include "singleinstanceserver.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -141,12 +142,8 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
     }
 }
 
-// A start that handed its request to the running instance carries out
-// nothing itself: the running one does.
 BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
 {
-    if (m_bHandedOff)
-        return TRUE;
     switch (rCmdInfo.m_nShellCommand) {
     case CCommandLineInfo::FileNew:
         OnCmdMsg(afx::ID_FILE_NEW, CN_COMMAND, nullptr, nullptr);
@@ -231,7 +228,6 @@ void CWinApp::BeginRun(int argc, char** argv)
     // The version record's product version is the application's version.
     QCoreApplication::setApplicationVersion(QString::fromStdString(afx::Resources().version.productVersion));
     m_bStartedByShell = FALSE;
-    m_bHandedOff = false;
     m_nExitCode = 0;
 }
 
@@ -245,6 +241,7 @@ void CWinApp::EndRun()
     }
     m_pMainWnd = nullptr;
     m_pShellServer.reset();
+    m_pJoinedChannel.reset();
     m_pRecentFileList.reset();
     m_pDocManager = std::make_unique<CDocManager>();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -258,29 +255,41 @@ int AfxWinMain(int argc, char** argv)
         return EXIT_FAILURE;
     }
 
+    app->BeginRun(argc, argv);
+    if (const std::string information = afx::CommandLineInformation(app->m_arguments, app->m_strAppName);
+        !information.empty()) {
+        std::fputs(information.c_str(), stdout);
+        return EXIT_SUCCESS;
+    }
+    // A start that only hands a file over ends here, before it connects to
+    // the display: any number of them can come at once.
+    if (app->JoinRunningInstance()) {
+        app->EndRun();
+        return EXIT_SUCCESS;
+    }
+
     // Tests make their own Qt application first; a program gets one here.
     std::unique_ptr<QApplication> application;
     if (!QCoreApplication::instance())
         application = std::make_unique<QApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    const afx::CSessionEndWatch sessionEnd;
-
-    app->BeginRun(argc, argv);
-    if (app->HandOffShellRequest()) {
-        app->EndRun();
-        return EXIT_SUCCESS;
-    }
+    const afx::CSessionEndWatch sessionEnd([app] { app->OnSessionEnd(); });
 
     int result = EXIT_FAILURE;
     if (!app->InitInstance()) {
         if (app->m_pMainWnd)
             app->m_pMainWnd->DestroyWindow();
         app->ExitInstance();
-    } else if (app->m_bHandedOff) {
-        result = EXIT_SUCCESS;
     } else {
+        // A channel the program does not serve is let go of, for the next
+        // start to take.
+        app->m_pJoinedChannel.reset();
         app->PostOwnShellRequest();
-        app->m_nExitCode = QApplication::exec();
+        if (!afx::IsSessionEnding())
+            app->m_nExitCode = QApplication::exec();
+        // Later starts find the channel free while the documents close.
+        if (app->m_pShellServer)
+            app->m_pShellServer->Close();
         result = app->ExitInstance();
     }
     app->EndRun();

@@ -8,6 +8,11 @@
 // ends (sessionend.h), and then ExitInstance, whose result is the exit
 // status.
 //
+// Before any of that, a start with a shell request joins the running
+// instance (singleinstance.h): one that hands its request over ends there,
+// without making a Qt application or connecting to the display. "--help"
+// and "--version" print their text and end the run there too.
+//
 // The application object is the last stop of the command route. It keeps
 // the document templates (through its CDocManager), the recent-file list in
 // the profile that SetRegistryKey names (QSettings organisation = registry
@@ -31,6 +36,7 @@ class CDocument;
 class CRecentFileList;
 
 namespace afx {
+class CInstanceChannel;
 class CSingleInstanceServer;
 struct ShellRequest;
 } // namespace afx
@@ -72,7 +78,7 @@ public:
     // prints, and it closes again), or nothing. FALSE ends the program.
     BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
 
-    // Opens the channel on which later starts hand over their shell
+    // Serves the channel on which later starts hand over their shell
     // requests, and registers the document types with the desktop.
     void EnableShellOpen();
     void RegisterShellFileTypes(BOOL bCompat = FALSE);
@@ -113,17 +119,19 @@ private:
     void EndRun();
     // The shell request this start's command line carries, if any.
     bool CommandLineRequest(afx::ShellRequest& request);
-    // Hands this start's request to a running instance; true once it
-    // accepted, and this run is to end.
-    bool HandOffShellRequest();
+    // Joins the running instance; true when it took this start's request,
+    // and this run is to end.
+    bool JoinRunningInstance();
     // A start by the shell carries out its own request once running.
     void PostOwnShellRequest();
+    // The session ends (sessionend.h): later starts take the channel over.
+    void OnSessionEnd();
     std::string ChannelPath() const;
     void PrintDocument(const std::string& path);
 
-    bool m_bHandedOff = false;
-
     std::unique_ptr<CDocManager> m_pDocManager;
+    // The channel this start joined with, until EnableShellOpen serves it.
+    std::unique_ptr<afx::CInstanceChannel> m_pJoinedChannel;
     std::unique_ptr<afx::CSingleInstanceServer> m_pShellServer;
 };
 

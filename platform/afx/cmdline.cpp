@@ -1,7 +1,10 @@
 #include "cmdline.h"
 
+#include "resources.h"
+
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 namespace {
 
@@ -78,4 +81,20 @@ void CCommandLineInfo::ParseLast(BOOL bLast)
     if (m_nShellCommand == FileNew && !m_strFileName.empty())
         m_nShellCommand = FileOpen;
     m_bShowSplash = !m_bRunEmbedded && !m_bRunAutomated;
+}
+
+std::string afx::CommandLineInformation(const std::vector<std::string>& arguments, const std::string& title)
+{
+    for (std::size_t index = 1; index < arguments.size(); ++index) {
+        if (arguments[index] == "--version")
+            return title + " " + Resources().version.productVersion + "\n";
+        if (arguments[index] == "--help") {
+            const std::string program = std::filesystem::path(arguments.front()).filename().string();
+            return "Usage: " + program + " [FILE]\n"
+                   "Opens FILE, a wave file, in " + title + ": in the one already running, if there is one.\n"
+                   "  --help     print this text and end\n"
+                   "  --version  print the version and end\n";
+        }
+    }
+    return {};
 }

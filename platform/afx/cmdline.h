@@ -7,11 +7,15 @@
 // Anything else is the file name (the first one) or, after /pt, the
 // printer, driver and port. Because POSIX paths begin with '/', only '/'
 // followed by letters alone is a switch: "/p" is, "/home/x.wav" is a file.
+//
+// "--help" and "--version" are answered before any of that, as Linux
+// programs do: the run prints the usage or "<title> <version>" and ends.
 #pragma once
 
 #include "wintypes.h"
 
 #include <string>
+#include <vector>
 
 class CCommandLineInfo {
 public:
@@ -40,3 +44,12 @@ protected:
     void ParseParamNotFlag(const std::string& param);
     void ParseLast(BOOL bLast);
 };
+
+namespace afx {
+
+// What the program prints for "--help" or "--version" among arguments (the
+// program's name first), the first of them winning; empty when neither is
+// there and the program is to run.
+std::string CommandLineInformation(const std::vector<std::string>& arguments, const std::string& title);
+
+} // namespace afx

@@ -2,8 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,25 +26,43 @@ std::string MessageFor(const std::string& path, int error)
 
 } // namespace
 
-// Only regular files are opened: a folder opens on this platform but cannot
-// be read, and a pipe or device would block or never end.
+// The file is opened once and what was opened is what is looked at: a name
+// swapped for a pipe after any check would block an open that waits for a
+// writer, so the open itself never waits, and anything but a regular file
+// (a folder, a pipe, a device, a socket) is let go of unread.
+afx::UniqueFd afx::OpenRegularFile(const std::string& path, std::string& errorMessage)
+{
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!fd) {
+        errorMessage = MessageFor(path, errno);
+        return fd;
+    }
+    struct stat file {};
+    if (::fstat(fd.get(), &file) != 0) {
+        errorMessage = MessageFor(path, errno);
+        return {};
+    }
+    if (!S_ISREG(file.st_mode)) {
+        errorMessage = S_ISDIR(file.st_mode) ? MessageFor(path, EISDIR) : path + "\nThis is not a file that can be opened.";
+        return {};
+    }
+    // Reads from here on may wait for the disk as usual.
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
 afx::UniqueFile afx::OpenForReading(const std::string& path, std::string& errorMessage)
 {
-    std::error_code status;
-    const auto type = std::filesystem::status(path, status).type();
-    if (status) {
-        errorMessage = MessageFor(path, status.value());
+    UniqueFd fd = OpenRegularFile(path, errorMessage);
+    if (!fd)
         return nullptr;
-    }
-    if (type != std::filesystem::file_type::regular) {
-        errorMessage = type == std::filesystem::file_type::directory
-            ? MessageFor(path, EISDIR)
-            : path + "\nThis is not a file that can be opened.";
-        return nullptr;
-    }
-    errno = 0;
-    UniqueFile file(std::fopen(path.c_str(), "rb"));
-    if (!file)
+    UniqueFile file(::fdopen(fd.get(), "rb"));
+    if (!file) {
         errorMessage = MessageFor(path, errno ? errno : EIO);
+        return nullptr;
+    }
+    fd.release();
     return file;
 }

@@ -1,6 +1,9 @@
 #include "messagebox.h"
 
+#include "commandids.h"
+#include "modalloop.h"
 #include "resources.h"
+#include "sessionend.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -25,19 +28,20 @@ afx::MessageBoxHandler afx::SetMessageBoxHandler(MessageBoxHandler handler)
 int AfxMessageBox(LPCTSTR text, UINT nType)
 {
     const std::string message = text ? text : "";
-    if (Handler())
-        return Handler()(message, nType);
-
-    // Without a running application (a command-line tool) there is no box
+    // Once the session ends nothing waits for a click on the way out, and
+    // without a running application (a command-line tool) there is no box
     // to show: the message goes to standard error instead.
-    if (!qApp) {
+    if (afx::IsSessionEnding() || (!Handler() && !qApp)) {
         std::fprintf(stderr, "%s\n", message.c_str());
         return IDOK;
     }
+    // Requests that would act behind the box wait until it is answered.
+    const afx::ModalLoopScope modal;
+    if (Handler())
+        return Handler()(message, nType);
 
-    // The application title (string 57344) captions every box.
-    constexpr UINT kAppTitleId = 57344;
-    QMessageBox box(QMessageBox::Warning, QString::fromStdString(afx::LoadString(kAppTitleId)),
+    // The application title captions every box.
+    QMessageBox box(QMessageBox::Warning, QString::fromStdString(afx::LoadString(afx::AFX_IDS_APP_TITLE)),
                     QString::fromStdString(message), QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
     return IDOK;

@@ -1,5 +1,7 @@
 #include "sessionend.h"
 
+#include "modalloop.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
@@ -7,6 +9,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -15,6 +18,12 @@ constexpr std::array kEndSignals = {SIGTERM, SIGHUP, SIGINT};
 // The write end of the watch's pipe: a signal handler may do little more
 // than write a byte, which the event loop then reads.
 volatile std::sig_atomic_t g_wakeDescriptor = -1;
+
+bool& SessionEnding()
+{
+    static bool ending = false;
+    return ending;
+}
 
 void OnEndSignal(int)
 {
@@ -28,6 +37,7 @@ void OnEndSignal(int)
 } // namespace
 
 struct afx::CSessionEndWatch::Impl {
+    std::function<void()> onEnd;
     int readEnd = -1;
     int writeEnd = -1;
     std::unique_ptr<QSocketNotifier> notifier;
@@ -39,11 +49,27 @@ struct afx::CSessionEndWatch::Impl {
         while (::read(readEnd, bytes, sizeof bytes) > 0) {
         }
     }
+
+    void EndSession() const
+    {
+        SessionEnding() = true;
+        if (onEnd)
+            onEnd();
+        CloseModalWidgets();
+        QCoreApplication::exit(0);
+    }
 };
 
-afx::CSessionEndWatch::CSessionEndWatch()
+bool afx::IsSessionEnding()
+{
+    return SessionEnding();
+}
+
+afx::CSessionEndWatch::CSessionEndWatch(std::function<void()> onEnd)
     : m_pImpl(std::make_unique<Impl>())
 {
+    m_pImpl->onEnd = std::move(onEnd);
+    SessionEnding() = false;
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
@@ -55,9 +81,7 @@ afx::CSessionEndWatch::CSessionEndWatch()
     QObject::connect(m_pImpl->notifier.get(), &QSocketNotifier::activated, m_pImpl->notifier.get(),
                      [impl = m_pImpl.get()] {
                          impl->Drain();
-                         // Queued, so that requests already accepted are carried out first.
-                         QMetaObject::invokeMethod(
-                             QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+                         impl->EndSession();
                      });
 
     struct sigaction action {};
@@ -70,6 +94,7 @@ afx::CSessionEndWatch::CSessionEndWatch()
 
 afx::CSessionEndWatch::~CSessionEndWatch()
 {
+    SessionEnding() = false;
     if (m_pImpl->writeEnd < 0)
         return;
     for (std::size_t i = 0; i < kEndSignals.size(); ++i)

@@ -1,16 +1,15 @@
 // The application's side of shell requests: a later start hands its open
-// or print request to the running program, the running program carries it
-// out, and the document types are registered with the desktop.
+// or print request to the running program, and the running program carries
+// it out.
 #include "app.h"
-#include "pixelart.h"
 
 #include "cmdline.h"
 #include "docmanager.h"
 #include "doctemplate.h"
 #include "frame.h"
 #include "resources.h"
-#include "shellregistration.h"
 #include "singleinstance.h"
+#include "singleinstanceserver.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,12 +24,6 @@ std::string Lowercase(std::string text)
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
-}
-
-std::vector<QImage> IconImagesOf(UINT nID)
-{
-    const afx::IconResource* icon = afx::FindIcon(nID);
-    return icon ? afx::IconImages(*icon) : std::vector<QImage>();
 }
 
 } // namespace
@@ -70,11 +63,15 @@ bool CWinApp::CommandLineRequest(afx::ShellRequest& request)
     }
 }
 
-bool CWinApp::HandOffShellRequest()
+bool CWinApp::JoinRunningInstance()
 {
     afx::ShellRequest request;
-    const std::string channel = ChannelPath();
-    return CommandLineRequest(request) && !channel.empty() && afx::TryHandOff(request, channel);
+    const bool carriesRequest = CommandLineRequest(request);
+    afx::InstanceJoin join = afx::JoinRunningInstance(ChannelPath(), carriesRequest ? &request : nullptr);
+    if (join.outcome == afx::InstanceJoin::Outcome::HandedOff)
+        return true;
+    m_pJoinedChannel = std::move(join.channel);
+    return false;
 }
 
 // As the shell would after starting the program for a request: a start
@@ -87,24 +84,24 @@ void CWinApp::PostOwnShellRequest()
     QTimer::singleShot(0, qApp, [this, request] { OnShellRequest(request); });
 }
 
-// Of two starts racing, the one that finds the channel taken hands its
-// request over too, and its run ends before its window shows.
+// Serves the channel this start joined with: as the instance, or, when
+// another one has it, to take it over once that one is gone.
 void CWinApp::EnableShellOpen()
 {
-    const std::string channel = ChannelPath();
-    if (channel.empty())
+    if (!m_pJoinedChannel)
         return;
-    m_pShellServer = std::make_unique<afx::CSingleInstanceServer>(channel);
-    const auto listening =
-        m_pShellServer->Listen([this](const afx::ShellRequest& request) { OnShellRequest(request); });
-    if (listening != afx::CSingleInstanceServer::ListenResult::AnotherInstanceRuns)
-        return;
-    m_pShellServer.reset();
-    afx::ShellRequest request;
-    if (CommandLineRequest(request) && afx::TryHandOff(request, channel)) {
-        m_bHandedOff = true;
-        m_nCmdShow = SW_HIDE;
-    }
+    m_pShellServer = std::make_unique<afx::CSingleInstanceServer>(m_pJoinedChannel->Path());
+    m_pShellServer->Serve(std::move(m_pJoinedChannel),
+                          [this](const afx::ShellRequest& request) { OnShellRequest(request); });
+}
+
+// Files handed over just before the session ended still reach the recent
+// files, as long as that does not hold up the end.
+void CWinApp::OnSessionEnd()
+{
+    constexpr int kHandedOverBudgetMs = 500;
+    if (m_pShellServer)
+        m_pShellServer->Finish(kHandedOverBudgetMs);
 }
 
 void CWinApp::OnShellRequest(const afx::ShellRequest& request)
@@ -125,28 +122,4 @@ void CWinApp::OnShellRequest(const afx::ShellRequest& request)
     case afx::ShellRequestKind::DdeOnly:
         break;
     }
-}
-
-void CWinApp::RegisterShellFileTypes(BOOL)
-{
-    const auto& templates = m_pDocManager->GetTemplates();
-    if (templates.empty())
-        return;
-    const CDocTemplate& docTemplate = *templates.front();
-    afx::ShellFileTypeInfo info;
-    info.applicationName = m_strAppName;
-    info.desktopId = Lowercase(m_strAppName);
-    info.programPath = QCoreApplication::applicationFilePath().toStdString();
-    docTemplate.GetDocString(info.typeId, CDocTemplate::regFileTypeId);
-    docTemplate.GetDocString(info.typeName, CDocTemplate::regFileTypeName);
-    docTemplate.GetDocString(info.extension, CDocTemplate::filterExt);
-    if (info.typeId.empty() || info.extension.empty())
-        return;
-    info.mimeTypes = afx::MimeTypesForExtension(info.extension);
-    info.fileVersion = afx::Resources().version.fileVersion;
-    info.productVersion = afx::Resources().version.productVersion;
-    info.documentIcon = IconImagesOf(docTemplate.GetResourceId());
-    if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd))
-        info.applicationIcon = IconImagesOf(frame->GetResourceId());
-    afx::RegisterShellFileTypes(info);
 }

@@ -1,336 +1,200 @@
 #include "singleinstance.h"
 
-#include <QByteArray>
-#include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QLockFile>
-#include <QStandardPaths>
-#include <QTimer>
+#include "uniquefd.h"
 
-#include <algorithm>
-#include <filesystem>
+#include <cerrno>
+#include <chrono>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 #include <utility>
 
 namespace {
 
-constexpr std::uint8_t kMagic[4] = {'C', 'S', 'R', 'Q'};
-constexpr std::uint8_t kVersion = 1;
-constexpr std::uint8_t kFlagStartedWithDde = 0x01;
-constexpr std::size_t kPrefixSize = 4;
-constexpr std::size_t kFixedHeaderSize = 8;
-constexpr std::size_t kFieldCount = 4;
-constexpr std::size_t kMinBodySize = kFixedHeaderSize + kFieldCount * 4;
-// sun_path of a local socket address holds 108 bytes, the final NUL included.
-constexpr qsizetype kMaxSocketPathBytes = 107;
-// A live instance holds the lock only while it starts listening.
-constexpr int kLockWaitMs = 10000;
-constexpr char kAccepted = 1;
-constexpr char kRejected = 0;
+using Clock = std::chrono::steady_clock;
+using Milliseconds = std::chrono::milliseconds;
 
-std::uint32_t ReadBigEndian32(std::span<const std::uint8_t> bytes, std::size_t at)
-{
-    return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 | std::uint32_t{bytes[at + 2]} << 8 |
-           std::uint32_t{bytes[at + 3]};
-}
+// How often a waiting start looks at the instance's state.
+constexpr int kPollSliceMs = 50;
+// Between attempts while the lock is held but nobody answers yet.
+constexpr auto kRetryPause = Milliseconds(10);
+// Starts that take over a silent instance may race one another: a start
+// that loses defers to the winner, a few times at most.
+constexpr int kMaxTakeovers = 3;
 
-void AppendBigEndian32(std::vector<std::uint8_t>& out, std::size_t value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
-bool IsKnownKind(std::uint8_t kind)
-{
-    return kind >= static_cast<std::uint8_t>(afx::ShellRequestKind::Open) &&
-           kind <= static_cast<std::uint8_t>(afx::ShellRequestKind::DdeOnly);
-}
-
-bool IsValidField(const std::string& field)
-{
-    return field.size() <= afx::kMaxShellRequestField && field.find('\0') == std::string::npos;
-}
-
-bool IsAbsolutePath(const std::string& path)
-{
-    return !path.empty() && path.front() == '/';
-}
-
-// Whether a receiver may act on request: each kind carries exactly the
-// fields it needs.
-bool IsAcceptable(const afx::ShellRequest& request)
-{
-    using Kind = afx::ShellRequestKind;
-    if (!IsKnownKind(static_cast<std::uint8_t>(request.kind)))
-        return false;
-    if (!IsValidField(request.path) || !IsValidField(request.printer) || !IsValidField(request.driver) ||
-        !IsValidField(request.port))
-        return false;
-    const bool hasPrinter = !request.printer.empty() || !request.driver.empty() || !request.port.empty();
-    switch (request.kind) {
-    case Kind::Open:
-    case Kind::Print:
-        return IsAbsolutePath(request.path) && !hasPrinter;
-    case Kind::PrintTo:
-        return IsAbsolutePath(request.path) && !request.printer.empty();
-    case Kind::DdeOnly:
-        return request.path.empty() && !hasPrinter;
-    }
-    return false;
-}
-
-// Reads the message's fields in order, failing on the first one that runs
-// past the end or over the size limit.
-class FieldReader {
+// Waits on the connection to an instance for as long as that instance
+// deserves: a while when it runs (it may be starting up under load), only a
+// moment when it is stopped.
+class InstanceWait {
 public:
-    FieldReader(std::span<const std::uint8_t> bytes, std::size_t at) : m_bytes(bytes), m_at(at) {}
+    enum class Result { Ready, GaveUp };
 
-    std::optional<std::string> Next()
+    InstanceWait(pid_t instance, const afx::HandOffPatience& patience)
+        : m_instance(instance)
+        , m_patience(patience)
     {
-        if (m_bytes.size() - m_at < 4)
-            return std::nullopt;
-        const std::size_t length = ReadBigEndian32(m_bytes, m_at);
-        m_at += 4;
-        if (length > afx::kMaxShellRequestField || length > m_bytes.size() - m_at)
-            return std::nullopt;
-        std::string field(reinterpret_cast<const char*>(m_bytes.data() + m_at), length);
-        m_at += length;
-        return field;
     }
-    bool AtEnd() const { return m_at == m_bytes.size(); }
+
+    Result Until(int fd, short events)
+    {
+        for (;;) {
+            pollfd wanted{fd, events, 0};
+            const auto before = Clock::now();
+            const int ready = ::poll(&wanted, 1, kPollSliceMs);
+            if (ready > 0)
+                return Result::Ready;
+            if (ready < 0 && errno != EINTR)
+                return Result::GaveUp;
+            const auto waited = std::chrono::duration_cast<Milliseconds>(Clock::now() - before).count();
+            const bool stopped =
+                m_instance > 0 && afx::StateOfProcess(m_instance) == afx::ProcessState::Stopped;
+            (stopped ? m_nStoppedMs : m_nSilentMs) += static_cast<int>(waited);
+            if (m_nStoppedMs >= m_patience.stoppedMs || m_nSilentMs >= m_patience.silentMs)
+                return Result::GaveUp;
+        }
+    }
 
 private:
-    std::span<const std::uint8_t> m_bytes;
-    std::size_t m_at;
+    pid_t m_instance;
+    afx::HandOffPatience m_patience;
+    int m_nStoppedMs = 0;
+    int m_nSilentMs = 0;
 };
 
-QString ToQPath(const std::string& path)
+// Connects to the channel; a full backlog is a busy instance, tried again
+// within the patience for a silent one.
+int Connect(const std::string& channelPath, const afx::HandOffPatience& patience, afx::ChannelPeer& peer)
 {
-    return QFile::decodeName(QByteArray::fromStdString(path));
+    const auto deadline = Clock::now() + Milliseconds(patience.silentMs);
+    for (;;) {
+        const int fd = afx::ConnectToChannel(channelPath, peer);
+        if (fd >= 0 || peer.state != afx::ChannelPeer::State::Full || Clock::now() > deadline)
+            return fd;
+        std::this_thread::sleep_for(kRetryPause);
+    }
 }
 
-// Whether an instance answers on the channel: a socket file left by a
-// crash refuses the connection at once.
-bool SomeoneListensAt(const QString& channel)
+bool SendAll(int fd, const std::uint8_t* bytes, std::size_t size, InstanceWait& wait)
 {
-    QLocalSocket probe;
-    probe.connectToServer(channel);
-    const bool connected = probe.waitForConnected(afx::CSingleInstanceServer::kProbeTimeoutMs);
-    probe.abort();
-    return connected;
-}
-
-// Answers the sender once and lets it go; whatever it sends afterwards is
-// not read.
-void Answer(QLocalSocket* socket, char answer)
-{
-    QObject::disconnect(socket, &QLocalSocket::readyRead, nullptr, nullptr);
-    socket->write(&answer, 1);
-    socket->flush();
-    socket->disconnectFromServer();
+    while (size > 0) {
+        const ssize_t sent = ::send(fd, bytes, size, MSG_NOSIGNAL);
+        if (sent > 0) {
+            bytes += sent;
+            size -= static_cast<std::size_t>(sent);
+        } else if (sent < 0 && errno == EINTR) {
+            continue;
+        } else if (sent < 0 && errno == EAGAIN) {
+            if (wait.Until(fd, POLLOUT) != InstanceWait::Result::Ready)
+                return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
 
-std::string afx::AbsolutePathFrom(const std::string& path, const std::string& workingDir)
-{
-    if (path.empty())
-        return {};
-    std::filesystem::path absolute(path);
-    if (absolute.is_relative())
-        absolute = std::filesystem::path(workingDir) / absolute;
-    std::string cleaned = absolute.lexically_normal().string();
-    while (cleaned.size() > 1 && cleaned.back() == '/')
-        cleaned.pop_back();
-    return cleaned;
-}
-
-std::vector<std::uint8_t> afx::EncodeShellRequest(const ShellRequest& request)
-{
-    if (!IsAcceptable(request))
-        return {};
-    std::vector<std::uint8_t> message;
-    const std::string* fields[kFieldCount] = {&request.path, &request.printer, &request.driver, &request.port};
-    std::size_t bodySize = kFixedHeaderSize;
-    for (const std::string* field : fields)
-        bodySize += 4 + field->size();
-    message.reserve(kPrefixSize + bodySize);
-
-    AppendBigEndian32(message, bodySize);
-    message.insert(message.end(), std::begin(kMagic), std::end(kMagic));
-    message.push_back(kVersion);
-    message.push_back(static_cast<std::uint8_t>(request.kind));
-    message.push_back(request.startedWithDde ? kFlagStartedWithDde : 0);
-    message.push_back(0);
-    for (const std::string* field : fields) {
-        AppendBigEndian32(message, field->size());
-        message.insert(message.end(), field->begin(), field->end());
-    }
-    return message;
-}
-
-std::optional<afx::ShellRequest> afx::DecodeShellRequest(std::span<const std::uint8_t> message)
-{
-    const ShellFrameScan scan = ScanShellRequestFrame(message);
-    if (scan.state != ShellFrameScan::State::Complete || scan.frameLength != message.size())
-        return std::nullopt;
-
-    const std::span<const std::uint8_t> header = message.subspan(kPrefixSize, kFixedHeaderSize);
-    if (!std::equal(std::begin(kMagic), std::end(kMagic), header.begin()))
-        return std::nullopt;
-    const std::uint8_t version = header[4];
-    const std::uint8_t kind = header[5];
-    const std::uint8_t flags = header[6];
-    const std::uint8_t reserved = header[7];
-    if (version != kVersion || !IsKnownKind(kind) || (flags & ~kFlagStartedWithDde) != 0 || reserved != 0)
-        return std::nullopt;
-
-    FieldReader reader(message, kPrefixSize + kFixedHeaderSize);
-    auto path = reader.Next();
-    auto printer = path ? reader.Next() : std::nullopt;
-    auto driver = printer ? reader.Next() : std::nullopt;
-    auto port = driver ? reader.Next() : std::nullopt;
-    if (!port || !reader.AtEnd())
-        return std::nullopt;
-
-    ShellRequest request{static_cast<ShellRequestKind>(kind), std::move(*path), std::move(*printer),
-                         std::move(*driver), std::move(*port), (flags & kFlagStartedWithDde) != 0};
-    if (!IsAcceptable(request))
-        return std::nullopt;
-    return request;
-}
-
-afx::ShellFrameScan afx::ScanShellRequestFrame(std::span<const std::uint8_t> received)
-{
-    using State = ShellFrameScan::State;
-    if (received.size() < kPrefixSize)
-        return {State::Incomplete, 0};
-    const std::size_t bodySize = ReadBigEndian32(received, 0);
-    if (bodySize < kMinBodySize || bodySize > kMaxShellRequestFrame - kPrefixSize)
-        return {State::Malformed, 0};
-    const std::size_t frameLength = kPrefixSize + bodySize;
-    if (received.size() < frameLength)
-        return {State::Incomplete, frameLength};
-    // One message per connection: anything after it is a fault.
-    if (received.size() > frameLength)
-        return {State::Malformed, frameLength};
-    return {State::Complete, frameLength};
-}
-
-std::string afx::ShellChannelPath(const std::string& programName)
-{
-    const QString runtimeDir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (runtimeDir.isEmpty() || !runtimeDir.startsWith(u'/'))
-        return {};
-    QString name = QString::fromStdString(programName).toLower();
-    std::replace_if(name.begin(), name.end(),
-                    [](QChar c) { return !(c.isLetterOrNumber() && c.unicode() < 0x80) && c != u'-' && c != u'_'; },
-                    u'_');
-    if (name.isEmpty())
-        return {};
-    const QByteArray path = QFile::encodeName(runtimeDir + u'/' + name + QStringLiteral(".instance"));
-    if (path.size() > kMaxSocketPathBytes)
-        return {};
-    return path.toStdString();
-}
-
-bool afx::TryHandOff(const ShellRequest& request, const std::string& channelPath, int timeoutMs)
+afx::HandOffResult afx::SendShellRequest(const ShellRequest& request, const std::string& channelPath,
+                                         const HandOffPatience& patience, pid_t* instance)
 {
     const std::vector<std::uint8_t> message = EncodeShellRequest(request);
-    if (message.empty() || channelPath.empty())
-        return false;
+    if (message.empty())
+        return HandOffResult::Refused;
+    ChannelPeer peer;
+    const afx::UniqueFd connection(Connect(channelPath, patience, peer));
+    if (instance)
+        *instance = peer.pid;
+    if (connection.get() < 0)
+        return peer.state == ChannelPeer::State::Full ? HandOffResult::Unresponsive : HandOffResult::NoInstance;
 
-    QLocalSocket socket;
-    socket.connectToServer(ToQPath(channelPath));
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
-    socket.write(reinterpret_cast<const char*>(message.data()), static_cast<qint64>(message.size()));
-    while (socket.bytesToWrite() > 0)
-        if (!socket.waitForBytesWritten(timeoutMs))
-            return false;
-    while (socket.bytesAvailable() < 1)
-        if (!socket.waitForReadyRead(timeoutMs))
-            return false;
-    char answer = kRejected;
-    return socket.read(&answer, 1) == 1 && answer == kAccepted;
+    InstanceWait wait(peer.pid, patience);
+    if (!SendAll(connection.get(), message.data(), message.size(), wait))
+        return HandOffResult::NoInstance;
+    if (wait.Until(connection.get(), POLLIN) != InstanceWait::Result::Ready)
+        return HandOffResult::Unresponsive;
+    std::uint8_t answer = kShellRequestRefused;
+    ssize_t received;
+    do
+        received = ::recv(connection.get(), &answer, 1, 0);
+    while (received < 0 && errno == EINTR);
+    if (received != 1)
+        return HandOffResult::NoInstance;
+    if (answer != kShellRequestTaken)
+        return HandOffResult::Refused;
+    // Once confirmed the request is the instance's; until then it is not.
+    const std::uint8_t confirmed = kShellRequestConfirmed;
+    if (::send(connection.get(), &confirmed, 1, MSG_NOSIGNAL) != 1)
+        return HandOffResult::NoInstance;
+    return HandOffResult::Taken;
 }
 
-struct afx::CSingleInstanceServer::Impl {
-    QLocalServer server;
-    RequestHandler onRequest;
-
-    void AcceptPending();
-    void Receive(QLocalSocket* socket, QByteArray& received);
-};
-
-void afx::CSingleInstanceServer::Impl::AcceptPending()
+bool afx::TryHandOff(const ShellRequest& request, const std::string& channelPath)
 {
-    while (QLocalSocket* socket = server.nextPendingConnection()) {
-        QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        // A sender that stalls halfway is dropped rather than kept forever.
-        QTimer::singleShot(kSenderTimeoutMs, socket, [socket] {
-            socket->abort();
-            socket->deleteLater();
-        });
-        auto received = std::make_shared<QByteArray>();
-        QObject::connect(socket, &QLocalSocket::readyRead, socket,
-                         [this, socket, received] { Receive(socket, *received); });
+    return SendShellRequest(request, channelPath) == HandOffResult::Taken;
+}
+
+afx::InstanceJoin afx::JoinRunningInstance(const std::string& channelPath, const ShellRequest* request,
+                                           const HandOffPatience& patience)
+{
+    InstanceJoin join;
+    if (channelPath.empty())
+        return join;
+    join.channel = std::make_unique<CInstanceChannel>(channelPath);
+    CInstanceChannel& channel = *join.channel;
+
+    // The lock may be held by an instance that is only now starting to
+    // listen, or that is ending: nobody answering is waited out this long.
+    auto deadline = Clock::now() + Milliseconds(patience.stoppedMs);
+    pid_t givenUp = 0;
+    int takeovers = 0;
+    for (;;) {
+        if (channel.TryLock()) {
+            const auto listening = channel.Listen();
+            if (listening == CInstanceChannel::ListenResult::Listening) {
+                join.outcome = InstanceJoin::Outcome::First;
+                return join;
+            }
+            // Another start took over the channel from an instance that has
+            // since gone: that start is the instance, and takes the lock.
+            channel.Unlock();
+            if (listening == CInstanceChannel::ListenResult::Failed)
+                return join;
+        }
+        if (!request)
+            return join;
+
+        bool takeOver = false;
+        switch (SendShellRequest(*request, channelPath, patience, &givenUp)) {
+        case HandOffResult::Taken:
+            join.outcome = InstanceJoin::Outcome::HandedOff;
+            return join;
+        case HandOffResult::Unresponsive:
+            takeOver = true;
+            break;
+        case HandOffResult::NoInstance:
+        case HandOffResult::Refused:
+            givenUp = 0;
+            takeOver = Clock::now() > deadline;
+            if (!takeOver)
+                std::this_thread::sleep_for(kRetryPause);
+            break;
+        }
+        if (!takeOver)
+            continue;
+
+        switch (channel.Listen(givenUp)) {
+        case CInstanceChannel::ListenResult::Listening:
+            join.outcome = InstanceJoin::Outcome::First;
+            return join;
+        case CInstanceChannel::ListenResult::AnotherListens:
+            if (++takeovers >= kMaxTakeovers)
+                return join;
+            deadline = Clock::now() + Milliseconds(patience.stoppedMs);
+            break;
+        case CInstanceChannel::ListenResult::Failed:
+            return join;
+        }
     }
-}
-
-void afx::CSingleInstanceServer::Impl::Receive(QLocalSocket* socket, QByteArray& received)
-{
-    received.append(socket->readAll());
-    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(received.constData()),
-                                              static_cast<std::size_t>(received.size()));
-    const ShellFrameScan scan = ScanShellRequestFrame(bytes);
-    if (scan.state == ShellFrameScan::State::Incomplete)
-        return;
-    std::optional<ShellRequest> request;
-    if (scan.state == ShellFrameScan::State::Complete)
-        request = DecodeShellRequest(bytes);
-    Answer(socket, request ? kAccepted : kRejected);
-    if (!request || !onRequest)
-        return;
-    // Delivered from the event loop, so that a handler that opens a
-    // document (and perhaps a message box) never runs inside the socket's
-    // own signal.
-    QTimer::singleShot(0, &server, [handler = onRequest, request = std::move(*request)] { handler(request); });
-}
-
-afx::CSingleInstanceServer::CSingleInstanceServer(std::string channelPath)
-    : m_strChannelPath(std::move(channelPath))
-    , m_pImpl(std::make_unique<Impl>())
-{
-}
-
-afx::CSingleInstanceServer::~CSingleInstanceServer() = default;
-
-afx::CSingleInstanceServer::ListenResult afx::CSingleInstanceServer::Listen(RequestHandler onRequest)
-{
-    if (m_strChannelPath.empty())
-        return ListenResult::Failed;
-    if (IsListening())
-        return ListenResult::Listening;
-
-    const QString channel = ToQPath(m_strChannelPath);
-    QLockFile lock(channel + QStringLiteral(".lock"));
-    if (!lock.tryLock(kLockWaitMs))
-        return ListenResult::Failed;
-    if (SomeoneListensAt(channel))
-        return ListenResult::AnotherInstanceRuns;
-
-    QLocalServer::removeServer(channel);
-    m_pImpl->server.setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_pImpl->server.listen(channel))
-        return ListenResult::Failed;
-    m_pImpl->onRequest = std::move(onRequest);
-    QObject::connect(&m_pImpl->server, &QLocalServer::newConnection, &m_pImpl->server,
-                     [impl = m_pImpl.get()] { impl->AcceptPending(); });
-    return ListenResult::Listening;
-}
-
-bool afx::CSingleInstanceServer::IsListening() const
-{
-    return m_pImpl->server.isListening();
 }

@@ -1,116 +1,62 @@
-// One running instance per user, and the shell requests a later start hands
-// to it.
+// One running instance per user, and a later start handing its shell
+// request to it.
 //
-// The running instance listens on a local socket in the user's runtime
-// folder ($XDG_RUNTIME_DIR, mode 0700; never the abstract namespace or a
-// shared folder). A later start that carries a shell request (open, print,
-// print to, or only the shell's /dde switch) connects, sends the request as
-// one length-prefixed message and ends once the running instance accepted
-// it. Paths travel absolute, resolved against the sender's working folder.
-//
-// The message format, big-endian:
-//     u32 body length | "CSRQ" | u8 version (1) | u8 kind | u8 flags | u8 0 |
-//     four fields, each u32 length + bytes: path, printer, driver, port
-// The receiver answers one byte, 1 accepted or 0 rejected, and closes.
-// Anything malformed or larger than kMaxShellRequestFrame is rejected
-// without being acted on.
+// A start that carries a request (open, print, print to, or the shell's
+// /dde switch alone) joins the running instance before it makes any Qt
+// application or connects to the display, so that any number of starts at
+// once (a file manager opening a selection) all reach the one instance.
+// The instance is whoever holds the channel's lock (instancechannel.h); a
+// start that cannot take the lock sends its request to the socket, waits
+// for the answer and confirms it (shellrequest.h), then ends. A running
+// instance that is stopped, or that does not answer in a long while, is
+// waited for a bounded time; then the start withdraws its request (which is
+// never acted on later) and takes the channel itself. An instance that is
+// ending lets go of the channel first, so a start meanwhile takes it over.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <functional>
+#include "instancechannel.h"
+#include "shellrequest.h"
+
 #include <memory>
-#include <optional>
-#include <span>
 #include <string>
-#include <vector>
 
 namespace afx {
 
-enum class ShellRequestKind : std::uint8_t {
-    Open = 1,
-    Print = 2,
-    PrintTo = 3,
-    DdeOnly = 4, // the shell's switch alone, no document
+enum class HandOffResult {
+    Taken,        // the instance took the request: this start's part is done
+    NoInstance,   // nobody listens, or the instance went away meanwhile
+    Refused,      // the instance turned the request down (it is ending)
+    Unresponsive, // stopped or silent past the patience: the request withdrawn
 };
 
-struct ShellRequest {
-    ShellRequestKind kind = ShellRequestKind::Open;
-    std::string path; // absolute; empty for DdeOnly
-    std::string printer; // PrintTo only: printer, driver and port
-    std::string driver;
-    std::string port;
-    bool startedWithDde = false; // the sender was started with /dde
-
-    bool operator==(const ShellRequest&) const = default;
+// How long a start waits for an instance that does not answer.
+struct HandOffPatience {
+    int stoppedMs = 1500; // while it is stopped
+    int silentMs = 30000; // while it runs without answering (busy starting)
 };
 
-// Longest field (a path is at most PATH_MAX bytes) and longest message.
-constexpr std::size_t kMaxShellRequestField = 4096;
-constexpr std::size_t kMaxShellRequestFrame = 4 + 8 + 4 * (4 + kMaxShellRequestField);
+// Sends request to whoever listens at channelPath, waits for its answer and
+// confirms; the listening process in *instance when there is one.
+HandOffResult SendShellRequest(const ShellRequest& request, const std::string& channelPath,
+                               const HandOffPatience& patience = {}, pid_t* instance = nullptr);
+// Whether the instance at channelPath took request.
+bool TryHandOff(const ShellRequest& request, const std::string& channelPath);
 
-// path made absolute against workingDir and cleaned of "." and "..";
-// symbolic links are left for the receiver to resolve.
-std::string AbsolutePathFrom(const std::string& path, const std::string& workingDir);
-
-// The whole message for request, length prefix included; empty when the
-// request is not one a receiver would accept (relative path, a field too
-// long or containing a NUL byte, fields its kind does not carry).
-std::vector<std::uint8_t> EncodeShellRequest(const ShellRequest& request);
-
-// The request in exactly one whole message, or nothing for anything else.
-std::optional<ShellRequest> DecodeShellRequest(std::span<const std::uint8_t> message);
-
-// How much of a message the bytes received so far hold.
-struct ShellFrameScan {
-    enum class State { Incomplete, Complete, Malformed } state;
-    std::size_t frameLength; // whole message, prefix included, once known
+// What a start is after joining the running instance.
+struct InstanceJoin {
+    enum class Outcome {
+        HandedOff, // the running instance took the request: the start ends
+        First,     // this start is the instance: channel listens
+        Alone,     // another instance keeps the channel: run without it
+    } outcome = Outcome::Alone;
+    // The channel, to serve (First) or to take over once the instance that
+    // has it goes (Alone); null when there is no channel path.
+    std::unique_ptr<CInstanceChannel> channel;
 };
-ShellFrameScan ScanShellRequestFrame(std::span<const std::uint8_t> received);
 
-// The socket path of a program's channel for this user: "<runtime folder>/
-// <name>.instance". Empty when there is no usable runtime folder or the
-// path would not fit a local socket address (108 bytes).
-std::string ShellChannelPath(const std::string& programName);
-
-// Hands request to the instance listening at channelPath; true once that
-// instance accepted it. Blocks for at most timeoutMs per step; never
-// starts an instance.
-bool TryHandOff(const ShellRequest& request, const std::string& channelPath, int timeoutMs = 5000);
-
-// The running instance's end of the channel. Lives on the user-interface
-// thread; requests are delivered there, from the event loop, after the
-// sender got its answer.
-class CSingleInstanceServer {
-public:
-    enum class ListenResult {
-        Listening,          // this process is the one instance
-        AnotherInstanceRuns, // hand the request off instead
-        Failed,             // no channel could be made
-    };
-    using RequestHandler = std::function<void(const ShellRequest&)>;
-
-    explicit CSingleInstanceServer(std::string channelPath);
-    ~CSingleInstanceServer();
-    CSingleInstanceServer(const CSingleInstanceServer&) = delete;
-    CSingleInstanceServer& operator=(const CSingleInstanceServer&) = delete;
-
-    // Claims the channel, guarded by a lock file beside it so that of two
-    // racing starts exactly one listens. A socket file that no instance
-    // answers on (left by a crash) is removed first.
-    ListenResult Listen(RequestHandler onRequest);
-    bool IsListening() const;
-    const std::string& ChannelPath() const { return m_strChannelPath; }
-
-    // How long the probe of an existing socket, and a sender that stalls
-    // halfway through its message, are waited for.
-    static constexpr int kProbeTimeoutMs = 500;
-    static constexpr int kSenderTimeoutMs = 5000;
-
-private:
-    struct Impl;
-    std::string m_strChannelPath;
-    std::unique_ptr<Impl> m_pImpl;
-};
+// request may be null: a start with nothing to hand over becomes the
+// instance or runs alone.
+InstanceJoin JoinRunningInstance(const std::string& channelPath, const ShellRequest* request,
+                                 const HandOffPatience& patience = {});
 
 } // namespace afx

@@ -57,8 +57,8 @@ HRESULT SoundBufferObject::Initialize()
     if (FAILED(hr))
         return hr;
     const ALuint left = m_store->ChannelBuffer(0);
-    const ALuint right = m_layout.channels == 2 ? m_store->ChannelBuffer(1) : left;
-    hr = VoicePair::Create(extensions, left, right, m_voices);
+    const ALuint right = m_layout.channels == 2 ? m_store->ChannelBuffer(1) : 0;
+    hr = Voices::Create(*m_engine, left, right, m_voices);
     if (FAILED(hr))
         return hr;
     ApplyMix();
@@ -126,6 +126,7 @@ HRESULT SoundBufferObject::Lock(DWORD offset, DWORD bytes, LPVOID* audioPtr1, DW
     region->dwFirstBytes = firstBytes;
     region->dwSecondBytes = secondBytes;
     if (BYTE* direct = m_store->DirectBytes()) {
+        m_store->EnsureSilenceBefore((start + firstBytes) / blockAlign);
         region->pFirst = direct + start;
         region->pSecond = secondBytes > 0 ? direct : nullptr;
     } else {
@@ -147,9 +148,9 @@ HRESULT SoundBufferObject::Lock(DWORD offset, DWORD bytes, LPVOID* audioPtr1, DW
     return DS_OK;
 }
 
-// The region's current samples in the program's form. While the store
-// holds only the silence it was made with, nothing is read back: the copy is
-// silence from the start.
+// The region's current samples in the program's form. Frames the store
+// still holds as the silence it was made with are not read back: the copy
+// starts as silence there, and its untouched pages cost nothing.
 SoundBufferObject::StagingBytes SoundBufferObject::StagingCopy(DWORD start, DWORD firstBytes,
                                                                DWORD secondBytes) const
 {
@@ -157,14 +158,16 @@ SoundBufferObject::StagingBytes SoundBufferObject::StagingCopy(DWORD start, DWOR
     StagingBytes staging(static_cast<BYTE*>(std::calloc(bytes, 1)));
     if (!staging)
         return staging;
-    if (m_store->HoldsOnlySilence()) {
-        if (m_layout.bitsPerSample == 8)
-            std::memset(staging.get(), kSilence8Bit, bytes);
-        return staging;
-    }
+    if (m_layout.bitsPerSample == 8)
+        std::memset(staging.get(), kSilence8Bit, bytes);
     const DWORD blockAlign = m_layout.BlockAlign();
-    m_store->Read(start / blockAlign, staging.get(), firstBytes / blockAlign);
-    m_store->Read(0, staging.get() + firstBytes, secondBytes / blockAlign);
+    const DWORD silentFrom = m_store->SilentFrom();
+    const auto readBack = [&](DWORD firstFrame, BYTE* program, DWORD frames) {
+        if (firstFrame < silentFrom)
+            m_store->Read(firstFrame, program, std::min(frames, silentFrom - firstFrame));
+    };
+    readBack(start / blockAlign, staging.get(), firstBytes / blockAlign);
+    readBack(0, staging.get() + firstBytes, secondBytes / blockAlign);
     return staging;
 }
 
@@ -222,6 +225,7 @@ HRESULT SoundBufferObject::Play(DWORD reserved1, DWORD priority, DWORD flags)
     // changes nothing.
     if (m_voices->IsPlaying())
         return DS_OK;
+    m_store->EnsureSilenceBefore(m_layout.frames);
     m_bLooping = (flags & DSBPLAY_LOOPING) != 0;
     return m_voices->Play(m_bLooping) ? DS_OK : DSERR_GENERIC;
 }
@@ -231,7 +235,7 @@ HRESULT SoundBufferObject::Stop()
     const HRESULT hr = DeviceState();
     if (FAILED(hr))
         return hr;
-    m_voices->Pause();
+    m_voices->Stop();
     return DS_OK;
 }
 

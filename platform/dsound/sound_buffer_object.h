@@ -1,14 +1,14 @@
 // A secondary buffer: the program's IDirectSoundBuffer and, for a buffer made
 // with DSBCAPS_CTRL3D, its IDirectSound3DBuffer, one object with one
-// reference count. Its samples live in a SampleStore, its sound comes from a
-// VoicePair, and its volume, pan, position and velocity become the voices'
+// reference count. Its samples live in a SampleStore, its sound comes from
+// its Voices, and its volume, pan, position and velocity become the voices'
 // gains and pitch through the mix model.
 #pragma once
 
 #include "al_engine.h"
 #include "sample_layout.h"
 #include "sample_store.h"
-#include "voice_pair.h"
+#include "voices.h"
 
 #include "dsound.h"
 
@@ -85,7 +85,7 @@ private:
     SampleLayout m_layout;
     DWORD m_dwFlags;
     std::unique_ptr<SampleStore> m_store;
-    std::unique_ptr<VoicePair> m_voices;
+    std::unique_ptr<Voices> m_voices;
     std::unique_ptr<LockedRegion> m_lock;
     ULONG m_nRefs = 1;
     LONG m_lVolume = DSBVOLUME_MAX;

@@ -7,6 +7,7 @@
 #include "singleinstance.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
@@ -105,7 +106,11 @@ TEST_F(ShellRequests, ALaterStartHandsItsRequestToTheRunningProgram)
         while (!done)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         laterStart.join();
-        QCoreApplication::processEvents();
+        // The request is carried out once its confirmation is read.
+        QElapsedTimer waited;
+        waited.start();
+        while (accepted && ChildFrames().empty() && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         EXPECT_TRUE(accepted);
         ASSERT_EQ(ChildFrames().size(), 1U);
         EXPECT_EQ(ChildFrames().front()->GetWindowText(), "handed.tst");

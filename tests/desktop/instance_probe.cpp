@@ -1,6 +1,6 @@
 // A program start reduced to its single-instance step, for tests that need
-// two real processes: the first start listens and reports what it is sent,
-// a later one hands its file off and ends.
+// two real processes: the first start becomes the instance and reports what
+// it is sent, a later one hands its file off and ends.
 //
 //     desktop_instance_probe CHANNEL FILE [GO_FILE]
 //
@@ -9,6 +9,7 @@
 // "primary", "request <path>" per request received, or "handed-off"; the
 // primary ends after its first request.
 #include "singleinstance.h"
+#include "singleinstanceserver.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,21 +44,22 @@ int main(int argc, char** argv)
     const afx::ShellRequest request{afx::ShellRequestKind::Open,
                                     afx::AbsolutePathFrom(argv[2], QDir::currentPath().toStdString()), "", "", "",
                                     false};
-    afx::CSingleInstanceServer server(channel);
-    switch (server.Listen([](const afx::ShellRequest& received) {
-        Say("request " + received.path);
-        QCoreApplication::exit(0);
-    })) {
-    case afx::CSingleInstanceServer::ListenResult::Listening:
+    afx::InstanceJoin join = afx::JoinRunningInstance(channel, &request);
+    switch (join.outcome) {
+    case afx::InstanceJoin::Outcome::HandedOff:
+        Say("handed-off");
+        return 0;
+    case afx::InstanceJoin::Outcome::First: {
+        afx::CSingleInstanceServer server(channel);
+        server.Serve(std::move(join.channel), [](const afx::ShellRequest& received) {
+            Say("request " + received.path);
+            QCoreApplication::exit(0);
+        });
         Say("primary");
         QTimer::singleShot(kPrimaryLifetimeMs, [] { QCoreApplication::exit(1); });
         return app.exec();
-    case afx::CSingleInstanceServer::ListenResult::AnotherInstanceRuns:
-        if (!afx::TryHandOff(request, channel))
-            return 2;
-        Say("handed-off");
-        return 0;
-    case afx::CSingleInstanceServer::ListenResult::Failed:
+    }
+    case afx::InstanceJoin::Outcome::Alone:
         break;
     }
     return 3;

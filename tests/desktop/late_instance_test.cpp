@@ -1,20 +1,22 @@
-// A start that loses the race to another one: no instance took its request
-// when it began, but one listens by the time it claims the channel. It
-// hands its request over there, carries out nothing itself (not even an
-// open that would fail) and ends without running.
+// A start that finds the instance not yet ready: the instance holds the
+// channel but turns the first request down (it is still starting, or
+// ending). The start tries again until it is taken, carries out nothing
+// itself (not even an open that would fail) and ends without running.
 #include "corvale_program.h"
 #include "test_files.h"
 
-#include "singleinstance.h"
+#include "instancechannel.h"
+#include "shellrequest.h"
 
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <future>
 #include <optional>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace desktoptest {
 namespace {
@@ -25,70 +27,71 @@ constexpr int kPatienceMs = 20000;
 
 // One request read off a connection; nothing for a connection that sends
 // none (a probe) or something malformed.
-std::optional<afx::ShellRequest> ReadRequest(QLocalSocket& sender)
+std::optional<afx::ShellRequest> ReadRequest(int sender)
 {
-    QByteArray bytes;
+    std::vector<std::uint8_t> bytes;
     for (;;) {
-        const std::span<const std::uint8_t> received(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                                     static_cast<std::size_t>(bytes.size()));
-        const afx::ShellFrameScan scan = afx::ScanShellRequestFrame(received);
+        const afx::ShellFrameScan scan = afx::ScanShellRequestFrame(bytes);
         if (scan.state == afx::ShellFrameScan::State::Complete)
-            return afx::DecodeShellRequest(received);
-        if (scan.state == afx::ShellFrameScan::State::Malformed || !sender.waitForReadyRead(kPatienceMs))
+            return afx::DecodeShellRequest(bytes);
+        pollfd readable{sender, POLLIN, 0};
+        std::uint8_t chunk[512];
+        if (scan.state == afx::ShellFrameScan::State::Malformed || ::poll(&readable, 1, kPatienceMs) != 1)
             return std::nullopt;
-        bytes += sender.readAll();
+        const ssize_t count = ::recv(sender, chunk, sizeof chunk, 0);
+        if (count <= 0)
+            return std::nullopt;
+        bytes.insert(bytes.end(), chunk, chunk + count);
     }
 }
 
-// The instance that won the race, still starting up on a thread of its
-// own: it turns down the first request it is sent and takes the next.
+// The instance, on a thread of its own: it holds the channel, turns down
+// the first request it is sent and takes the next once confirmed.
 class LateInstance {
 public:
     explicit LateInstance(const std::string& channel)
+        : m_channel(channel)
     {
-        std::promise<void> listening;
-        // A QThread, since Qt's sockets watch their descriptors only there.
-        m_thread.reset(QThread::create([this, channel, &listening] { Serve(channel, listening); }));
-        m_thread->start();
-        listening.get_future().wait();
+        EXPECT_TRUE(m_channel.TryLock());
+        EXPECT_EQ(m_channel.Listen(), afx::CInstanceChannel::ListenResult::Listening);
+        m_thread = std::async(std::launch::async, [this] { Serve(); });
     }
-    LateInstance(const LateInstance&) = delete;
-    LateInstance& operator=(const LateInstance&) = delete;
-    ~LateInstance() { m_thread->wait(); }
 
     // Every request sent, once one was taken (or none came).
     std::vector<afx::ShellRequest> Received()
     {
-        m_thread->wait();
+        m_thread.wait();
         return m_received;
     }
 
 private:
-    void Serve(const std::string& channel, std::promise<void>& listening)
+    void Serve()
     {
-        QLocalServer server;
-        server.setSocketOptions(QLocalServer::UserAccessOption);
-        const bool listens = server.listen(QString::fromStdString(channel));
-        listening.set_value();
+        pollfd incoming{m_channel.ListeningDescriptor(), POLLIN, 0};
         bool taken = false;
-        while (listens && !taken && server.waitForNewConnection(kPatienceMs)) {
-            const std::unique_ptr<QLocalSocket> sender(server.nextPendingConnection());
-            const std::optional<afx::ShellRequest> request = ReadRequest(*sender);
-            if (!request)
+        while (!taken && ::poll(&incoming, 1, kPatienceMs) == 1) {
+            const int sender = ::accept4(m_channel.ListeningDescriptor(), nullptr, nullptr, SOCK_CLOEXEC);
+            if (sender < 0)
                 continue;
-            m_received.push_back(*request);
-            taken = m_received.size() > 1;
-            const char answer = taken ? 1 : 0;
-            sender->write(&answer, 1);
-            sender->waitForBytesWritten(kPatienceMs);
+            if (const std::optional<afx::ShellRequest> request = ReadRequest(sender)) {
+                m_received.push_back(*request);
+                const std::uint8_t answer = m_received.size() > 1 ? afx::kShellRequestTaken : afx::kShellRequestRefused;
+                std::uint8_t confirmed = 0;
+                pollfd readable{sender, POLLIN, 0};
+                taken = ::send(sender, &answer, 1, MSG_NOSIGNAL) == 1 && answer == afx::kShellRequestTaken &&
+                        ::poll(&readable, 1, kPatienceMs) == 1 && ::recv(sender, &confirmed, 1, 0) == 1 &&
+                        confirmed == afx::kShellRequestConfirmed;
+            }
+            ::close(sender);
         }
     }
 
+    afx::CInstanceChannel m_channel;
     std::vector<afx::ShellRequest> m_received;
-    std::unique_ptr<QThread> m_thread;
+    std::future<void> m_thread;
 };
 
-TEST(LateInstance, AStartThatFindsItOnlyWhenClaimingTheChannelHandsOverAndCarriesOutNothing)
+TEST(LateInstance, AStartTurnedDownAtFirstHandsOverOnceTakenAndCarriesOutNothing)
 {
     const fs::path missing = TestFolder() / "missing.wav";
     LateInstance instance(afx::ShellChannelPath("corvale"));

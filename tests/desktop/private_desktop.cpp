@@ -4,8 +4,14 @@
 #include <QSettings>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -51,12 +57,13 @@ void WriteExecutable(const fs::path& path, const std::string& text)
 
 } // namespace
 
-PrivateDesktop::PrivateDesktop(fs::path root)
+PrivateDesktop::PrivateDesktop(fs::path root, bool withSystemTools)
     : m_home(root / "home")
     , m_config(root / "config")
     , m_data(root / "data")
     , m_runtime(MakeRuntimeFolder())
     , m_bin(root / "bin")
+    , m_withSystemTools(withSystemTools)
 {
     for (const fs::path& folder : {m_home, m_config, m_data, m_runtime, m_bin, root / "etc-xdg", root / "usr-share"})
         fs::create_directories(folder);
@@ -71,7 +78,7 @@ PrivateDesktop::~PrivateDesktop()
     fs::remove_all(m_runtime, error);
 }
 
-std::unique_ptr<QProcess> PrivateDesktop::Start(const QStringList& arguments, const fs::path& workingDir) const
+QProcessEnvironment PrivateDesktop::Environment() const
 {
     const fs::path root = m_home.parent_path();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -83,12 +90,36 @@ std::unique_ptr<QProcess> PrivateDesktop::Start(const QStringList& arguments, co
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), ToQString(m_runtime));
     environment.insert(QStringLiteral("XDG_CONFIG_DIRS"), ToQString(root / "etc-xdg"));
     environment.insert(QStringLiteral("XDG_DATA_DIRS"), ToQString(root / "usr-share"));
-    environment.insert(QStringLiteral("PATH"), ToQString(m_bin));
+    environment.insert(QStringLiteral("PATH"), ToQString(m_bin) + (m_withSystemTools ? ":/usr/bin:/bin" : ""));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("ALSOFT_DRIVERS"), QStringLiteral("null"));
+    return environment;
+}
+
+std::string PrivateDesktop::RunTool(const QString& tool, const QStringList& arguments) const
+{
+    QProcess process;
+    process.setProcessEnvironment(Environment());
+    process.start(tool, arguments);
+    if (!process.waitForFinished(kPatienceMs) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return process.readAllStandardOutput().toStdString();
+}
+
+std::unique_ptr<QProcess> PrivateDesktop::Start(const QStringList& arguments, const fs::path& workingDir,
+                                                const StartOptions& options) const
+{
+    QProcessEnvironment environment = Environment();
+    for (const auto& [name, value] : options.environment)
+        environment.insert(name, value);
 
     fs::create_directories(workingDir);
     auto process = std::make_unique<QProcess>();
+    if (options.descriptorLimit > 0)
+        process->setChildProcessModifier([limit = static_cast<rlim_t>(options.descriptorLimit)] {
+            const rlimit descriptors{limit, limit};
+            ::setrlimit(RLIMIT_NOFILE, &descriptors);
+        });
     process->setProcessEnvironment(environment);
     process->setWorkingDirectory(ToQString(workingDir));
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -111,6 +142,21 @@ bool PrivateDesktop::WaitUntilAnInstanceListens() const
         QThread::msleep(20);
     }
     return false;
+}
+
+pid_t PrivateDesktop::ListeningProcess() const
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = ChannelPath().string();
+    std::memcpy(address.sun_path, path.data(), std::min(path.size(), sizeof address.sun_path - 1));
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    const bool connected = ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                           ::getsockopt(probe, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0;
+    ::close(probe);
+    return connected ? peer.pid : 0;
 }
 
 std::vector<std::string> PrivateDesktop::StoredRecentFiles() const

@@ -8,6 +8,8 @@
 
 #include <QProcess>
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,18 +17,36 @@
 
 namespace desktoptest {
 
+// What a start gets besides the private desktop: variables set on top of
+// it, and a lower limit on open descriptors (0: the test's own).
+struct StartOptions {
+    std::vector<std::pair<QString, QString>> environment;
+    int descriptorLimit = 0;
+};
+
 class PrivateDesktop {
 public:
-    explicit PrivateDesktop(std::filesystem::path root);
+    // withSystemTools: the machine's own programs (/usr/bin, /bin) on PATH
+    // after the stand-ins.
+    explicit PrivateDesktop(std::filesystem::path root, bool withSystemTools = false);
     ~PrivateDesktop();
     PrivateDesktop(const PrivateDesktop&) = delete;
     PrivateDesktop& operator=(const PrivateDesktop&) = delete;
 
     // Starts the program with arguments in workingDir.
-    std::unique_ptr<QProcess> Start(const QStringList& arguments, const std::filesystem::path& workingDir) const;
+    std::unique_ptr<QProcess> Start(const QStringList& arguments, const std::filesystem::path& workingDir,
+                                    const StartOptions& options = {}) const;
+
+    // Runs a desktop tool (xdg-mime, gio) on this desktop: its standard
+    // output, or empty when it failed.
+    std::string RunTool(const QString& tool, const QStringList& arguments) const;
+    // The environment every start and tool gets.
+    QProcessEnvironment Environment() const;
 
     // Waits until an instance of the program answers on its channel.
     bool WaitUntilAnInstanceListens() const;
+    // The process listening on the channel now; 0 for none.
+    pid_t ListeningProcess() const;
     std::filesystem::path ChannelPath() const { return m_runtime / "corvale.instance"; }
 
     // The recent files the program stored in its profile, "File1" first.
@@ -38,6 +58,9 @@ public:
     // The program's desktop entry; empty when it is not there.
     std::string DesktopEntry() const;
     std::filesystem::path DataHome() const { return m_data; }
+    std::filesystem::path ConfigHome() const { return m_config; }
+    // The one folder of XDG_DATA_DIRS, standing for /usr/share.
+    std::filesystem::path SystemData() const { return m_home.parent_path() / "usr-share"; }
     // Every call of a print tool, one line each.
     std::vector<std::string> PrintToolCalls() const;
 
@@ -47,6 +70,7 @@ private:
     std::filesystem::path m_data;
     std::filesystem::path m_runtime;
     std::filesystem::path m_bin;
+    bool m_withSystemTools;
 };
 
 // Waits for a start to end by itself: its exit status, or -1 when it

@@ -2,7 +2,8 @@
 // numbered "&1" to "&4", a file in the current folder by its name alone and
 // a longer path shortened; the "Recent File" placeholder grayed while the
 // list is empty. The list is stored when the program ends and read when it
-// starts, and an entry that no longer opens leaves it.
+// starts, and an entry that no longer opens leaves it; a stored entry longer
+// than any path can be is not read at all.
 #include "program_ui.h"
 #include "corvale_program.h"
 #include "test_files.h"
@@ -12,6 +13,7 @@
 #include <QSettings>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 
 namespace desktoptest {
@@ -85,6 +87,24 @@ TEST(RecentFileMenu, ShowsFourEntriesStoredAtExitReadAtStartAndDropsOneThatFails
     EXPECT_EQ(titles, Strings{"r&b.wav"});
     EXPECT_EQ(storedAfter, (Strings{"File1=" + ampersand.string(), "File2=" + five.string(),
                                     "File3=" + deep.string()}));
+}
+
+// What another program (or a damaged file) may leave in the profile: an
+// entry of 100 KB, which the menu used to take seconds to shorten at every
+// opening, and beside it the longest path there can be, which still shows.
+TEST(RecentFileMenu, AStoredEntryLongerThanAPathIsIgnoredAndTheLongestPathShortened)
+{
+    QSettings("Brackwell", "Corvale").clear();
+    const std::string longest = "/" + std::string(PATH_MAX - 1 - 10, 'd') + "/long.wav";
+    const std::string overlong = "/" + std::string(100 * 1024, 'o') + "/x.wav";
+    {
+        QSettings settings("Brackwell", "Corvale");
+        settings.setValue("Recent File List/File1", QString::fromStdString(overlong));
+        settings.setValue("Recent File List/File2", QString::fromStdString(longest));
+    }
+    Strings menu;
+    testsupport::RunCorvale({}, [&] { menu = RecentFileItems(); });
+    EXPECT_EQ(menu, Strings{"&1 long.wav"});
 }
 
 } // namespace

@@ -1,7 +1,8 @@
-#include "singleinstance.h"
+#include "shellrequest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -30,16 +31,16 @@ void PutBigEndian32(Bytes& bytes, std::size_t at, std::uint32_t value)
 // A message built field by field, to make ones the encoder refuses.
 Bytes RawMessage(std::uint8_t kind, const std::vector<std::string>& fields, std::uint8_t flags = 0)
 {
-    Bytes body = {'C', 'S', 'R', 'Q', 1, kind, flags, 0};
+    Bytes body = {'C', 'S', 'R', 'Q', 2, kind, flags, 0};
     for (const std::string& field : fields) {
         Bytes length(4);
         PutBigEndian32(length, 0, static_cast<std::uint32_t>(field.size()));
         body.insert(body.end(), length.begin(), length.end());
         body.insert(body.end(), field.begin(), field.end());
     }
-    Bytes message(4);
+    Bytes message(4 + body.size());
     PutBigEndian32(message, 0, static_cast<std::uint32_t>(body.size()));
-    message.insert(message.end(), body.begin(), body.end());
+    std::copy(body.begin(), body.end(), message.begin() + 4);
     return message;
 }
 
@@ -113,9 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
                           return Edited([](Bytes& m) { PutBigEndian32(m, 0, static_cast<std::uint32_t>(m.size())); });
                       }},
         MalformedCase{"PrefixHuge", [] { return Edited([](Bytes& m) { PutBigEndian32(m, 0, 0xFFFFFFFFu); }); }},
-        MalformedCase{"BodyBelowMinimum", [] { return Bytes{0, 0, 0, 8, 'C', 'S', 'R', 'Q', 1, 1, 0, 0}; }},
+        MalformedCase{"BodyBelowMinimum", [] { return Bytes{0, 0, 0, 8, 'C', 'S', 'R', 'Q', 2, 1, 0, 0}; }},
         MalformedCase{"BadMagic", [] { return Edited([](Bytes& m) { m[kMagicAt] = 'X'; }); }},
-        MalformedCase{"UnknownVersion", [] { return Edited([](Bytes& m) { m[kVersionAt] = 2; }); }},
+        MalformedCase{"UnknownVersion", [] { return Edited([](Bytes& m) { m[kVersionAt] = 1; }); }},
         MalformedCase{"KindZero", [] { return Edited([](Bytes& m) { m[kKindAt] = 0; }); }},
         MalformedCase{"KindUnknown", [] { return Edited([](Bytes& m) { m[kKindAt] = 5; }); }},
         MalformedCase{"UnknownFlag", [] { return Edited([](Bytes& m) { m[kFlagsAt] |= 0x80; }); }},

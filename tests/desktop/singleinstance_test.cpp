@@ -1,4 +1,5 @@
 #include "singleinstance.h"
+#include "singleinstanceserver.h"
 #include "test_application.h"
 
 #include <QDir>
@@ -73,8 +74,8 @@ protected:
     }
 
     // Sends raw bytes in the pieces given (split at the offsets), the event
-    // loop running between pieces; the server's one-byte answer, or -1 when
-    // it closed without one.
+    // loop running between pieces, and confirms a request taken; the
+    // server's one-byte answer, or -1 when it closed without one.
     int SendRaw(const Bytes& bytes, const std::vector<std::size_t>& splits = {})
     {
         QLocalSocket socket;
@@ -94,7 +95,14 @@ protected:
             [&] { return socket.bytesAvailable() > 0 || socket.state() == QLocalSocket::UnconnectedState; },
             kPatienceMs));
         char answer = 0;
-        return socket.read(&answer, 1) == 1 ? answer : -1;
+        if (socket.read(&answer, 1) != 1)
+            return -1;
+        if (answer == afx::kShellRequestTaken) {
+            const char confirmed = static_cast<char>(afx::kShellRequestConfirmed);
+            socket.write(&confirmed, 1);
+            socket.waitForBytesWritten(kPatienceMs);
+        }
+        return answer;
     }
 
     // Lets queued deliveries run: a request sent after the others is

@@ -16,8 +16,9 @@ struct Seed {
 };
 
 // Wave files: every sample layout the device takes, the header fields it
-// refuses, truncated and oversized data, and the chunk layouts that put
-// other bytes at the fixed offsets.
+// refuses, truncated and oversized data, the chunk layouts real tools write
+// (other chunks before, between and after, longer and extensible "fmt "
+// records, float and coded formats) and broken chunk structures.
 std::vector<Seed> WaveFileSeeds();
 // Single-instance messages: every request kind, paths with awkward bytes,
 // and the longest field allowed.

@@ -5,7 +5,7 @@
 // message.
 #include "fuzz_target.h"
 
-#include "singleinstance.h"
+#include "shellrequest.h"
 
 #include <algorithm>
 #include <span>

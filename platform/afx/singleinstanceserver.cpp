@@ -1,0 +1,378 @@
+#include "singleinstanceserver.h"
+
+#include "instancechannel.h"
+#include "modalloop.h"
+
+#include <QElapsedTimer>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <algorithm>
+#include <cerrno>
+#include <deque>
+#include <list>
+#include <optional>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A connection that has sent nothing this long gives its place up to a
+// newcomer when all places are taken.
+constexpr int kSilentGraceMs = 100;
+// How soon accepting is tried again after it failed for want of
+// descriptors, and how often stalled senders are looked for.
+constexpr int kAcceptRetryMs = 200;
+constexpr int kSweepIntervalMs = 250;
+// How often a request waiting for a modal loop to end looks again.
+constexpr int kModalRetryMs = 50;
+
+struct NotifierDeleter {
+    // A notifier may be let go of inside its own signal: delete it later.
+    void operator()(QSocketNotifier* notifier) const
+    {
+        notifier->setEnabled(false);
+        notifier->deleteLater();
+    }
+};
+using NotifierPtr = std::unique_ptr<QSocketNotifier, NotifierDeleter>;
+
+// One sender: what it sent so far and, once answered, its request waiting
+// for the sender's confirmation.
+struct Connection {
+    int fd = -1;
+    NotifierPtr notifier;
+    std::vector<std::uint8_t> received;
+    std::optional<afx::ShellRequest> taken;
+    QElapsedTimer age;
+};
+
+bool SendByte(int fd, std::uint8_t byte)
+{
+    return ::send(fd, &byte, 1, MSG_NOSIGNAL) == 1;
+}
+
+} // namespace
+
+struct afx::CSingleInstanceServer::Impl {
+    std::unique_ptr<CInstanceChannel> channel;
+    RequestHandler onRequest;
+    NotifierPtr listening;
+    std::list<Connection> connections;
+    std::deque<ShellRequest> pending;
+    QTimer upkeep;
+    QTimer acceptRetry;
+    QTimer sweep;
+    QTimer delivery;
+
+    Impl();
+    ~Impl();
+    void Start(std::unique_ptr<CInstanceChannel> claimed, RequestHandler handler);
+    void WatchListener();
+    void StopServing();
+    void AcceptPending();
+    bool MakeRoom();
+    void ResumeAccepting();
+    void Read(std::list<Connection>::iterator connection);
+    // What the bytes received so far ask for; false when the connection is done.
+    bool Handle(Connection& connection);
+    void Drop(std::list<Connection>::iterator connection);
+    void DropStalled();
+    void Deliver();
+    void Upkeep();
+    void Close();
+};
+
+afx::CSingleInstanceServer::Impl::Impl()
+{
+    upkeep.setInterval(kUpkeepIntervalMs);
+    QObject::connect(&upkeep, &QTimer::timeout, [this] { Upkeep(); });
+    acceptRetry.setSingleShot(true);
+    QObject::connect(&acceptRetry, &QTimer::timeout, [this] { ResumeAccepting(); });
+    sweep.setInterval(kSweepIntervalMs);
+    QObject::connect(&sweep, &QTimer::timeout, [this] { DropStalled(); });
+    delivery.setSingleShot(true);
+    QObject::connect(&delivery, &QTimer::timeout, [this] { Deliver(); });
+}
+
+afx::CSingleInstanceServer::Impl::~Impl()
+{
+    Close();
+}
+
+void afx::CSingleInstanceServer::Impl::Start(std::unique_ptr<CInstanceChannel> claimed, RequestHandler handler)
+{
+    channel = std::move(claimed);
+    onRequest = std::move(handler);
+    if (channel->IsListening())
+        WatchListener();
+    upkeep.start();
+}
+
+void afx::CSingleInstanceServer::Impl::WatchListener()
+{
+    listening.reset(new QSocketNotifier(channel->ListeningDescriptor(), QSocketNotifier::Read));
+    QObject::connect(listening.get(), &QSocketNotifier::activated, [this] { AcceptPending(); });
+}
+
+void afx::CSingleInstanceServer::Impl::StopServing()
+{
+    listening.reset();
+    acceptRetry.stop();
+    while (!connections.empty()) {
+        Connection& connection = connections.front();
+        if (!connection.taken)
+            SendByte(connection.fd, kShellRequestRefused);
+        Drop(connections.begin());
+    }
+    if (channel)
+        channel->StopListening();
+}
+
+void afx::CSingleInstanceServer::Impl::AcceptPending()
+{
+    while (channel && channel->IsListening()) {
+        if (static_cast<int>(connections.size()) >= kMaxHeldConnections && !MakeRoom()) {
+            listening->setEnabled(false);
+            return;
+        }
+        const int fd = ::accept4(channel->ListeningDescriptor(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK) {
+                // Out of descriptors or memory: the listener stays, and
+                // accepting resumes once some are free.
+                listening->setEnabled(false);
+                acceptRetry.start(kAcceptRetryMs);
+            }
+            return;
+        }
+        connections.push_back({});
+        const auto connection = std::prev(connections.end());
+        connection->fd = fd;
+        connection->age.start();
+        connection->notifier.reset(new QSocketNotifier(fd, QSocketNotifier::Read));
+        QObject::connect(connection->notifier.get(), &QSocketNotifier::activated, [this, connection] {
+            Read(connection);
+        });
+        if (!sweep.isActive())
+            sweep.start();
+        // A sender writes its request as soon as it connects.
+        Read(connection);
+    }
+}
+
+// Drops the oldest connection that has sent nothing for a while.
+bool afx::CSingleInstanceServer::Impl::MakeRoom()
+{
+    const auto silent = std::find_if(connections.begin(), connections.end(), [](const Connection& connection) {
+        return connection.received.empty() && !connection.taken && connection.age.elapsed() >= kSilentGraceMs;
+    });
+    if (silent == connections.end())
+        return false;
+    Drop(silent);
+    return true;
+}
+
+// The listener's notifier fires again on the next pass while connections
+// wait.
+void afx::CSingleInstanceServer::Impl::ResumeAccepting()
+{
+    if (listening && !acceptRetry.isActive())
+        listening->setEnabled(true);
+}
+
+void afx::CSingleInstanceServer::Impl::Read(std::list<Connection>::iterator connection)
+{
+    bool ended = false;
+    std::uint8_t bytes[4096];
+    for (;;) {
+        const ssize_t count = ::recv(connection->fd, bytes, sizeof bytes, 0);
+        if (count > 0) {
+            connection->received.insert(connection->received.end(), bytes, bytes + count);
+            if (connection->received.size() > kMaxShellRequestFrame)
+                break;
+            continue;
+        }
+        if (count < 0 && errno == EINTR)
+            continue;
+        ended = count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+        break;
+    }
+    if (!Handle(*connection) || ended) {
+        Drop(connection);
+        ResumeAccepting();
+    }
+}
+
+bool afx::CSingleInstanceServer::Impl::Handle(Connection& connection)
+{
+    if (connection.taken) {
+        if (connection.received.empty())
+            return true;
+        if (connection.received.front() == kShellRequestConfirmed) {
+            pending.push_back(std::move(*connection.taken));
+            if (!delivery.isActive())
+                delivery.start(0);
+        }
+        return false;
+    }
+    const ShellFrameScan scan = ScanShellRequestFrame(connection.received);
+    if (scan.state == ShellFrameScan::State::Incomplete)
+        return true;
+    std::optional<ShellRequest> request;
+    if (scan.state == ShellFrameScan::State::Complete)
+        request = DecodeShellRequest(connection.received);
+    if (!request) {
+        SendByte(connection.fd, kShellRequestRefused);
+        return false;
+    }
+    connection.received.clear();
+    connection.taken = std::move(request);
+    return SendByte(connection.fd, kShellRequestTaken);
+}
+
+void afx::CSingleInstanceServer::Impl::Drop(std::list<Connection>::iterator connection)
+{
+    connection->notifier.reset();
+    ::close(connection->fd);
+    connections.erase(connection);
+    if (connections.empty())
+        sweep.stop();
+}
+
+void afx::CSingleInstanceServer::Impl::DropStalled()
+{
+    for (auto connection = connections.begin(); connection != connections.end();) {
+        const auto next = std::next(connection);
+        if (connection->age.elapsed() >= kSenderTimeoutMs)
+            Drop(connection);
+        connection = next;
+    }
+    ResumeAccepting();
+}
+
+void afx::CSingleInstanceServer::Impl::Deliver()
+{
+    if (pending.empty())
+        return;
+    if (InModalLoop()) {
+        delivery.start(kModalRetryMs);
+        return;
+    }
+    const ShellRequest request = std::move(pending.front());
+    pending.pop_front();
+    // The next one is due on a later pass, also when this one opens a
+    // modal loop.
+    if (!pending.empty())
+        delivery.start(0);
+    if (onRequest)
+        onRequest(request);
+}
+
+void afx::CSingleInstanceServer::Impl::Upkeep()
+{
+    if (channel->IsListening()) {
+        if (channel->HasSocketFile()) {
+            channel->TryLock();
+            return;
+        }
+        // The socket file was removed, or another instance took the
+        // channel over while this one did not answer.
+        StopServing();
+    }
+    if (!channel->TryLock())
+        return;
+    switch (channel->Listen()) {
+    case CInstanceChannel::ListenResult::Listening:
+        WatchListener();
+        break;
+    case CInstanceChannel::ListenResult::AnotherListens:
+        channel->Unlock();
+        break;
+    case CInstanceChannel::ListenResult::Failed:
+        break;
+    }
+}
+
+void afx::CSingleInstanceServer::Impl::Close()
+{
+    upkeep.stop();
+    delivery.stop();
+    sweep.stop();
+    pending.clear();
+    StopServing();
+    if (channel)
+        channel->Close();
+}
+
+afx::CSingleInstanceServer::CSingleInstanceServer(std::string channelPath)
+    : m_strChannelPath(std::move(channelPath))
+    , m_pImpl(std::make_unique<Impl>())
+{
+}
+
+afx::CSingleInstanceServer::~CSingleInstanceServer() = default;
+
+afx::CSingleInstanceServer::ListenResult afx::CSingleInstanceServer::Listen(RequestHandler onRequest)
+{
+    if (m_strChannelPath.empty())
+        return ListenResult::Failed;
+    if (IsListening())
+        return ListenResult::Listening;
+    auto channel = std::make_unique<CInstanceChannel>(m_strChannelPath);
+    if (!channel->TryLock())
+        return ListenResult::AnotherInstanceRuns;
+    switch (channel->Listen()) {
+    case CInstanceChannel::ListenResult::Listening:
+        Serve(std::move(channel), std::move(onRequest));
+        return ListenResult::Listening;
+    case CInstanceChannel::ListenResult::AnotherListens:
+        return ListenResult::AnotherInstanceRuns;
+    case CInstanceChannel::ListenResult::Failed:
+        break;
+    }
+    return ListenResult::Failed;
+}
+
+void afx::CSingleInstanceServer::Serve(std::unique_ptr<CInstanceChannel> channel, RequestHandler onRequest)
+{
+    m_pImpl->Close();
+    m_pImpl->Start(std::move(channel), std::move(onRequest));
+}
+
+bool afx::CSingleInstanceServer::IsListening() const
+{
+    return m_pImpl->channel && m_pImpl->channel->IsListening();
+}
+
+void afx::CSingleInstanceServer::Close()
+{
+    m_pImpl->Close();
+}
+
+void afx::CSingleInstanceServer::Finish(int budgetMs)
+{
+    // Confirmations already sent may not have been read yet.
+    auto& connections = m_pImpl->connections;
+    for (auto connection = connections.begin(); connection != connections.end();) {
+        const auto next = std::next(connection);
+        if (connection->taken)
+            m_pImpl->Read(connection);
+        connection = next;
+    }
+    std::deque<ShellRequest> taken = std::exchange(m_pImpl->pending, {});
+    const RequestHandler handler = m_pImpl->onRequest;
+    m_pImpl->Close();
+    QElapsedTimer clock;
+    clock.start();
+    for (const ShellRequest& request : taken) {
+        if (clock.elapsed() > budgetMs)
+            break;
+        if (handler)
+            handler(request);
+    }
+}

@@ -1,0 +1,178 @@
+// The single-instance channel under the faults a desktop brings, each on
+// real starts of the program on a private desktop: a file manager opening
+// hundreds of files at once, a program holding hundreds of connections
+// while the instance is short of descriptors, an instance still closing
+// when the next start comes, and an instance stopped (SIGSTOP) under it.
+// What an instance opened is read from the recent files it stores when its
+// session ends.
+#include "private_desktop.h"
+#include "test_application.h"
+#include "test_files.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace desktoptest {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Strings = std::vector<std::string>;
+
+bool Contains(const Strings& list, const fs::path& path)
+{
+    return std::find(list.begin(), list.end(), path.string()) != list.end();
+}
+
+class InstanceFaults : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestApplication();
+        m_root = TestFolder();
+        m_desktop = std::make_unique<PrivateDesktop>(m_root / "desktop");
+        m_song = WriteTone(m_root / "b" / "song.wav");
+        m_one = WriteTone(m_root / "a" / "one.wav");
+    }
+
+    QProcess& Start(const QStringList& arguments, const StartOptions& options = {})
+    {
+        m_starts.push_back(m_desktop->Start(arguments, m_root, options));
+        return *m_starts.back();
+    }
+    static QString Arg(const fs::path& path) { return QString::fromStdString(path.string()); }
+
+    // Starts one program per file, all at once, and waits for every one to
+    // end: how many ended by handing their file over.
+    int HandOverAtOnce(const std::vector<fs::path>& files, const StartOptions& options = {})
+    {
+        std::vector<QProcess*> starts;
+        for (const fs::path& file : files)
+            starts.push_back(&Start({Arg(file)}, options));
+        return static_cast<int>(std::count_if(starts.begin(), starts.end(),
+                                              [](QProcess* start) { return ExitStatusOf(*start) == 0; }));
+    }
+
+    // count names for one tone, each a document of its own.
+    std::vector<fs::path> ManyFiles(int count)
+    {
+        const fs::path folder = m_root / "many";
+        fs::create_directories(folder);
+        std::vector<fs::path> files;
+        for (int i = 0; i < count; ++i) {
+            files.push_back(folder / ("tone-" + std::to_string(i) + ".wav"));
+            fs::create_hard_link(m_one, files.back());
+        }
+        return files;
+    }
+
+    fs::path m_root;
+    fs::path m_song;
+    fs::path m_one;
+    std::unique_ptr<PrivateDesktop> m_desktop;
+    std::vector<std::unique_ptr<QProcess>> m_starts;
+};
+
+// Each start that only hands a file over does so before it would connect
+// to the display: here there is none to connect to at all.
+TEST_F(InstanceFaults, StartsThatHandAFileOverNeverNeedTheDisplay)
+{
+    constexpr int kStarts = 100;
+    QProcess& instance = Start({});
+    ASSERT_TRUE(m_desktop->WaitUntilAnInstanceListens());
+    const StartOptions noDisplay{{{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":97"}}};
+    EXPECT_EQ(HandOverAtOnce(ManyFiles(kStarts), noDisplay), kStarts);
+    EXPECT_EQ(instance.state(), QProcess::Running);
+    EXPECT_EQ(EndSession(instance), 0);
+    EXPECT_EQ(m_desktop->StoredRecentFiles().size(), 4U);
+}
+
+// A client that holds connections open and sends nothing, against an
+// instance that may open only 64 descriptors: the channel stays, and the
+// next start still hands its file over.
+TEST_F(InstanceFaults, TheChannelSurvivesHeldConnectionsAndFewDescriptors)
+{
+    constexpr int kHeld = 200;
+    QProcess& instance = Start({}, {{}, 64});
+    ASSERT_TRUE(m_desktop->WaitUntilAnInstanceListens());
+    std::vector<int> held;
+    for (int i = 0; i < kHeld; ++i) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = m_desktop->ChannelPath().string();
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        held.push_back(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+        ::connect(held.back(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    }
+    QThread::msleep(500);
+
+    EXPECT_TRUE(fs::is_socket(m_desktop->ChannelPath())) << "the socket file went";
+    EXPECT_EQ(ExitStatusOf(Start({Arg(m_song)})), 0) << "the start did not hand its file over";
+    EXPECT_EQ(EndSession(instance), 0);
+    EXPECT_EQ(m_desktop->StoredRecentFiles(), Strings{m_song.string()});
+    for (const int fd : held)
+        ::close(fd);
+}
+
+// The old instance has hundreds of documents to close after SIGTERM; a
+// start made meanwhile becomes the instance, and later starts reach it.
+TEST_F(InstanceFaults, AStartWhileTheInstanceIsClosingTakesTheChannelOver)
+{
+    constexpr int kDocuments = 300;
+    QProcess& closing = Start({});
+    ASSERT_TRUE(m_desktop->WaitUntilAnInstanceListens());
+    ASSERT_EQ(HandOverAtOnce(ManyFiles(kDocuments)), kDocuments);
+
+    closing.terminate();
+    QThread::msleep(200);
+    QProcess& next = Start({});
+    EXPECT_EQ(ExitStatusOf(closing), 0);
+    ASSERT_TRUE(m_desktop->WaitUntilAnInstanceListens());
+    EXPECT_EQ(m_desktop->ListeningProcess(), next.processId());
+    EXPECT_EQ(ExitStatusOf(Start({Arg(m_song)})), 0) << "the start did not hand its file over";
+    EXPECT_EQ(EndSession(next), 0);
+    const Strings stored = m_desktop->StoredRecentFiles();
+    ASSERT_FALSE(stored.empty());
+    EXPECT_EQ(stored.front(), m_song.string());
+}
+
+// A stopped instance is waited for a moment only: the start then runs as
+// the instance, and the stopped one, once resumed, never opens the file the
+// start gave up handing it.
+TEST_F(InstanceFaults, AStartGivesUpOnAStoppedInstanceWhichNeverActsOnTheRequestLater)
+{
+    QProcess& stopped = Start({});
+    ASSERT_TRUE(m_desktop->WaitUntilAnInstanceListens());
+    ASSERT_EQ(::kill(static_cast<pid_t>(stopped.processId()), SIGSTOP), 0);
+
+    QElapsedTimer clock;
+    clock.start();
+    QProcess& next = Start({Arg(m_song)});
+    while (m_desktop->ListeningProcess() != next.processId() && clock.elapsed() < 20000)
+        QThread::msleep(20);
+    const qint64 takeOverMs = clock.elapsed();
+    EXPECT_EQ(m_desktop->ListeningProcess(), next.processId()) << "the start did not take the channel over";
+    RecordProperty("take_over_ms", std::to_string(takeOverMs));
+    std::printf("a start took the channel over from a stopped instance after %lld ms\n",
+                static_cast<long long>(takeOverMs));
+    EXPECT_EQ(ExitStatusOf(Start({Arg(m_one)})), 0) << "a later start did not reach the new instance";
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(stopped.processId()), SIGCONT), 0);
+    QThread::msleep(1500);
+    EXPECT_EQ(EndSession(stopped), 0);
+    EXPECT_FALSE(Contains(m_desktop->StoredRecentFiles(), m_song)) << "the resumed instance opened the file";
+    EXPECT_EQ(EndSession(next), 0);
+    const Strings stored = m_desktop->StoredRecentFiles();
+    EXPECT_TRUE(Contains(stored, m_song) && Contains(stored, m_one));
+}
+
+} // namespace
+} // namespace desktoptest
