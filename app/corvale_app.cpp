@@ -17,9 +17,10 @@ CCorvaleApp theApp;
 
 const AFX_MSGMAP* CCorvaleApp::GetThisMessageMap()
 {
+    using Map = afx::MessageMapOf<CCorvaleApp>;
     static constexpr AFX_MSGMAP_ENTRY entries[] = {
-        afx::Command<&CCorvaleApp::OnAppAbout>(ID_APP_ABOUT),
-        afx::Command<&CWinApp::OnFileOpen>(ID_FILE_OPEN),
+        Map::Command<&CCorvaleApp::OnAppAbout>(ID_APP_ABOUT),
+        Map::Command<&CWinApp::OnFileOpen>(ID_FILE_OPEN),
     };
     static constexpr AFX_MSGMAP map{&CWinApp::GetThisMessageMap, entries};
     return &map;

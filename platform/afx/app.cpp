@@ -38,10 +38,11 @@ CWinApp* AfxGetApp()
 
 const AFX_MSGMAP* CWinApp::GetThisMessageMap()
 {
+    using Map = afx::MessageMapOf<CWinApp>;
     static constexpr AFX_MSGMAP_ENTRY entries[] = {
-        afx::Command<&CWinApp::OnAppExit>(afx::ID_APP_EXIT),
-        afx::CommandRange<&CWinApp::OnOpenRecentFile>(afx::ID_FILE_MRU_FILE1, afx::ID_FILE_MRU_FILE16),
-        afx::UpdateCommandUI<&CWinApp::OnUpdateRecentFileMenu>(afx::ID_FILE_MRU_FILE1),
+        Map::Command<&CWinApp::OnAppExit>(afx::ID_APP_EXIT),
+        Map::CommandRange<&CWinApp::OnOpenRecentFile>(afx::ID_FILE_MRU_FILE1, afx::ID_FILE_MRU_FILE16),
+        Map::UpdateCommandUI<&CWinApp::OnUpdateRecentFileMenu>(afx::ID_FILE_MRU_FILE1),
     };
     static constexpr AFX_MSGMAP map{&CCmdTarget::GetThisMessageMap, entries};
     return &map;

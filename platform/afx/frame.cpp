@@ -30,10 +30,11 @@ CFrameWnd* MainFrame()
 
 const AFX_MSGMAP* CFrameWnd::GetThisMessageMap()
 {
+    using Map = afx::MessageMapOf<CFrameWnd>;
     static constexpr AFX_MSGMAP_ENTRY entries[] = {
-        afx::CommandRange<&CFrameWnd::OnBarCheck>(afx::ID_VIEW_TOOLBAR, afx::ID_VIEW_STATUS_BAR),
-        afx::UpdateCommandUIRange<&CFrameWnd::OnUpdateControlBarMenu>(afx::ID_VIEW_TOOLBAR, afx::ID_VIEW_STATUS_BAR),
-        afx::UpdateCommandUIRange<&CFrameWnd::OnUpdateKeyIndicator>(afx::ID_INDICATOR_CAPS, afx::ID_INDICATOR_SCRL),
+        Map::CommandRange<&CFrameWnd::OnBarCheck>(afx::ID_VIEW_TOOLBAR, afx::ID_VIEW_STATUS_BAR),
+        Map::UpdateCommandUIRange<&CFrameWnd::OnUpdateControlBarMenu>(afx::ID_VIEW_TOOLBAR, afx::ID_VIEW_STATUS_BAR),
+        Map::UpdateCommandUIRange<&CFrameWnd::OnUpdateKeyIndicator>(afx::ID_INDICATOR_CAPS, afx::ID_INDICATOR_SCRL),
     };
     static constexpr AFX_MSGMAP map{&CWnd::GetThisMessageMap, entries};
     return &map;

@@ -49,10 +49,11 @@ bool IsWindowPopup(const QMenu& menu)
 
 const AFX_MSGMAP* CMDIFrameWnd::GetThisMessageMap()
 {
+    using Map = afx::MessageMapOf<CMDIFrameWnd>;
     static constexpr AFX_MSGMAP_ENTRY entries[] = {
-        afx::Command<&CMDIFrameWnd::OnWindowNew>(afx::ID_WINDOW_NEW),
-        afx::CommandRange<&CMDIFrameWnd::OnMDIWindowCmd>(afx::ID_WINDOW_ARRANGE, afx::ID_WINDOW_TILE_HORZ),
-        afx::UpdateCommandUIRange<&CMDIFrameWnd::OnUpdateMDIWindowCmd>(afx::ID_WINDOW_ARRANGE,
+        Map::Command<&CMDIFrameWnd::OnWindowNew>(afx::ID_WINDOW_NEW),
+        Map::CommandRange<&CMDIFrameWnd::OnMDIWindowCmd>(afx::ID_WINDOW_ARRANGE, afx::ID_WINDOW_TILE_HORZ),
+        Map::UpdateCommandUIRange<&CMDIFrameWnd::OnUpdateMDIWindowCmd>(afx::ID_WINDOW_ARRANGE,
                                                                        afx::ID_WINDOW_TILE_HORZ),
     };
     static constexpr AFX_MSGMAP map{&CFrameWnd::GetThisMessageMap, entries};

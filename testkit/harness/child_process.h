@@ -1,6 +1,6 @@
-// Child processes for the end-to-end harness. Each child runs in a process
-// group of its own, so that stopping it stops everything it started and
-// nothing else; it is also told to end when the test process dies.
+// Child processes for the harness. Each child runs in a process group of its
+// own, so that stopping it stops everything it started and nothing else; it
+// is also told to end when the process that started it dies.
 #pragma once
 
 #include <chrono>
@@ -14,7 +14,7 @@ namespace e2e {
 
 using Seconds = std::chrono::duration<double>;
 
-// Changes to the test's own environment for one child: variables to set and
+// Changes to this process's environment for one child: variables to set and
 // variables to remove.
 class Environment {
 public:
@@ -22,7 +22,7 @@ public:
     Environment& Unset(const std::string& name);
     // This environment with every change of `later` applied on top.
     Environment Merged(const Environment& later) const;
-    // The test process's environment with these changes, as NAME=VALUE lines.
+    // This process's environment with these changes, as NAME=VALUE lines.
     std::vector<std::string> Apply() const;
 
 private:

@@ -1,4 +1,4 @@
-// The program under test, run for real: on a private X server, with the
+// The program run for real: on a private X server, with the
 // sound server environment it is given, its output captured to log files.
 #pragma once
 

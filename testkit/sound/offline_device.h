@@ -1,4 +1,4 @@
-// The sound device opened offline for tests: make buffers from sample bytes,
+// The sound device opened offline for tests and benchmarks: make buffers from sample bytes,
 // render what the device plays into memory, and measure it with
 // signal_analysis.h.
 //
