@@ -14,7 +14,6 @@
 #include "sessionend.h"
 #include "singleinstanceserver.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -287,11 +286,8 @@ int AfxWinMain(int argc, char** argv)
         // start to take.
         app->m_pJoinedChannel.reset();
         app->PostOwnShellRequest();
-        const QMetaObject::Connection idle = QObject::connect(
-            QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [app] { app->OnIdle(0); });
         if (!afx::IsSessionEnding())
             app->m_nExitCode = QApplication::exec();
-        QObject::disconnect(idle);
         // Later starts find the channel free while the documents close.
         if (app->m_pShellServer)
             app->m_pShellServer->Close();

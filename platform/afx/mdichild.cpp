@@ -40,7 +40,8 @@ Qt::WindowFlags WindowFlagsFor(DWORD style)
 // The system menu of a document window: the commands its style allows,
 // Qt's own actions carrying them out, then Close and Next with the keys the
 // main frame gives them; each with its prompt for the main window's status
-// bar. Qt's "Stay on Top" has no counterpart here.
+// bar. Qt's actions are found by their texts (the program loads no Qt
+// translations); its "Stay on Top" has no counterpart here.
 void FitSystemMenu(QMdiSubWindow& subWindow, DWORD style, QWidget* mainWindow, const std::function<void()>& onNext)
 {
     QMenu* qtMenu = subWindow.systemMenu();

@@ -207,6 +207,7 @@ void CMDIFrameWnd::OnUpdateFrameMenu()
     const UINT menu = child && afx::FindMenu(child->GetMenuResourceId()) ? child->GetMenuResourceId() : m_nIDHelp;
     ShowMenu(menu);
     OnUpdateFrameTitle(TRUE);
+    DelayUpdateCmdUI();
 }
 
 BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)

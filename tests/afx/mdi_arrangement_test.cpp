@@ -84,7 +84,7 @@ TEST(IconLayout, LinesIconsUpAlongTheBottomInRows)
 
 CDocument* Open(int index)
 {
-    return AfxGetApp()->OpenDocumentFile(ScratchFile("window" + std::to_string(index) + ".tst").c_str());
+    return OpenScratchDocument("window" + std::to_string(index) + ".tst");
 }
 
 QWidget* MainWidget()

@@ -19,14 +19,6 @@
 namespace testapp {
 namespace {
 
-QMenu* Popup(const char* title)
-{
-    for (QMenu* popup : App().MainFrame()->GetMenuBarPopups())
-        if (popup->title() == QLatin1String(title))
-            return popup;
-    return nullptr;
-}
-
 QAction* ItemOf(QMenu& menu, UINT nID)
 {
     for (QAction* action : menu.actions())
@@ -61,15 +53,10 @@ std::string PromptUnderMouse(QMenu& menu, QAction* action)
     return StatusMessage();
 }
 
-CDocument* Open(const std::string& name)
-{
-    return AfxGetApp()->OpenDocumentFile(ScratchFile(name).c_str());
-}
-
 TEST(MenuPrompts, ShowForEnabledAndGreyedItemsAndLeaveWithTheMenu)
 {
     RunProgram({}, [] {
-        QMenu* file = Popup("&File");
+        QMenu* file = MenuBarPopup("&File");
         ASSERT_NE(file, nullptr);
         Show(*file);
         QAction* recent = ItemOf(*file, afx::ID_FILE_MRU_FILE1);
@@ -88,8 +75,8 @@ TEST(MenuPrompts, ShowForEnabledAndGreyedItemsAndLeaveWithTheMenu)
 TEST(MenuSeparators, EverySeparatorOfTheResourceShowsEvenTwoInARow)
 {
     RunProgram({}, [] {
-        Open("separators.tst");
-        QMenu* file = Popup("&File");
+        OpenScratchDocument("separators.tst");
+        QMenu* file = MenuBarPopup("&File");
         ASSERT_NE(file, nullptr);
         Show(*file);
         std::vector<QRect> separators;
@@ -121,8 +108,8 @@ QMenu& SystemMenuOf(CMDIChildWnd& child)
 TEST(DocumentWindowSystemMenu, HoldsMoveCloseAndNextEachWithItsPrompt)
 {
     RunProgram({}, [] {
-        Open("first.tst");
-        Open("second.tst");
+        OpenScratchDocument("first.tst");
+        OpenScratchDocument("second.tst");
         CMDIChildWnd* second = App().MainFrame()->MDIGetActive();
         ASSERT_NE(second, nullptr);
         QMenu& menu = SystemMenuOf(*second);
@@ -151,9 +138,9 @@ TEST(DocumentWindowSystemMenu, HoldsMoveCloseAndNextEachWithItsPrompt)
 TEST(DocumentWindowKeys, CtrlF6ActivatesTheNextWindowAndCtrlF4ClosesTheActiveOne)
 {
     RunProgram({}, [] {
-        Open("a.tst");
-        Open("b.tst");
-        Open("c.tst");
+        OpenScratchDocument("a.tst");
+        OpenScratchDocument("b.tst");
+        OpenScratchDocument("c.tst");
         const std::vector<CMDIChildWnd*> windows = ChildFrames();
         QWidget* mainWindow = App().m_pMainWnd->GetWidget();
         mainWindow->activateWindow();

@@ -11,6 +11,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
@@ -249,6 +250,19 @@ int RunProgram(const std::vector<std::string>& arguments, const std::function<vo
     });
     start.start(0);
     return AfxWinMain(static_cast<int>(storage.size()), argv.data());
+}
+
+CDocument* OpenScratchDocument(const std::string& name)
+{
+    return AfxGetApp()->OpenDocumentFile(ScratchFile(name).c_str());
+}
+
+QMenu* MenuBarPopup(const char* title)
+{
+    for (QMenu* popup : App().MainFrame()->GetMenuBarPopups())
+        if (popup->title() == QLatin1String(title))
+            return popup;
+    return nullptr;
 }
 
 std::vector<CMDIChildWnd*> ChildFrames()

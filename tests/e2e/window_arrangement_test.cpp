@@ -4,7 +4,8 @@
 // made smaller by the user keeps its size and scrolls, Ctrl+F6 and Ctrl+F4
 // walk and close the document windows, and the sliders are drawn whole at
 // 1x and 2x scaling. The pictures are kept as artefacts: tile.png,
-// cascade.png, scroll-bars.png, sliders.png and sliders-2x.png.
+// tile-1024x768.png, cascade.png, scroll-bars.png, sliders.png and
+// sliders-2x.png.
 #include "corvale_test.h"
 #include "screen_image.h"
 #include "window_manager.h"
@@ -27,6 +28,8 @@ std::string Describe(const WindowGeometry& g)
 
 class WindowArrangementTest : public CorvaleTest {
 protected:
+    using CorvaleTest::CorvaleTest;
+
     std::vector<std::filesystem::path> Tones(int count)
     {
         std::vector<std::filesystem::path> files;
@@ -83,6 +86,27 @@ TEST_F(WindowArrangementTest, TileAndCascadeStayInsideTheMainWindowWhichNeverMov
     Wait(kSettle);
     EXPECT_TRUE(SameGeometry(Main(), smaller)) << "Tile: " << Describe(Main()) << " was " << Describe(smaller);
     SaveMainWindow("scroll-bars.png");
+}
+
+// A smaller screen, where Tile once grew the main window past its edge.
+class SmallScreenTest : public WindowArrangementTest {
+protected:
+    SmallScreenTest()
+        : WindowArrangementTest(1024, 768)
+    {
+    }
+};
+
+TEST_F(SmallScreenTest, TileKeepsTheMainWindowOnTheScreen)
+{
+    const std::vector<std::filesystem::path> files = Tones(5);
+    StartWith(files);
+    const WindowGeometry shown = Main();
+    MenuCommand({"alt+w", "t"});
+    Wait(kSettle);
+    EXPECT_TRUE(SameGeometry(Main(), shown)) << "Tile: " << Describe(Main()) << " was " << Describe(shown);
+    EXPECT_LE(Main().x + Main().width, m_display.Width()) << "on the screen";
+    SaveMainWindow("tile-1024x768.png");
 }
 
 TEST_F(WindowArrangementTest, CtrlF6ActivatesTheNextDocumentWindowAndCtrlF4ClosesIt)
