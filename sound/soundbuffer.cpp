@@ -19,10 +19,10 @@ constexpr LPCTSTR kStopFailed = "Error - DS - Stop";
 // Shown, after the path, for a path that names no regular file.
 constexpr LPCTSTR kNotAFile = "\nThis is not a file that can be opened.";
 
-// The samples are copied in stretches of about this size, so that a device
+// The samples are copied in stretches of this size, so that a device
 // that keeps them in another form needs no more than one stretch beside the
 // buffer to convert them.
-constexpr DWORD kStretchBytes = 1 << 20;
+constexpr DWORD kStretchBytes = 16 * 1024;
 
 // Reads as much of one locked piece as the file holds, as one item: the
 // number of bytes read.
