@@ -10,9 +10,9 @@
 #include "figure_table.h"
 #include "options.h"
 #include "paired_trials.h"
-#include "scratch_directory.h"
+#include "temporary_directory.h"
 #include "self_run.h"
-#include "wave_writer.h"
+#include "wavefile.h"
 
 #include "sound_server.h"
 
@@ -111,10 +111,10 @@ int RunBenchmark(const Options& options)
     const int processes = static_cast<int>(options.Number("processes", 3));
     const std::string loopSeconds = options.Text("loop-seconds", "5");
 
-    ScratchDirectory scratch("corvale-bench-latency");
+    testsupport::TemporaryDirectory scratch("corvale-bench-latency");
     const std::filesystem::path tone = scratch.Path() / "tone.wav";
-    WriteToneWave(tone, {.channels = 1, .sampleRate = kToneRate, .frequency = 1000.0, .amplitude = 0.5},
-                  static_cast<std::uint32_t>(kToneSeconds * kToneRate) * 2);
+    testsupport::WriteToneWave(tone, {.channels = 1, .sampleRate = kToneRate, .frequency = 1000.0, .amplitude = 0.5},
+                               static_cast<std::uint32_t>(kToneSeconds * kToneRate) * 2);
 
     const e2e::SoundServer sound("corvale_bench");
     ApplyToThisProcess(sound.ClientEnvironment());

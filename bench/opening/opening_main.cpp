@@ -10,9 +10,9 @@
 #include "figure_table.h"
 #include "options.h"
 #include "paired_trials.h"
-#include "scratch_directory.h"
+#include "temporary_directory.h"
 #include "self_run.h"
-#include "wave_writer.h"
+#include "wavefile.h"
 
 #include "pcm_tone.h"
 #include "wavefile.h"
@@ -203,7 +203,7 @@ int RunBenchmark(const Options& options)
                 cases.push_back({bytes, channels, rounds});
 
     FigureTable table("Opening: CSoundBuffer on a wave file in the page cache, vs read() into memory");
-    ScratchDirectory scratch("corvale-bench-open", parent);
+    testsupport::TemporaryDirectory scratch("corvale-bench-open", parent);
     for (const Case& c : cases) {
         // Room for this file and a margin; files are removed as soon as
         // their case is measured.
@@ -214,8 +214,8 @@ int RunBenchmark(const Options& options)
             continue;
         }
         const std::filesystem::path file = scratch.Path() / "sound.wav";
-        WriteToneWave(file, {.channels = c.channels, .sampleRate = 44100, .frequency = 440.0, .amplitude = 0.25},
-                      c.bytes);
+        testsupport::WriteToneWave(
+            file, {.channels = c.channels, .sampleRate = 44100, .frequency = 440.0, .amplitude = 0.25}, c.bytes);
         SettleInPageCache(file);
         try {
             AddCase(table, c, file);

@@ -16,7 +16,7 @@
 #include "figure_table.h"
 #include "options.h"
 #include "paired_trials.h"
-#include "scratch_directory.h"
+#include "temporary_directory.h"
 
 #include "child_process.h"
 #include "sound_server.h"
@@ -55,7 +55,7 @@ public:
     }
 
 private:
-    ScratchDirectory m_home;
+    testsupport::TemporaryDirectory m_home;
 };
 
 struct Start {
@@ -92,7 +92,7 @@ public:
     {
         const std::unique_ptr<Profile> newProfile = start.keptProfile ? nullptr : std::make_unique<Profile>();
         const Profile& profile = start.keptProfile ? *start.keptProfile : *newProfile;
-        ScratchDirectory runtime("corvale-bench-runtime");
+        testsupport::TemporaryDirectory runtime("corvale-bench-runtime");
         chmod(runtime.Path().c_str(), 0700);
 
         e2e::ChildOptions options;

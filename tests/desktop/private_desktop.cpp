@@ -51,12 +51,13 @@ void WriteExecutable(const fs::path& path, const std::string& text)
 
 } // namespace
 
-PrivateDesktop::PrivateDesktop(fs::path root)
+PrivateDesktop::PrivateDesktop(fs::path root, bool withSystemTools)
     : m_home(root / "home")
     , m_config(root / "config")
     , m_data(root / "data")
     , m_runtime(MakeRuntimeFolder())
     , m_bin(root / "bin")
+    , m_withSystemTools(withSystemTools)
 {
     for (const fs::path& folder : {m_home, m_config, m_data, m_runtime, m_bin, root / "etc-xdg", root / "usr-share"})
         fs::create_directories(folder);
@@ -71,7 +72,7 @@ PrivateDesktop::~PrivateDesktop()
     fs::remove_all(m_runtime, error);
 }
 
-std::unique_ptr<QProcess> PrivateDesktop::Start(const QStringList& arguments, const fs::path& workingDir) const
+QProcessEnvironment PrivateDesktop::Environment() const
 {
     const fs::path root = m_home.parent_path();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -83,9 +84,25 @@ std::unique_ptr<QProcess> PrivateDesktop::Start(const QStringList& arguments, co
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), ToQString(m_runtime));
     environment.insert(QStringLiteral("XDG_CONFIG_DIRS"), ToQString(root / "etc-xdg"));
     environment.insert(QStringLiteral("XDG_DATA_DIRS"), ToQString(root / "usr-share"));
-    environment.insert(QStringLiteral("PATH"), ToQString(m_bin));
+    environment.insert(QStringLiteral("PATH"), ToQString(m_bin) + (m_withSystemTools ? ":/usr/bin:/bin" : ""));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("ALSOFT_DRIVERS"), QStringLiteral("null"));
+    return environment;
+}
+
+std::string PrivateDesktop::RunTool(const QString& tool, const QStringList& arguments) const
+{
+    QProcess process;
+    process.setProcessEnvironment(Environment());
+    process.start(tool, arguments);
+    if (!process.waitForFinished(kPatienceMs) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return process.readAllStandardOutput().toStdString();
+}
+
+std::unique_ptr<QProcess> PrivateDesktop::Start(const QStringList& arguments, const fs::path& workingDir) const
+{
+    const QProcessEnvironment environment = Environment();
 
     fs::create_directories(workingDir);
     auto process = std::make_unique<QProcess>();

@@ -17,13 +17,21 @@ namespace desktoptest {
 
 class PrivateDesktop {
 public:
-    explicit PrivateDesktop(std::filesystem::path root);
+    // withSystemTools: the machine's own programs (/usr/bin, /bin) on PATH
+    // after the stand-ins.
+    explicit PrivateDesktop(std::filesystem::path root, bool withSystemTools = false);
     ~PrivateDesktop();
     PrivateDesktop(const PrivateDesktop&) = delete;
     PrivateDesktop& operator=(const PrivateDesktop&) = delete;
 
     // Starts the program with arguments in workingDir.
     std::unique_ptr<QProcess> Start(const QStringList& arguments, const std::filesystem::path& workingDir) const;
+
+    // Runs a desktop tool (xdg-mime, gio) on this desktop: its standard
+    // output, or empty when it failed.
+    std::string RunTool(const QString& tool, const QStringList& arguments) const;
+    // The environment every start and tool gets.
+    QProcessEnvironment Environment() const;
 
     // Waits until an instance of the program answers on its channel.
     bool WaitUntilAnInstanceListens() const;
@@ -38,6 +46,9 @@ public:
     // The program's desktop entry; empty when it is not there.
     std::string DesktopEntry() const;
     std::filesystem::path DataHome() const { return m_data; }
+    std::filesystem::path ConfigHome() const { return m_config; }
+    // The one folder of XDG_DATA_DIRS, standing for /usr/share.
+    std::filesystem::path SystemData() const { return m_home.parent_path() / "usr-share"; }
     // Every call of a print tool, one line each.
     std::vector<std::string> PrintToolCalls() const;
 
@@ -47,6 +58,7 @@ private:
     std::filesystem::path m_data;
     std::filesystem::path m_runtime;
     std::filesystem::path m_bin;
+    bool m_withSystemTools;
 };
 
 // Waits for a start to end by itself: its exit status, or -1 when it

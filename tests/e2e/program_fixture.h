@@ -17,6 +17,7 @@
 //   }
 #pragma once
 
+#include "artifacts.h"
 #include "environment.h"
 
 #include <gtest/gtest.h>

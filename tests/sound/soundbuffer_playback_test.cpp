@@ -1,7 +1,7 @@
 // Real wave files loaded into the offline device and heard: pitch, level and
 // channels of what plays, and what Play, Stop and deletion do to the sound.
 #include "messagerecorder.h"
-#include "scratchdir.h"
+#include "temporary_directory.h"
 #include "sound/soundbuffer.h"
 #include "wavefile.h"
 
@@ -76,7 +76,7 @@ protected:
 
     StereoSignal Render(double seconds) { return m_device.RenderSeconds(seconds); }
 
-    ScratchDir m_dir;
+    testsupport::TemporaryDirectory m_dir{"corvale-sound"};
     MessageRecorder m_messages;
     testsupport::OfflineDevice m_device;
     int m_nFiles = 0;

@@ -4,7 +4,7 @@
 // Play, Stop and deletion do to the device's buffer.
 #include "fakedevice.h"
 #include "messagerecorder.h"
-#include "scratchdir.h"
+#include "temporary_directory.h"
 #include "sound/soundbuffer.h"
 #include "wavefile.h"
 
@@ -45,7 +45,7 @@ protected:
         return std::make_unique<CSoundBuffer>(path.c_str(), &m_device, flags);
     }
 
-    ScratchDir m_dir;
+    testsupport::TemporaryDirectory m_dir{"corvale-sound"};
     FakeDirectSound m_device;
     MessageRecorder m_messages;
 };

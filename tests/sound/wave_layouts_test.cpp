@@ -3,9 +3,9 @@
 // own pitch for its own length, or the file is refused with the message for
 // a format the device does not take; never chunk bytes played as sound.
 #include "messagerecorder.h"
-#include "scratchdir.h"
 #include "sound/soundbuffer.h"
 #include "riff_chunks.h"
+#include "temporary_directory.h"
 #include "wavefile.h"
 
 #include "offline_device.h"
@@ -155,7 +155,7 @@ void ExpectPureTone(const Signal& steady, double hz)
 
 class WaveLayout : public ::testing::TestWithParam<LayoutCase> {
 protected:
-    ScratchDir m_dir;
+    testsupport::TemporaryDirectory m_dir{"corvale-sound"};
     MessageRecorder m_messages;
     testsupport::OfflineDevice m_device;
 };

@@ -4,7 +4,7 @@
 // offsets, the size from offset 40 and the samples from offset 44.
 #include "fakedevice.h"
 #include "messagerecorder.h"
-#include "scratchdir.h"
+#include "temporary_directory.h"
 #include "sound/soundbuffer.h"
 #include "riff_chunks.h"
 #include "wavefile.h"
@@ -124,7 +124,7 @@ class WaveHeaderDecoding : public ::testing::TestWithParam<HeaderCase> {};
 TEST_P(WaveHeaderDecoding, AsksTheDeviceForTheFilesBufferAndCopiesItsSamples)
 {
     const HeaderCase& c = GetParam();
-    ScratchDir dir;
+    const testsupport::TemporaryDirectory dir("corvale-sound");
     const auto path = dir / "sound.wav";
     testsupport::WriteFile(path, c.file);
     FakeDirectSound device;

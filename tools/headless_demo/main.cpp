@@ -3,7 +3,7 @@
 // writes the recording of the mix and a screenshot into OUTPUT_FOLDER (the
 // build's demo folder if none is given). Exits 0 once both are written and
 // the mix was heard.
-#include "artifacts.h"
+#include "build_outputs.h"
 #include "headless_demo.h"
 
 #include <cstdio>

@@ -72,7 +72,7 @@ ScreenImage ScreenImage::Crop(const WindowGeometry& area) const
 
 void ScreenImage::SavePng(const std::filesystem::path& pngPath) const
 {
-    const TemporaryDirectory scratch("corvale-image");
+    const testsupport::TemporaryDirectory scratch("corvale-image");
     const auto ppm = scratch.Path() / "image.ppm";
     {
         std::ofstream file(ppm, std::ios::binary);
@@ -88,7 +88,7 @@ void ScreenImage::SavePng(const std::filesystem::path& pngPath) const
 // which it shows black.)
 ScreenImage CaptureScreen(const XServer& server)
 {
-    const TemporaryDirectory scratch("corvale-screen");
+    const testsupport::TemporaryDirectory scratch("corvale-screen");
     const auto ppm = scratch.Path() / "screen.ppm";
     RunChecked({"import", "-silent", "-window", "root", "-depth", "8", "ppm:" + ppm.string()},
                server.ClientEnvironment(), Seconds(30));

@@ -9,6 +9,7 @@
 //   RmsDb(heard.left), DominantFrequency(heard.right), OnsetSeconds(heard.left)
 #pragma once
 
+#include "dsound_ref.h"
 #include "pcm_tone.h"
 #include "signal_analysis.h"
 
@@ -17,7 +18,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace testsupport {

@@ -1,25 +1,11 @@
 #include "pcm_tone.h"
 
+#include "wavefile.h"
+
 #include <cmath>
 #include <numbers>
 
 namespace testsupport {
-
-namespace {
-
-void PutSample(std::vector<std::uint8_t>& out, WORD bits, double value)
-{
-    if (bits == 8) {
-        out.push_back(static_cast<std::uint8_t>(std::lround(128 + value * 127)));
-        return;
-    }
-    const double fullScale = std::ldexp(1.0, bits - 1) - 1;
-    const auto integer = static_cast<std::uint32_t>(static_cast<std::int32_t>(std::llround(value * fullScale)));
-    for (int byte = 0; byte < bits / 8; ++byte)
-        out.push_back(static_cast<std::uint8_t>(integer >> (8 * byte)));
-}
-
-} // namespace
 
 PCMWAVEFORMAT MakePcmWaveFormat(const PcmFormat& format)
 {
@@ -42,8 +28,8 @@ std::vector<std::uint8_t> ToneSamples(const PcmFormat& format, double seconds, c
     for (std::size_t i = 0; i < frames; ++i) {
         for (WORD c = 0; c < format.channels; ++c) {
             const double frequency = frequencies.at(c < frequencies.size() ? c : 0);
-            PutSample(out, format.bitsPerSample,
-                      amplitude * std::sin(2 * std::numbers::pi * frequency * i / format.sampleRate));
+            AppendPcmSample(out, format.bitsPerSample,
+                            amplitude * std::sin(2 * std::numbers::pi * frequency * i / format.sampleRate));
         }
     }
     return out;

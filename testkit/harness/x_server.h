@@ -31,7 +31,7 @@ public:
 private:
     int m_width;
     int m_height;
-    TemporaryDirectory m_directory;
+    testsupport::TemporaryDirectory m_directory;
     std::unique_ptr<ChildProcess> m_process;
     std::string m_display;
 };

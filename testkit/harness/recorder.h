@@ -31,7 +31,7 @@ public:
 
 private:
     std::filesystem::path m_path;
-    TemporaryDirectory m_logDirectory;
+    testsupport::TemporaryDirectory m_logDirectory;
     std::unique_ptr<ChildProcess> m_process;
     std::chrono::steady_clock::time_point m_start;
 };

@@ -5,7 +5,7 @@
 #include <system_error>
 #include <vector>
 
-namespace e2e {
+namespace testsupport {
 
 TemporaryDirectory::TemporaryDirectory(const std::string& prefix, const std::filesystem::path& parent)
 {
@@ -23,4 +23,4 @@ TemporaryDirectory::~TemporaryDirectory()
     std::filesystem::remove_all(m_path, ignored);
 }
 
-} // namespace e2e
+} // namespace testsupport

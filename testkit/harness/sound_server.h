@@ -35,7 +35,7 @@ private:
     std::filesystem::path Socket() const;
 
     std::string m_sinkName;
-    TemporaryDirectory m_runtime;
+    testsupport::TemporaryDirectory m_runtime;
     std::unique_ptr<ChildProcess> m_process;
 };
 

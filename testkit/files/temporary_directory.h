@@ -1,11 +1,11 @@
-// A private folder (mode 0700) that is removed with everything in it when
-// its owner goes away.
+// A private folder (mode 0700) for the files of one test, benchmark or tool
+// run, removed with everything in it when its owner goes away.
 #pragma once
 
 #include <filesystem>
 #include <string>
 
-namespace e2e {
+namespace testsupport {
 
 class TemporaryDirectory {
 public:
@@ -17,9 +17,11 @@ public:
     TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
 
     const std::filesystem::path& Path() const { return m_path; }
+    // The path of `name` inside the folder.
+    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
 
 private:
     std::filesystem::path m_path;
 };
 
-} // namespace e2e
+} // namespace testsupport
