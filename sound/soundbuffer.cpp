@@ -19,10 +19,10 @@ constexpr LPCTSTR kStopFailed = "Error - DS - Stop";
 // Shown, after the path, for a path that names no regular file.
 constexpr LPCTSTR kNotAFile = "\nThis is not a file that can be opened.";
 
-// The samples are copied in stretches of about this size, so that a device
-// that keeps them in another form needs no more than one stretch beside the
-// buffer to convert them.
-constexpr DWORD kStretchBytes = 1 << 20;
+// The samples are copied in stretches of this size, so that a device that
+// keeps them in another form needs only a small copy beside the buffer to
+// convert them, one that stays in the processor's cache.
+constexpr DWORD kStretchBytes = 16 * 1024;
 
 // Reads as much of one locked piece as the file holds, as one item: the
 // number of bytes read.
@@ -114,7 +114,8 @@ int CSoundBuffer::LoadData(std::istream& file, DWORD dwDataSize, LONG lOffset)
 
     // The first stretch is locked from the write cursor, which is the start
     // of a buffer that has not played; the others follow it.
-    const DWORD dwStretch = m_wBlockAlign ? kStretchBytes / m_wBlockAlign * m_wBlockAlign : dwDataSize;
+    const DWORD dwStretch =
+        m_wBlockAlign ? std::max<DWORD>(kStretchBytes / m_wBlockAlign, 1) * m_wBlockAlign : dwDataSize;
     DWORD dwDone = 0;
     do {
         const DWORD dwBytes = std::min(dwDataSize - dwDone, dwStretch);

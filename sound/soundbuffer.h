@@ -37,8 +37,7 @@ public:
     int CreateBuffer(IDirectSound* pDirectSound, DWORD dwFlags, DWORD dwDataSize, DWORD dwSamplesPerSec,
                      WORD wBitsPerSample, WORD wBlockAlign, BOOL bStereo);
     // Copies dwDataSize bytes of the file, from byte lOffset (or from where
-    // the file stands when lOffset is -1), into m_pBuffer, a stretch of about
-    // a megabyte at a time.
+    // the file stands when lOffset is -1), into m_pBuffer, 16 KiB at a time.
     int LoadData(std::istream& file, DWORD dwDataSize, LONG lOffset);
 
     // Owned references, released by the destructor, the buffer first.

@@ -149,9 +149,10 @@ std::optional<WaveLayout> ReadWaveLayout(std::istream& file)
     const std::optional<WaveHeader> header = ReadWaveHeader(file);
     if (!header)
         return std::nullopt;
-    if (header->dwRiffId == kRiffId && header->dwWaveId == kWaveId) {
-        if (const std::optional<WaveLayout> walked = WalkChunks(file))
-            return walked;
-    }
-    return FixedLayout(*header);
+    std::optional<WaveLayout> walked;
+    if (header->dwRiffId == kRiffId && header->dwWaveId == kWaveId)
+        walked = WalkChunks(file);
+    // The walk may end on a short read; the samples are read after it.
+    file.clear();
+    return walked ? *walked : FixedLayout(*header);
 }

@@ -33,6 +33,7 @@ struct WaveLayout {
     bool IsStereo() const { return wChannels > 1; }
 };
 
-// Reads the layout of the file from its start. Empty, as for the fixed
-// header, when the file holds fewer than 44 bytes.
+// Reads the layout of the file from its start, leaving the stream ready for
+// the samples to be read. Empty, as for the fixed header, when the file
+// holds fewer than 44 bytes.
 std::optional<WaveLayout> ReadWaveLayout(std::istream& file);

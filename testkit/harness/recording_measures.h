@@ -22,9 +22,8 @@ double DominantFrequency(const Recording& recording, int channel);
 // `threshold`.
 std::optional<double> OnsetSeconds(const Recording& recording, int channel, double threshold = 0.02);
 
-// The amplitude of the sine at `frequency` in the signal: to tell which
+// The amplitude of the sine at `frequency` in one channel: to tell which
 // tones a mix holds.
-double ToneAmplitude(const testsupport::Signal& signal, double frequency);
 double ToneAmplitude(const Recording& recording, int channel, double frequency);
 
 } // namespace e2e

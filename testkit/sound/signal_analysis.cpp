@@ -10,12 +10,18 @@ namespace testsupport {
 
 namespace {
 
+double HannWeight(std::size_t i, std::size_t n)
+{
+    return n > 1 ? 0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(n - 1))
+                 : 1.0;
+}
+
 std::vector<double> HannWindowed(const std::vector<double>& samples)
 {
     const std::size_t n = samples.size();
     std::vector<double> out(n);
     for (std::size_t i = 0; i < n; ++i)
-        out[i] = samples[i] * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / (n - 1)));
+        out[i] = samples[i] * HannWeight(i, n);
     return out;
 }
 
@@ -159,6 +165,22 @@ double DominantFrequency(const Signal& signal)
         }
     }
     return (low + high) / 2;
+}
+
+double ToneAmplitude(const Signal& signal, double frequency)
+{
+    const auto& samples = signal.samples;
+    if (samples.empty())
+        return 0.0;
+    std::complex<double> sum = 0;
+    double windowSum = 0;
+    const double omega = 2 * std::numbers::pi * frequency / signal.sampleRate;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double w = HannWeight(i, samples.size());
+        sum += samples[i] * w * std::polar(1.0, -omega * static_cast<double>(i));
+        windowSum += w;
+    }
+    return 2 * std::abs(sum) / windowSum;
 }
 
 std::optional<std::size_t> OnsetFrame(const Signal& signal, double threshold)

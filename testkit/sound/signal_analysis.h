@@ -45,6 +45,11 @@ double AmplitudeToDb(double ratio);
 // few hundred milliseconds.
 double DominantFrequency(const Signal& signal);
 
+// The amplitude of the sine at `frequency` in the signal (one bin of a
+// Hann-windowed transform, scaled back to the sine's amplitude): to tell
+// which tones a signal holds, and how pure one is.
+double ToneAmplitude(const Signal& signal, double frequency);
+
 // The first sample whose magnitude reaches `threshold`, if any.
 std::optional<std::size_t> OnsetFrame(const Signal& signal, double threshold = 0.02);
 std::optional<double> OnsetSeconds(const Signal& signal, double threshold = 0.02);

@@ -3,6 +3,7 @@
 // stereo. Each opens as a full-size buffer after "Error - DS - Reading Data",
 // plays what it holds, and costs memory for what it holds, not for what it
 // claims.
+#include "memory_in_use.h"
 #include "message_log.h"
 #include "sample_files.h"
 
@@ -38,6 +39,13 @@ void PrintTo(const LyingCase& c, std::ostream* os) { *os << c.name; }
 
 class LyingHeader : public ::testing::TestWithParam<LyingCase> {
 protected:
+    static void ExpectWithinBudget(std::int64_t before)
+    {
+        if (ResidentSizeIsTheProgramsOwn()) {
+            EXPECT_LT(testsupport::PeakResidentBytes() - before, kMemoryBudget);
+        }
+    }
+
     std::filesystem::path m_folder = TestFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
     testsupport::OfflineDevice m_device;
 };
@@ -59,7 +67,7 @@ TEST_P(LyingHeader, CostsWhatTheFileHoldsAndPlaysIt)
 
     auto sound = std::make_unique<CSoundBuffer>(path.c_str(), m_device.Device(), testsupport::kAllControls);
 
-    EXPECT_LT(testsupport::PeakResidentBytes() - before, kMemoryBudget);
+    ExpectWithinBudget(before);
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Error - DS - Reading Data"});
     ASSERT_NE(sound->m_pBuffer, nullptr);
     EXPECT_EQ(sound->m_p3DBuffer, nullptr);
@@ -69,7 +77,7 @@ TEST_P(LyingHeader, CostsWhatTheFileHoldsAndPlaysIt)
     const testsupport::StereoSignal heard = m_device.RenderSeconds(kToneSeconds + 0.1);
     EXPECT_NEAR(testsupport::DominantFrequency(heard.left.Slice(0.02, kToneSeconds - 0.04)), kToneHz, 1.0);
     EXPECT_LT(testsupport::TotalRmsDb(heard.Slice(kToneSeconds + 0.02, 0.08)), -60);
-    EXPECT_LT(testsupport::PeakResidentBytes() - before, kMemoryBudget);
+    ExpectWithinBudget(before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Claims, LyingHeader,

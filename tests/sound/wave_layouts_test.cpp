@@ -14,7 +14,6 @@
 
 #include <cmath>
 #include <memory>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -129,28 +128,12 @@ std::vector<LayoutCase> LayoutCases()
     };
 }
 
-// The amplitude of the component of `signal` at frequencyHz (Goertzel).
-double AmplitudeAt(const Signal& signal, double frequencyHz)
-{
-    const double w = 2 * std::numbers::pi * frequencyHz / signal.sampleRate;
-    const double coefficient = 2 * std::cos(w);
-    double s1 = 0;
-    double s2 = 0;
-    for (double x : signal.samples) {
-        const double s0 = x + coefficient * s1 - s2;
-        s2 = s1;
-        s1 = s0;
-    }
-    const double power = s1 * s1 + s2 * s2 - coefficient * s1 * s2;
-    return 2 * std::sqrt(std::max(power, 0.0)) / static_cast<double>(signal.samples.size());
-}
-
 void ExpectPureTone(const Signal& steady, double hz)
 {
     EXPECT_NEAR(testsupport::DominantFrequency(steady), hz, 1.0);
     EXPECT_GT(testsupport::RmsDb(steady), -18);
     // Nearly all of the energy is the tone itself: no other bytes mixed in.
-    EXPECT_GT(AmplitudeAt(steady, hz) / (std::sqrt(2.0) * testsupport::Rms(steady)), 0.97);
+    EXPECT_GT(testsupport::ToneAmplitude(steady, hz) / (std::sqrt(2.0) * testsupport::Rms(steady)), 0.97);
 }
 
 class WaveLayout : public ::testing::TestWithParam<LayoutCase> {
