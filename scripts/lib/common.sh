@@ -8,9 +8,10 @@ JOBS="$(nproc)"
 # What building needs.
 BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libopenal-dev libx11-dev libgtest-dev libgmock-dev)
 # What the tests need besides: a real X server and sound server, input
-# events, recording and screenshots.
+# events, recording and screenshots, and the desktop's own tools that judge
+# the registration and the installed files.
 TEST_PACKAGES=(xvfb xauth pulseaudio pulseaudio-utils xdotool x11-apps x11-xserver-utils imagemagick
-               x11-utils clang libclang-rt-14-dev)
+               x11-utils clang libclang-rt-14-dev xdg-utils libglib2.0-bin desktop-file-utils appstream)
 
 missing_packages() {
     local pkg

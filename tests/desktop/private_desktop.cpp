@@ -100,7 +100,8 @@ std::string PrivateDesktop::RunTool(const QString& tool, const QStringList& argu
     return process.readAllStandardOutput().toStdString();
 }
 
-std::unique_ptr<QProcess> PrivateDesktop::Start(const QStringList& arguments, const fs::path& workingDir) const
+std::unique_ptr<QProcess> PrivateDesktop::Start(const QStringList& arguments, const fs::path& workingDir,
+                                                const QString& program) const
 {
     const QProcessEnvironment environment = Environment();
 
@@ -110,7 +111,7 @@ std::unique_ptr<QProcess> PrivateDesktop::Start(const QStringList& arguments, co
     process->setWorkingDirectory(ToQString(workingDir));
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process->setStandardOutputFile(QProcess::nullDevice());
-    process->start(QStringLiteral(CORVALE_PROGRAM), arguments);
+    process->start(program.isEmpty() ? QStringLiteral(CORVALE_PROGRAM) : program, arguments);
     process->waitForStarted(kPatienceMs);
     return process;
 }

@@ -24,8 +24,10 @@ public:
     PrivateDesktop(const PrivateDesktop&) = delete;
     PrivateDesktop& operator=(const PrivateDesktop&) = delete;
 
-    // Starts the program with arguments in workingDir.
-    std::unique_ptr<QProcess> Start(const QStringList& arguments, const std::filesystem::path& workingDir) const;
+    // Starts the program (the built one unless named) with arguments in
+    // workingDir.
+    std::unique_ptr<QProcess> Start(const QStringList& arguments, const std::filesystem::path& workingDir,
+                                    const QString& program = {}) const;
 
     // Runs a desktop tool (xdg-mime, gio) on this desktop: its standard
     // output, or empty when it failed.
@@ -47,6 +49,8 @@ public:
     std::string DesktopEntry() const;
     std::filesystem::path DataHome() const { return m_data; }
     std::filesystem::path ConfigHome() const { return m_config; }
+    // The folder on PATH that holds the stand-ins.
+    std::filesystem::path Bin() const { return m_bin; }
     // The one folder of XDG_DATA_DIRS, standing for /usr/share.
     std::filesystem::path SystemData() const { return m_home.parent_path() / "usr-share"; }
     // Every call of a print tool, one line each.
