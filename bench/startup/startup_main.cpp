@@ -8,7 +8,8 @@
 // has never seen (everything it writes at start-up is new), and the empty
 // window. Every start gets a fresh runtime folder; the time runs from just
 // before the fork to the X server's notice that a top-level window of the
-// process was mapped, and the process is then stopped.
+// process was mapped, and the process is then stopped. Runtime folders are
+// on a tmpfs, as a session's is.
 #include "process_cpu.h"
 #include "window_map_watch.h"
 
@@ -58,6 +59,16 @@ private:
     ScratchDirectory m_home;
 };
 
+// A session's runtime folder is a tmpfs (/run/user/UID): the starts get
+// theirs on one too, so that the lock and socket files there cost what they
+// cost on a desktop and not a disk's sync.
+std::filesystem::path RuntimeParent()
+{
+    std::error_code error;
+    return std::filesystem::is_directory("/dev/shm", error) ? std::filesystem::path("/dev/shm")
+                                                              : std::filesystem::temp_directory_path();
+}
+
 struct Start {
     std::filesystem::path program;
     const Profile* keptProfile = nullptr; // null: a new profile for every start
@@ -92,7 +103,7 @@ public:
     {
         const std::unique_ptr<Profile> newProfile = start.keptProfile ? nullptr : std::make_unique<Profile>();
         const Profile& profile = start.keptProfile ? *start.keptProfile : *newProfile;
-        ScratchDirectory runtime("corvale-bench-runtime");
+        ScratchDirectory runtime("corvale-bench-runtime", RuntimeParent());
         chmod(runtime.Path().c_str(), 0700);
 
         e2e::ChildOptions options;

@@ -6,7 +6,7 @@ BUILD_DIR="${CORVALE_BUILD_DIR:-$ROOT/build}"
 JOBS="$(nproc)"
 
 # What building needs.
-BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libopenal-dev libx11-dev libgtest-dev libgmock-dev)
+BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libopenal-dev libx11-dev libfontconfig-dev libgtest-dev libgmock-dev)
 # What the tests need besides: a real X server and sound server, input
 # events, recording and screenshots, and the desktop's own tools that judge
 # the registration and the installed files.
