@@ -41,10 +41,6 @@ public:
 
     // The recent files the program stored in its profile, "File1" first.
     std::vector<std::string> StoredRecentFiles() const;
-    // The default application for wave files in the user's mimeapps.list;
-    // empty when there is none.
-    std::string DefaultForWaveFiles() const;
-    void SetDefaultForWaveFiles(const std::string& desktopFile) const;
     // The program's desktop entry; empty when it is not there.
     std::string DesktopEntry() const;
     std::filesystem::path DataHome() const { return m_data; }
