@@ -115,8 +115,11 @@ afx::ShellRegistrationResult afx::RegisterShellFileTypes(const ShellFileTypeInfo
         return !answer.empty() && answer != desktopFile;
     });
 
+    // A list that is there but cannot be read whole is never replaced.
     const std::string mimeappsPath = folders.configHome + "/mimeapps.list";
-    const std::string mimeappsBefore = afx::RegularFileText(mimeappsPath);
+    const FileReadResult listRead = ReadRegularFile(mimeappsPath);
+    const bool listEditable = listRead.status == FileReadStatus::Read || listRead.status == FileReadStatus::Missing;
+    const std::string& mimeappsBefore = listRead.bytes;
     std::string mimeapps = mimeappsBefore;
     const std::string& mainType = info.mimeTypes.front();
     if (!anotherAnswers) {
@@ -137,7 +140,8 @@ afx::ShellRegistrationResult afx::RegisterShellFileTypes(const ShellFileTypeInfo
         }
     }
     // The choices are written down before the entry that could outrank them.
-    if (mimeapps != mimeappsBefore && UpdateFileContents(mimeappsPath, mimeapps) == FileWriteStatus::Failed)
+    if (mimeapps != mimeappsBefore &&
+        (!listEditable || UpdateFileContents(mimeappsPath, mimeapps) == FileWriteStatus::Failed))
         return result;
 
     result.iconsInstalled = true;

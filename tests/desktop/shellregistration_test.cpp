@@ -12,6 +12,8 @@
 
 #include <QImage>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -315,6 +317,17 @@ TEST_F(XdgTest, ARemovedAssociationIsRespectedEvenWithNothingElse)
         EXPECT_FALSE(afx::RegisterShellFileTypes(m_info).isDefault);
     EXPECT_EQ(desktoptest::ReadText(UserMimeapps()), removed);
     EXPECT_FALSE(fs::exists(DocumentIcon(16)));
+}
+
+TEST_F(XdgTest, AListThatCannotBeReadIsNeverReplacedNorOutranked)
+{
+    InstallSystemPlayer();
+    fs::create_directories(UserMimeapps().parent_path());
+    ASSERT_EQ(::mkfifo(UserMimeapps().c_str(), 0600), 0);
+    const afx::ShellRegistrationResult result = afx::RegisterShellFileTypes(m_info);
+    EXPECT_FALSE(result.isDefault);
+    EXPECT_TRUE(fs::is_fifo(UserMimeapps()));
+    EXPECT_FALSE(fs::exists(Entry())) << "without the player's default written down, no entry may outrank it";
 }
 
 TEST_F(XdgTest, AnInstalledEntryForThisProgramIsUsedAndNoneWritten)
