@@ -38,6 +38,36 @@ std::string EscapedName(const std::string& name)
     return escaped;
 }
 
+// A name as read: each %XX back to its byte, %UXXXX to its character.
+std::string UnescapedName(std::string_view name)
+{
+    const auto hexValue = [](std::string_view digits, unsigned& value) {
+        value = 0;
+        for (const char c : digits) {
+            if (!std::isxdigit(static_cast<unsigned char>(c)))
+                return false;
+            value = value * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c))
+                                                           ? c - '0'
+                                                           : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10);
+        }
+        return true;
+    };
+    std::string plain;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        unsigned value = 0;
+        if (name[i] == '%' && i + 5 < name.size() && name[i + 1] == 'U' && hexValue(name.substr(i + 2, 4), value)) {
+            plain += QString(QChar(static_cast<char16_t>(value))).toUtf8().toStdString();
+            i += 5;
+        } else if (name[i] == '%' && i + 2 < name.size() && hexValue(name.substr(i + 1, 2), value)) {
+            plain += static_cast<char>(value);
+            i += 2;
+        } else {
+            plain += name[i];
+        }
+    }
+    return plain;
+}
+
 // Built piece by piece: GCC 12 warns falsely about "[" + name + "]".
 std::string GroupHeader(const std::string& group)
 {
@@ -199,7 +229,7 @@ std::map<std::string, std::string> afx::ProfileGroupValues(std::string_view text
         const std::size_t equals = line.find('=');
         if (!inGroup || equals == std::string_view::npos)
             continue;
-        const std::string key(afx::TrimmedText(line.substr(0, equals)));
+        const std::string key = UnescapedName(afx::TrimmedText(line.substr(0, equals)));
         if (!values.count(key))
             values[key] = UnescapedProfileValue(line.substr(equals + 1));
     }
