@@ -6,6 +6,7 @@
 #include "docmanager.h"
 #include "doctemplate.h"
 #include "filedialog.h"
+#include "fontwarmup.h"
 #include "frame.h"
 #include "instancechannel.h"
 #include "recentfilelist.h"
@@ -269,6 +270,7 @@ int AfxWinMain(int argc, char** argv)
         return EXIT_SUCCESS;
     }
 
+    const afx::CFontWarmUp fontWarmUp;
     // Tests make their own Qt application first; a program gets one here.
     std::unique_ptr<QApplication> application;
     if (!QCoreApplication::instance())

@@ -1,5 +1,7 @@
 #include "desktopentry.h"
 
+#include "textlines.h"
+
 #include <string_view>
 
 namespace {
@@ -87,32 +89,32 @@ std::string afx::DesktopEntryText(const DesktopEntryInfo& info)
            Line("X-Product-Version", info.productVersion);
 }
 
-std::string afx::ExecProgramOf(const std::string& entryText)
+std::string afx::DesktopEntryValue(const std::string& entryText, std::string_view key)
 {
     bool inEntry = false;
-    std::size_t start = 0;
-    while (start < entryText.size()) {
-        const std::size_t end = std::min(entryText.find('\n', start), entryText.size());
-        const std::string_view line = std::string_view(entryText).substr(start, end - start);
-        start = end + 1;
+    for (const std::string_view line : TextLines(entryText)) {
         if (line.starts_with('['))
             inEntry = line.starts_with("[Desktop Entry]");
-        if (!inEntry || !line.starts_with("Exec="))
-            continue;
-        // Undo the string escapes, then read the first argument: quoted
-        // with its backslash escapes, or up to the first space.
-        const std::string exec = UnescapedString(line.substr(5));
-        std::string program;
-        if (!exec.empty() && exec.front() == '"') {
-            for (std::size_t i = 1; i < exec.size() && exec[i] != '"'; ++i)
-                program += exec[i] == '\\' && i + 1 < exec.size() ? exec[++i] : exec[i];
-        } else {
-            program = exec.substr(0, exec.find(' '));
-        }
-        std::string unpercented;
-        for (std::size_t i = 0; i < program.size(); ++i)
-            unpercented += program[i] == '%' && i + 1 < program.size() && program[i + 1] == '%' ? program[i++] : program[i];
-        return unpercented;
+        else if (inEntry && line.size() > key.size() && line.starts_with(key) && line[key.size()] == '=')
+            return std::string(line.substr(key.size() + 1));
     }
     return {};
+}
+
+std::string afx::ExecProgramOf(const std::string& entryText)
+{
+    // Undo the string escapes, then read the first argument: quoted with
+    // its backslash escapes, or up to the first space.
+    const std::string exec = UnescapedString(DesktopEntryValue(entryText, "Exec"));
+    std::string program;
+    if (!exec.empty() && exec.front() == '"') {
+        for (std::size_t i = 1; i < exec.size() && exec[i] != '"'; ++i)
+            program += exec[i] == '\\' && i + 1 < exec.size() ? exec[++i] : exec[i];
+    } else {
+        program = exec.substr(0, exec.find(' '));
+    }
+    std::string unpercented;
+    for (std::size_t i = 0; i < program.size(); ++i)
+        unpercented += program[i] == '%' && i + 1 < program.size() && program[i + 1] == '%' ? program[i++] : program[i];
+    return unpercented;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace afx {
@@ -26,6 +27,10 @@ struct DesktopEntryInfo {
 std::string QuoteExecArgument(const std::string& argument);
 
 std::string DesktopEntryText(const DesktopEntryInfo& info);
+
+// The raw value of key in the entry's [Desktop Entry] group; empty when
+// it has none.
+std::string DesktopEntryValue(const std::string& entryText, std::string_view key);
 
 // The program an entry's Exec starts (its first argument, unquoted);
 // empty when the text has no Exec.

@@ -1,42 +1,21 @@
 #include "mimeappslist.h"
 
+#include "textlines.h"
+
 #include <algorithm>
 #include <cctype>
 
 namespace {
 
-std::string_view Trimmed(std::string_view text)
-{
-    const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!text.empty() && isSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-std::vector<std::string_view> Lines(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        lines.push_back(text.substr(0, end));
-        if (end == std::string_view::npos)
-            break;
-        text.remove_prefix(end + 1);
-    }
-    return lines;
-}
-
 bool IsGroupHeader(std::string_view line)
 {
-    const std::string_view trimmed = Trimmed(line);
+    const std::string_view trimmed = afx::TrimmedText(line);
     return !trimmed.empty() && trimmed.front() == '[';
 }
 
 bool IsHeaderOf(std::string_view line, std::string_view group)
 {
-    const std::string_view trimmed = Trimmed(line);
+    const std::string_view trimmed = afx::TrimmedText(line);
     return trimmed.size() == group.size() + 2 && trimmed.front() == '[' && trimmed.back() == ']' &&
            trimmed.substr(1, group.size()) == group;
 }
@@ -45,7 +24,7 @@ bool IsHeaderOf(std::string_view line, std::string_view group)
 std::string_view KeyOf(std::string_view line)
 {
     const std::size_t equals = line.find('=');
-    return equals == std::string_view::npos ? std::string_view() : Trimmed(line.substr(0, equals));
+    return equals == std::string_view::npos ? std::string_view() : afx::TrimmedText(line.substr(0, equals));
 }
 
 std::string_view ValueOf(std::string_view line)
@@ -60,7 +39,7 @@ std::vector<std::string> afx::DesktopIdList(std::string_view value)
     std::vector<std::string> ids;
     while (true) {
         const std::size_t end = value.find(';');
-        const std::string_view id = Trimmed(value.substr(0, end));
+        const std::string_view id = afx::TrimmedText(value.substr(0, end));
         if (!id.empty())
             ids.emplace_back(id);
         if (end == std::string_view::npos)
@@ -73,7 +52,7 @@ std::vector<std::string> afx::DesktopIdList(std::string_view value)
 std::vector<std::string> afx::ListedDesktopIds(std::string_view text, std::string_view group, std::string_view mimeType)
 {
     bool inGroup = false;
-    for (const std::string_view line : Lines(text)) {
+    for (const std::string_view line : afx::TextLines(text)) {
         if (IsGroupHeader(line))
             inGroup = IsHeaderOf(line, group);
         else if (inGroup && KeyOf(line) == mimeType)
@@ -86,14 +65,14 @@ std::string afx::WithDefaultApplication(std::string_view text, std::string_view 
 {
     const std::string entry = std::string(mimeType) + "=" + std::string(desktopId) + ";";
     std::vector<std::string> lines;
-    for (const std::string_view line : Lines(text))
+    for (const std::string_view line : afx::TextLines(text))
         lines.emplace_back(line);
 
     const auto group = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
         return IsHeaderOf(line, kDefaultApplicationsGroup);
     });
     if (group == lines.end()) {
-        if (!lines.empty() && !Trimmed(lines.back()).empty())
+        if (!lines.empty() && !afx::TrimmedText(lines.back()).empty())
             lines.emplace_back();
         lines.push_back("[" + std::string(kDefaultApplicationsGroup) + "]");
         lines.push_back(entry);
@@ -112,7 +91,7 @@ std::string afx::WithDefaultApplication(std::string_view text, std::string_view 
             // After the group's last entry, before any blank lines that
             // separate it from the next group.
             auto at = groupEnd;
-            while (at != std::next(group) && Trimmed(*std::prev(at)).empty())
+            while (at != std::next(group) && afx::TrimmedText(*std::prev(at)).empty())
                 --at;
             lines.insert(at, entry);
         }

@@ -1,6 +1,8 @@
 #include "mimeinfocache.h"
 
+#include "desktopentry.h"
 #include "mimeappslist.h"
+#include "textlines.h"
 
 #include <sys/stat.h>
 
@@ -33,12 +35,8 @@ afx::TypeListing ListingFromCache(const std::string& cache)
 {
     afx::TypeListing listing;
     const std::string text = afx::RegularFileText(cache);
-    std::size_t start = 0;
     bool inCache = false;
-    while (start < text.size()) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        const std::string_view line = std::string_view(text).substr(start, end - start);
-        start = end + 1;
+    for (const std::string_view line : afx::TextLines(text)) {
         if (line.starts_with('['))
             inCache = line.starts_with(kCacheGroup);
         else if (const std::size_t equals = line.find('='); inCache && equals != std::string_view::npos)
@@ -96,23 +94,7 @@ std::string afx::DesktopIdOf(const std::string& relativePath)
 
 std::vector<std::string> afx::DesktopEntryMimeTypes(const std::string& entryText)
 {
-    std::vector<std::string> types;
-    bool inEntry = false;
-    std::size_t start = 0;
-    while (start < entryText.size()) {
-        const std::size_t end = std::min(entryText.find('\n', start), entryText.size());
-        const std::string_view line = std::string_view(entryText).substr(start, end - start);
-        start = end + 1;
-        if (line.starts_with('[')) {
-            inEntry = line.starts_with("[Desktop Entry]");
-            continue;
-        }
-        if (!inEntry)
-            continue;
-        if (line.starts_with("Hidden=true"))
-            return {};
-        if (line.starts_with("MimeType="))
-            types = DesktopIdList(line.substr(9));
-    }
-    return types;
+    if (DesktopEntryValue(entryText, "Hidden") == "true")
+        return {};
+    return DesktopIdList(DesktopEntryValue(entryText, "MimeType"));
 }

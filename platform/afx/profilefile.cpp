@@ -1,5 +1,7 @@
 #include "profilefile.h"
 
+#include "textlines.h"
+
 #include <QByteArray>
 #include <QStandardPaths>
 #include <QString>
@@ -11,32 +13,9 @@ namespace {
 
 constexpr std::string_view kByteArrayPrefix = "@ByteArray(";
 
-std::string_view Trimmed(std::string_view text)
-{
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!text.empty() && isSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-std::vector<std::string_view> Lines(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        lines.push_back(text.substr(0, end));
-        if (end == std::string_view::npos)
-            break;
-        text.remove_prefix(end + 1);
-    }
-    return lines;
-}
-
 bool IsHeader(std::string_view line)
 {
-    const std::string_view trimmed = Trimmed(line);
+    const std::string_view trimmed = afx::TrimmedText(line);
     return !trimmed.empty() && trimmed.front() == '[';
 }
 
@@ -57,6 +36,36 @@ std::string EscapedName(const std::string& name)
         }
     }
     return escaped;
+}
+
+// A name as read: each %XX back to its byte, %UXXXX to its character.
+std::string UnescapedName(std::string_view name)
+{
+    const auto hexValue = [](std::string_view digits, unsigned& value) {
+        value = 0;
+        for (const char c : digits) {
+            if (!std::isxdigit(static_cast<unsigned char>(c)))
+                return false;
+            value = value * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c))
+                                                           ? c - '0'
+                                                           : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10);
+        }
+        return true;
+    };
+    std::string plain;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        unsigned value = 0;
+        if (name[i] == '%' && i + 5 < name.size() && name[i + 1] == 'U' && hexValue(name.substr(i + 2, 4), value)) {
+            plain += QString(QChar(static_cast<char16_t>(value))).toUtf8().toStdString();
+            i += 5;
+        } else if (name[i] == '%' && i + 2 < name.size() && hexValue(name.substr(i + 1, 2), value)) {
+            plain += static_cast<char>(value);
+            i += 2;
+        } else {
+            plain += name[i];
+        }
+    }
+    return plain;
 }
 
 // Built piece by piece: GCC 12 warns falsely about "[" + name + "]".
@@ -212,15 +221,15 @@ std::map<std::string, std::string> afx::ProfileGroupValues(std::string_view text
     const std::string header = GroupHeader(group);
     std::map<std::string, std::string> values;
     bool inGroup = false;
-    for (const std::string_view line : Lines(text)) {
+    for (const std::string_view line : afx::TextLines(text)) {
         if (IsHeader(line)) {
-            inGroup = Trimmed(line) == header;
+            inGroup = afx::TrimmedText(line) == header;
             continue;
         }
         const std::size_t equals = line.find('=');
         if (!inGroup || equals == std::string_view::npos)
             continue;
-        const std::string key(Trimmed(line.substr(0, equals)));
+        const std::string key = UnescapedName(afx::TrimmedText(line.substr(0, equals)));
         if (!values.count(key))
             values[key] = UnescapedProfileValue(line.substr(equals + 1));
     }
@@ -244,9 +253,9 @@ std::string afx::WithProfileGroup(std::string_view text, const std::string& grou
     bool inGroup = false;
     bool placed = false;
     bool justPlaced = false;
-    for (const std::string_view line : Lines(text)) {
+    for (const std::string_view line : afx::TextLines(text)) {
         if (IsHeader(line)) {
-            inGroup = Trimmed(line) == header;
+            inGroup = afx::TrimmedText(line) == header;
             if (inGroup && !placed) {
                 result += section;
                 placed = justPlaced = true;

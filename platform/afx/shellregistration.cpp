@@ -25,13 +25,22 @@ std::string CanonicalOrSame(const std::string& path)
     return error ? path : canonical.string();
 }
 
+// The program an Exec starts: a path as it is, a bare name found on PATH.
+std::string ExecutableOf(const std::string& exec)
+{
+    if (exec.empty() || exec.find('/') != std::string::npos)
+        return exec;
+    return QStandardPaths::findExecutable(QString::fromStdString(exec)).toStdString();
+}
+
 // An installed entry of the same id, on the XDG path below the user's own
 // data folder, that starts this very program: the one to agree with.
 bool InstalledEntryStarts(const afx::XdgFolders& folders, const std::string& desktopFile, const std::string& program)
 {
     const std::string canonicalProgram = CanonicalOrSame(program);
     for (const std::string& dir : folders.dataDirs) {
-        const std::string exec = afx::ExecProgramOf(afx::RegularFileText(dir + "/applications/" + desktopFile));
+        const std::string exec =
+            ExecutableOf(afx::ExecProgramOf(afx::RegularFileText(dir + "/applications/" + desktopFile)));
         if (!exec.empty() && CanonicalOrSame(exec) == canonicalProgram)
             return true;
     }
@@ -106,8 +115,11 @@ afx::ShellRegistrationResult afx::RegisterShellFileTypes(const ShellFileTypeInfo
         return !answer.empty() && answer != desktopFile;
     });
 
+    // A list that is there but cannot be read whole is never replaced.
     const std::string mimeappsPath = folders.configHome + "/mimeapps.list";
-    const std::string mimeappsBefore = afx::RegularFileText(mimeappsPath);
+    const FileReadResult listRead = ReadRegularFile(mimeappsPath);
+    const bool listEditable = listRead.status == FileReadStatus::Read || listRead.status == FileReadStatus::Missing;
+    const std::string& mimeappsBefore = listRead.bytes;
     std::string mimeapps = mimeappsBefore;
     const std::string& mainType = info.mimeTypes.front();
     if (!anotherAnswers) {
@@ -128,7 +140,8 @@ afx::ShellRegistrationResult afx::RegisterShellFileTypes(const ShellFileTypeInfo
         }
     }
     // The choices are written down before the entry that could outrank them.
-    if (mimeapps != mimeappsBefore && UpdateFileContents(mimeappsPath, mimeapps) == FileWriteStatus::Failed)
+    if (mimeapps != mimeappsBefore &&
+        (!listEditable || UpdateFileContents(mimeappsPath, mimeapps) == FileWriteStatus::Failed))
         return result;
 
     result.iconsInstalled = true;

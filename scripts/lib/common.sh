@@ -6,7 +6,7 @@ BUILD_DIR="${CORVALE_BUILD_DIR:-$ROOT/build}"
 JOBS="$(nproc)"
 
 # What building the program needs.
-BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libopenal-dev libx11-dev)
+BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libopenal-dev libx11-dev libfontconfig-dev)
 # What the headless demo needs besides: a private X server and sound server,
 # input events, recording and screenshots.
 DEMO_PACKAGES=(xvfb xauth pulseaudio pulseaudio-utils xdotool x11-apps x11-xserver-utils imagemagick x11-utils)
@@ -17,9 +17,10 @@ TEST_FRAMEWORK_PACKAGES=(libgtest-dev libgmock-dev)
 # session bus), for the tests that play to it.
 PIPEWIRE_PACKAGES=(pipewire pipewire-pulse wireplumber dbus-daemon)
 # What the tests need besides building: the framework, the demo's servers,
-# PipeWire, a window manager, and clang for the fuzzing run.
-TEST_PACKAGES=("${TEST_FRAMEWORK_PACKAGES[@]}" "${DEMO_PACKAGES[@]}" "${PIPEWIRE_PACKAGES[@]}" openbox clang
-               libclang-rt-14-dev)
+# PipeWire, a window manager, the desktop's own tools that judge the
+# registration and the installed files, and clang for the fuzzing run.
+TEST_PACKAGES=("${TEST_FRAMEWORK_PACKAGES[@]}" "${DEMO_PACKAGES[@]}" "${PIPEWIRE_PACKAGES[@]}" openbox
+               xdg-utils libglib2.0-bin desktop-file-utils appstream clang libclang-rt-14-dev)
 
 missing_packages() {
     local pkg

@@ -24,20 +24,6 @@ constexpr const char* kPlayer = "org.example.Player.desktop";
 const QStringList kWaveTypes = {QStringLiteral("audio/x-wav"), QStringLiteral("audio/wav"),
                                 QStringLiteral("audio/vnd.wave")};
 
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteText(const fs::path& path, const std::string& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 std::string Trimmed(const std::string& text)
 {
     const std::size_t first = text.find_first_not_of(" \t\n");

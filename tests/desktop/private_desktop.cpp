@@ -1,5 +1,7 @@
 #include "private_desktop.h"
 
+#include "test_files.h"
+
 #include <QLocalSocket>
 #include <QSettings>
 #include <QThread>
@@ -28,14 +30,6 @@ constexpr int kPatienceMs = 20000;
 QString ToQString(const fs::path& path)
 {
     return QString::fromStdString(path.string());
-}
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // A fresh runtime folder with a short path: the program's channel is a
@@ -124,7 +118,7 @@ std::unique_ptr<QProcess> PrivateDesktop::Start(const QStringList& arguments, co
     process->setWorkingDirectory(ToQString(workingDir));
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process->setStandardOutputFile(QProcess::nullDevice());
-    process->start(QStringLiteral(CORVALE_PROGRAM), arguments);
+    process->start(options.program.isEmpty() ? QStringLiteral(CORVALE_PROGRAM) : options.program, arguments);
     process->waitForStarted(kPatienceMs);
     return process;
 }
@@ -170,25 +164,6 @@ std::vector<std::string> PrivateDesktop::StoredRecentFiles() const
             files.push_back(file.toStdString());
     }
     return files;
-}
-
-std::string PrivateDesktop::DefaultForWaveFiles() const
-{
-    std::istringstream lines(ReadText(m_config / "mimeapps.list"));
-    const std::string key = "audio/x-wav=";
-    bool inDefaults = false;
-    for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with('['))
-            inDefaults = line == "[Default Applications]";
-        else if (inDefaults && line.starts_with(key))
-            return line.substr(key.size(), line.find(';') - key.size());
-    }
-    return {};
-}
-
-void PrivateDesktop::SetDefaultForWaveFiles(const std::string& desktopFile) const
-{
-    std::ofstream(m_config / "mimeapps.list") << "[Default Applications]\naudio/x-wav=" << desktopFile << ";\n";
 }
 
 std::string PrivateDesktop::DesktopEntry() const

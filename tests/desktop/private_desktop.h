@@ -18,10 +18,12 @@
 namespace desktoptest {
 
 // What a start gets besides the private desktop: variables set on top of
-// it, and a lower limit on open descriptors (0: the test's own).
+// it, a lower limit on open descriptors (0: the test's own), and the
+// program to start (empty: the built one).
 struct StartOptions {
     std::vector<std::pair<QString, QString>> environment;
     int descriptorLimit = 0;
+    QString program;
 };
 
 class PrivateDesktop {
@@ -33,7 +35,8 @@ public:
     PrivateDesktop(const PrivateDesktop&) = delete;
     PrivateDesktop& operator=(const PrivateDesktop&) = delete;
 
-    // Starts the program with arguments in workingDir.
+    // Starts the program (the built one unless options name another) with
+    // arguments in workingDir.
     std::unique_ptr<QProcess> Start(const QStringList& arguments, const std::filesystem::path& workingDir,
                                     const StartOptions& options = {}) const;
 
@@ -51,14 +54,12 @@ public:
 
     // The recent files the program stored in its profile, "File1" first.
     std::vector<std::string> StoredRecentFiles() const;
-    // The default application for wave files in the user's mimeapps.list;
-    // empty when there is none.
-    std::string DefaultForWaveFiles() const;
-    void SetDefaultForWaveFiles(const std::string& desktopFile) const;
     // The program's desktop entry; empty when it is not there.
     std::string DesktopEntry() const;
     std::filesystem::path DataHome() const { return m_data; }
     std::filesystem::path ConfigHome() const { return m_config; }
+    // The folder on PATH that holds the stand-ins.
+    std::filesystem::path Bin() const { return m_bin; }
     // The one folder of XDG_DATA_DIRS, standing for /usr/share.
     std::filesystem::path SystemData() const { return m_home.parent_path() / "usr-share"; }
     // Every call of a print tool, one line each.

@@ -1,4 +1,5 @@
 #include "recentfilelist.h"
+#include "test_files.h"
 
 #include <QSettings>
 
@@ -225,12 +226,6 @@ fs::path ProfileFile()
     return fs::path(std::getenv("XDG_CONFIG_HOME")) / "Brackwell" / "Corvale.conf";
 }
 
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Paths that need the profile format's quoting and escapes, and one that
 // is not text at all.
 const std::vector<std::string> kAwkwardPaths = {
@@ -306,7 +301,7 @@ TEST_F(RecentFileListTest, AWriteThatCannotCompleteLeavesTheOldProfileAndKeepsTh
             settings.setValue(QStringLiteral("Other/Key%1").arg(i), QStringLiteral("value %1 of the other settings").arg(i));
         settings.setValue("Recent File List/File1", QString::fromStdString(File("a.wav")));
     }
-    const std::string before = ReadBytes(ProfileFile());
+    const std::string before = desktoptest::ReadText(ProfileFile());
     ASSERT_GT(before.size(), 8192u);
 
     CRecentFileList list = MakeList();
@@ -317,7 +312,7 @@ TEST_F(RecentFileListTest, AWriteThatCannotCompleteLeavesTheOldProfileAndKeepsTh
         const FileSizeLimit limit(8192);
         EXPECT_FALSE(list.WriteList());
     }
-    EXPECT_EQ(ReadBytes(ProfileFile()), before);
+    EXPECT_EQ(desktoptest::ReadText(ProfileFile()), before);
     std::vector<std::string> left;
     for (const auto& item : fs::directory_iterator(ProfileFile().parent_path()))
         left.push_back(item.path().filename().string());
@@ -360,7 +355,7 @@ TEST_F(RecentFileListTest, ALinkedProfileKeepsItsLink)
     list.Add(File("a.wav"));
     ASSERT_TRUE(list.WriteList());
     EXPECT_TRUE(fs::is_symlink(ProfileFile()));
-    EXPECT_EQ(ReadBytes(target), "[Other]\nKey=kept\n\n[Recent%20File%20List]\nFile1=" + File("a.wav") + "\n");
+    EXPECT_EQ(desktoptest::ReadText(target), "[Other]\nKey=kept\n\n[Recent%20File%20List]\nFile1=" + File("a.wav") + "\n");
 }
 
 TEST_F(RecentFileListTest, AnEntryLongerThanAnyPathIsIgnored)

@@ -7,9 +7,12 @@
 #include "pixelart.h"
 #include "shellregistration.h"
 #include "test_application.h"
+#include "test_files.h"
 #include "themeicons.h"
 
 #include <QImage>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -26,20 +29,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kPlayer = "org.other.Player.desktop";
 const std::vector<std::string> kWaveTypes = {"audio/x-wav", "audio/wav", "audio/vnd.wave"};
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 std::string PlayerEntry(const std::string& types)
 {
@@ -97,12 +86,12 @@ protected:
     void InstallTool(const char* name, const std::string& script) const
     {
         const fs::path tool = m_root / "bin" / name;
-        WriteFile(tool, "#!/bin/sh\n" + script);
+        desktoptest::WriteText(tool, "#!/bin/sh\n" + script);
         fs::permissions(tool, fs::perms::owner_all);
     }
     void InstallSystemPlayer(const std::string& types = "audio/x-wav;audio/wav;audio/vnd.wave;") const
     {
-        WriteFile(m_root / "usr-share/applications" / kPlayer, PlayerEntry(types));
+        desktoptest::WriteText(m_root / "usr-share/applications" / kPlayer, PlayerEntry(types));
     }
     fs::path Entry() const { return m_root / "data/applications/corvale.desktop"; }
     fs::path UserMimeapps() const { return m_root / "config/mimeapps.list"; }
@@ -135,7 +124,7 @@ TEST_P(WhoAnswers, AsTheXdgLookupOrderSays)
     if (param.desktop)
         ::setenv("XDG_CURRENT_DESKTOP", param.desktop, 1);
     for (const auto& [file, text] : param.files)
-        WriteFile(m_root / file, text);
+        desktoptest::WriteText(m_root / file, text);
     std::optional<afx::UserEntryAssumption> assumption;
     if (param.assumeOwnEntry)
         assumption = afx::UserEntryAssumption{
@@ -224,7 +213,7 @@ TEST_F(XdgTest, AFreshMimeinfoCacheIsReadAndAStaleOneIsNot)
 {
     const fs::path applications = m_root / "usr-share/applications";
     InstallSystemPlayer("text/plain;");
-    WriteFile(applications / "mimeinfo.cache", "[MIME Cache]\naudio/x-wav=org.other.Player.desktop;\n");
+    desktoptest::WriteText(applications / "mimeinfo.cache", "[MIME Cache]\naudio/x-wav=org.other.Player.desktop;\n");
     fs::last_write_time(applications / "mimeinfo.cache", fs::last_write_time(applications) + std::chrono::seconds(5));
     EXPECT_EQ(afx::CMimeAssociations(afx::XdgFolders::FromEnvironment()).DefaultApplication("audio/x-wav"), kPlayer);
 
@@ -239,8 +228,8 @@ TEST_F(XdgTest, WithNothingElseTheProgramBecomesTheDefaultWithItsIcons)
     EXPECT_TRUE(result.iconsInstalled);
     EXPECT_TRUE(result.isDefault);
     EXPECT_FALSE(result.databaseRefreshed); // no tool installed: not an error
-    EXPECT_EQ(ReadFile(UserMimeapps()), "[Default Applications]\naudio/x-wav=corvale.desktop;\n");
-    EXPECT_EQ(ReadFile(Entry()), "[Desktop Entry]\n"
+    EXPECT_EQ(desktoptest::ReadText(UserMimeapps()), "[Default Applications]\naudio/x-wav=corvale.desktop;\n");
+    EXPECT_EQ(desktoptest::ReadText(Entry()), "[Desktop Entry]\n"
                                  "Type=Application\n"
                                  "Name=Corvale\n"
                                  "Exec=\"/opt/Corvale Apps/bin/corvale\" /dde %f\n"
@@ -264,7 +253,7 @@ TEST_F(XdgTest, WithNothingElseTheProgramBecomesTheDefaultWithItsIcons)
     const auto written = fs::last_write_time(UserMimeapps());
     EXPECT_TRUE(afx::RegisterShellFileTypes(m_info).isDefault);
     EXPECT_EQ(fs::last_write_time(UserMimeapps()), written);
-    EXPECT_EQ(ReadFile(UserMimeapps()), "[Default Applications]\naudio/x-wav=corvale.desktop;\n");
+    EXPECT_EQ(desktoptest::ReadText(UserMimeapps()), "[Default Applications]\naudio/x-wav=corvale.desktop;\n");
 }
 
 TEST_F(XdgTest, ASystemPlayerKeepsEveryTypeAndTheProgramIsOffered)
@@ -281,7 +270,7 @@ TEST_F(XdgTest, ASystemPlayerKeepsEveryTypeAndTheProgramIsOffered)
             EXPECT_NE(std::find(offered.begin(), offered.end(), "corvale.desktop"), offered.end()) << type;
         }
     }
-    EXPECT_EQ(ReadFile(UserMimeapps()), "[Default Applications]\naudio/x-wav=org.other.Player.desktop;\n"
+    EXPECT_EQ(desktoptest::ReadText(UserMimeapps()), "[Default Applications]\naudio/x-wav=org.other.Player.desktop;\n"
                                         "audio/wav=org.other.Player.desktop;\naudio/vnd.wave=org.other.Player.desktop;\n");
     EXPECT_FALSE(fs::exists(DocumentIcon(32)));
 }
@@ -298,10 +287,10 @@ class UsersList : public XdgTest, public ::testing::WithParamInterface<UsersList
 TEST_P(UsersList, IsLeftAsItWas)
 {
     InstallSystemPlayer("audio/x-wav;");
-    WriteFile(UserMimeapps(), GetParam().mimeapps);
+    desktoptest::WriteText(UserMimeapps(), GetParam().mimeapps);
     for (int start = 0; start < 2; ++start)
         EXPECT_EQ(afx::RegisterShellFileTypes(m_info).isDefault, GetParam().isDefault);
-    EXPECT_EQ(ReadFile(UserMimeapps()), GetParam().mimeapps);
+    EXPECT_EQ(desktoptest::ReadText(UserMimeapps()), GetParam().mimeapps);
     EXPECT_EQ(fs::exists(DocumentIcon(16)), GetParam().isDefault);
     EXPECT_TRUE(fs::exists(Entry()));
 }
@@ -323,21 +312,32 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(XdgTest, ARemovedAssociationIsRespectedEvenWithNothingElse)
 {
     const std::string removed = "[Removed Associations]\naudio/x-wav=corvale.desktop;\n";
-    WriteFile(UserMimeapps(), removed);
+    desktoptest::WriteText(UserMimeapps(), removed);
     for (int start = 0; start < 2; ++start)
         EXPECT_FALSE(afx::RegisterShellFileTypes(m_info).isDefault);
-    EXPECT_EQ(ReadFile(UserMimeapps()), removed);
+    EXPECT_EQ(desktoptest::ReadText(UserMimeapps()), removed);
     EXPECT_FALSE(fs::exists(DocumentIcon(16)));
+}
+
+TEST_F(XdgTest, AListThatCannotBeReadIsNeverReplacedNorOutranked)
+{
+    InstallSystemPlayer();
+    fs::create_directories(UserMimeapps().parent_path());
+    ASSERT_EQ(::mkfifo(UserMimeapps().c_str(), 0600), 0);
+    const afx::ShellRegistrationResult result = afx::RegisterShellFileTypes(m_info);
+    EXPECT_FALSE(result.isDefault);
+    EXPECT_TRUE(fs::is_fifo(UserMimeapps()));
+    EXPECT_FALSE(fs::exists(Entry())) << "without the player's default written down, no entry may outrank it";
 }
 
 TEST_F(XdgTest, AnInstalledEntryForThisProgramIsUsedAndNoneWritten)
 {
     const fs::path program = m_root / "prefix/bin/corvale";
-    WriteFile(program, "");
+    desktoptest::WriteText(program, "");
     m_info.programPath = program.string();
     afx::ShellFileTypeInfo installed = m_info;
     installed.programPath = (m_root / "prefix/bin/../bin/corvale").string();
-    WriteFile(m_root / "usr-share/applications/corvale.desktop",
+    desktoptest::WriteText(m_root / "usr-share/applications/corvale.desktop",
               afx::DesktopEntryText(afx::DesktopEntryInfoOf(installed)));
 
     const afx::ShellRegistrationResult result = afx::RegisterShellFileTypes(m_info);
@@ -358,7 +358,7 @@ TEST_F(XdgTest, DesktopDatabaseIsRefreshedOnlyWhenTheEntryChanged)
     InstallTool("update-desktop-database", "printf '%s\\n' \"$@\" >> \"${0%/*}/args\"\n");
     EXPECT_TRUE(afx::RegisterShellFileTypes(m_info).databaseRefreshed);
     EXPECT_FALSE(afx::RegisterShellFileTypes(m_info).databaseRefreshed);
-    EXPECT_EQ(ReadFile(m_root / "bin/args"), "-q\n" + (m_root / "data/applications").string() + "\n");
+    EXPECT_EQ(desktoptest::ReadText(m_root / "bin/args"), "-q\n" + (m_root / "data/applications").string() + "\n");
 }
 
 TEST(ExecQuoting, ArgumentsAreQuotedAsTheEntryFormatRequiresAndReadBack)

@@ -102,8 +102,8 @@ TEST(DeviceLoss, OnceAServerIsBackBuffersPlayAgain)
     ASSERT_TRUE(onset) << "nothing reached the sound server that came back";
     const Signal steady = e2e::ChannelSignal(heard, 0).Slice(*onset + 0.2, 0.8);
     // Both tones centred, each at constant-power half of amplitude 0.5.
-    EXPECT_NEAR(e2e::ToneAmplitude(steady, kOldHz), 0.354, 0.02);
-    EXPECT_NEAR(e2e::ToneAmplitude(steady, kNewHz), 0.354, 0.02);
+    EXPECT_NEAR(testsupport::ToneAmplitude(steady, kOldHz), 0.354, 0.02);
+    EXPECT_NEAR(testsupport::ToneAmplitude(steady, kNewHz), 0.354, 0.02);
 }
 
 } // namespace

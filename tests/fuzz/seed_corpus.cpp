@@ -162,8 +162,27 @@ std::vector<Seed> ShellRequestSeeds()
     };
 }
 
+std::vector<Seed> KeyFileSeeds()
+{
+    const auto text = [](const char* name, const std::string& bytes) {
+        return Seed{name, std::vector<std::uint8_t>(bytes.begin(), bytes.end())};
+    };
+    return {
+        text("profile", "[Other]\nKey=1\n\n[Recent%20File%20List]\nFile1=/home/u/a.wav\nFile2=\"/x/ a,b.wav \"\n"
+                        "File3=@ByteArray(/x/\\xff\\xfe.wav)\nFile4=/x/tab\\tq\\\"\\\\.wav\n"),
+        text("profile-duplicates", "[Recent%20File%20List]\nFile1=/a\nFile1=/b\n[Recent%20File%20List]\nFile2=@@at\n"),
+        text("mimeapps", "[Added Associations]\naudio/x-wav=a.desktop;\n\n[Default Applications]\n"
+                         "text/plain=editor.desktop;\naudio/x-wav = b.desktop;corvale.desktop;\n\n"
+                         "[Removed Associations]\naudio/x-wav=c.desktop;\n"),
+        text("mimeapps-crlf", "[Default Applications]\r\naudio/x-wav=\r\n"),
+        text("value-bytes", std::string("\0" "1\x7f\xc3\xa9 ;=,\"\\", 11)),
+    };
+}
+
 std::vector<Seed> SeedsFor(const std::string& target)
 {
+    if (target == "key_files")
+        return KeyFileSeeds();
     if (target == "wave_file")
         return WaveFileSeeds();
     if (target == "shell_request")

@@ -24,8 +24,12 @@ std::vector<Seed> WaveFileSeeds();
 // and the longest field allowed.
 std::vector<Seed> ShellRequestSeeds();
 
-// The seeds of the target named "wave_file" or "shell_request"; empty for
-// any other name.
+// Key files: profiles as Qt writes them (quoted, escaped and byte values,
+// other groups) and mimeapps.list files with every group the edit meets.
+std::vector<Seed> KeyFileSeeds();
+
+// The seeds of the target named "wave_file", "shell_request" or
+// "key_files"; empty for any other name.
 std::vector<Seed> SeedsFor(const std::string& target);
 
 // Writes each seed as a file named after it into folder.
