@@ -86,7 +86,8 @@ std::string afx::DesktopEntryText(const DesktopEntryInfo& info)
            Line("Name", info.name) + Line("GenericName", info.genericName) + Line("Comment", info.comment) +
            "Exec=" + exec + "\n" + Line("MimeType", mimeTypes) + Line("Icon", info.iconName) +
            Line("Categories", info.categories) + "Terminal=false\n" + Line("X-File-Version", info.fileVersion) +
-           Line("X-Product-Version", info.productVersion);
+           Line("X-Product-Version", info.productVersion) +
+           (info.writtenAtStart ? std::string(kWrittenAtStartKey) + "=true\n" : std::string());
 }
 
 std::string afx::DesktopEntryValue(const std::string& entryText, std::string_view key)

@@ -20,7 +20,12 @@ struct DesktopEntryInfo {
     std::vector<std::string> mimeTypes;
     std::string fileVersion;    // the version record's, as X-File-Version; optional
     std::string productVersion; // likewise, as X-Product-Version
+    bool writtenAtStart = false; // marks an entry a start wrote for itself
 };
+
+// The key that marks an entry written by a start (not installed, not the
+// user's own), which a later start may therefore replace or remove.
+inline constexpr std::string_view kWrittenAtStartKey = "X-Written-At-Start";
 
 // One Exec argument quoted as the entry format requires, ready to be
 // written as part of the key's value.

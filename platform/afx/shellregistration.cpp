@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QString>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -148,15 +150,23 @@ afx::ShellRegistrationResult afx::RegisterShellFileTypes(const ShellFileTypeInfo
     if (result.isDefault)
         result.iconsInstalled =
             InstallThemeIcon(themeDir, "mimetypes", DocumentIconName(info), info.documentIcon) != FileWriteStatus::Failed;
-    if (result.usesInstalledEntry)
+    const std::string userEntry = applicationsDir + "/" + desktopFile;
+    if (result.usesInstalledEntry) {
+        // An entry an earlier start wrote (from a build folder, say) would
+        // hide the installed one: it goes. One the user made stays.
+        if (DesktopEntryValue(RegularFileText(userEntry), kWrittenAtStartKey) == "true" &&
+            ::unlink(userEntry.c_str()) == 0 && !RefreshDesktopDatabase(applicationsDir))
+            UpdateMimeinfoCache(applicationsDir);
         return result;
+    }
 
     if (!info.applicationIcon.empty())
         result.iconsInstalled =
             InstallThemeIcon(themeDir, "apps", info.desktopId, info.applicationIcon) != FileWriteStatus::Failed &&
             result.iconsInstalled;
-    const FileWriteStatus entry =
-        UpdateFileContents(applicationsDir + "/" + desktopFile, DesktopEntryText(DesktopEntryInfoOf(info)));
+    DesktopEntryInfo entryInfo = DesktopEntryInfoOf(info);
+    entryInfo.writtenAtStart = true;
+    const FileWriteStatus entry = UpdateFileContents(userEntry, DesktopEntryText(entryInfo));
     result.entryWritten = entry != FileWriteStatus::Failed;
     // The desktop's readers see the entry's types through the folder's
     // cache: refreshed by the desktop's tool where installed, else here.

@@ -235,7 +235,8 @@ TEST_F(XdgTest, WithNothingElseTheProgramBecomesTheDefaultWithItsIcons)
                                  "Exec=\"/opt/Corvale Apps/bin/corvale\" /dde %f\n"
                                  "MimeType=audio/x-wav;audio/wav;audio/vnd.wave;\n"
                                  "Icon=corvale\n"
-                                 "Terminal=false\n");
+                                 "Terminal=false\n"
+                                 "X-Written-At-Start=true\n");
 
     for (const int size : afx::kThemeIconSizes) {
         const QImage icon(QString::fromStdString(DocumentIcon(size).string()));
@@ -340,12 +341,23 @@ TEST_F(XdgTest, AnInstalledEntryForThisProgramIsUsedAndNoneWritten)
     desktoptest::WriteText(m_root / "usr-share/applications/corvale.desktop",
               afx::DesktopEntryText(afx::DesktopEntryInfoOf(installed)));
 
+    // An earlier start from a build folder wrote an entry of its own.
+    afx::ShellFileTypeInfo fromBuild = m_info;
+    fromBuild.programPath = "/src/build/corvale";
+    ASSERT_TRUE(afx::RegisterShellFileTypes(fromBuild).entryWritten);
+    ASSERT_TRUE(fs::exists(Entry()));
+
     const afx::ShellRegistrationResult result = afx::RegisterShellFileTypes(m_info);
     EXPECT_TRUE(result.usesInstalledEntry);
-    EXPECT_TRUE(result.isDefault); // the installed entry answers already: nothing to write down
-    EXPECT_FALSE(fs::exists(Entry()));
-    EXPECT_FALSE(fs::exists(UserMimeapps()));
+    EXPECT_TRUE(result.isDefault);
+    EXPECT_FALSE(fs::exists(Entry())) << "the earlier start's entry would hide the installed one";
+    EXPECT_EQ(desktoptest::ReadText(m_root / "data/applications/mimeinfo.cache"), "[MIME Cache]\n");
     EXPECT_TRUE(fs::exists(DocumentIcon(16)));
+
+    // One the user made is theirs.
+    desktoptest::WriteText(Entry(), "[Desktop Entry]\nType=Application\nName=Mine\nExec=/bin/true\n");
+    EXPECT_TRUE(afx::RegisterShellFileTypes(m_info).usesInstalledEntry);
+    EXPECT_TRUE(fs::exists(Entry()));
 
     // An entry of the same name for another program is not this one's.
     m_info.programPath = "/usr/bin/corvale";
