@@ -17,9 +17,10 @@ CCorvaleApp theApp;
 
 const AFX_MSGMAP* CCorvaleApp::GetThisMessageMap()
 {
+    using Map = afx::MessageMapOf<CCorvaleApp>;
     static constexpr AFX_MSGMAP_ENTRY entries[] = {
-        afx::Command<&CCorvaleApp::OnAppAbout>(ID_APP_ABOUT),
-        afx::Command<&CWinApp::OnFileOpen>(ID_FILE_OPEN),
+        Map::Command<&CCorvaleApp::OnAppAbout>(ID_APP_ABOUT),
+        Map::Command<&CWinApp::OnFileOpen>(ID_FILE_OPEN),
     };
     static constexpr AFX_MSGMAP map{&CWinApp::GetThisMessageMap, entries};
     return &map;
@@ -41,6 +42,9 @@ BOOL CCorvaleApp::InitInstance()
     AddDocTemplate(new CMultiDocTemplate(IDR_WAVETYPE, &CCorvaleDoc::classCCorvaleDoc, &CChildFrame::classCChildFrame,
                                          &CCorvaleView::classCCorvaleView));
 
+    // The device opens while the frame is built; it is taken below, before
+    // the window shows.
+    m_deviceOpening.Begin();
     auto pMainFrame = std::make_unique<CMainFrame>();
     if (!pMainFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
         return FALSE;
@@ -65,7 +69,7 @@ BOOL CCorvaleApp::InitInstance()
 
 BOOL CCorvaleApp::InitDirectSound()
 {
-    if (DirectSoundCreate(nullptr, &m_pDirectSound, nullptr) != DS_OK) {
+    if (m_deviceOpening.Take(&m_pDirectSound) != DS_OK) {
         AfxMessageBox("Error - DS - Create\nAudio cannot be used", MB_OK);
         return FALSE;
     }

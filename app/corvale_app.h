@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app.h"
+#include "device_opening.h"
 #include "dsound.h"
 
 class CCorvaleApp : public CWinApp {
@@ -22,6 +23,9 @@ public:
 
     // The sound device, held for the whole run once created.
     IDirectSound* m_pDirectSound = nullptr;
+
+private:
+    CDeviceOpening m_deviceOpening;
 };
 
 extern CCorvaleApp theApp;

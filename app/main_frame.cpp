@@ -22,9 +22,10 @@ const CRuntimeClass CMainFrame::classCMainFrame = CRuntimeClass::Named("CMainFra
 
 const AFX_MSGMAP* CMainFrame::GetThisMessageMap()
 {
+    using Map = afx::MessageMapOf<CMainFrame>;
     static constexpr AFX_MSGMAP_ENTRY entries[] = {
-        afx::Command<&CMainFrame::OnPlayAll>(ID_SOUND_PLAYALL),
-        afx::Command<&CMainFrame::OnStopAll>(ID_SOUND_STOPALL),
+        Map::Command<&CMainFrame::OnPlayAll>(ID_SOUND_PLAYALL),
+        Map::Command<&CMainFrame::OnStopAll>(ID_SOUND_STOPALL),
     };
     static constexpr AFX_MSGMAP map{&CMDIFrameWnd::GetThisMessageMap, entries};
     return &map;

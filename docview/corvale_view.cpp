@@ -18,17 +18,18 @@ const CRuntimeClass CCorvaleView::classCCorvaleView =
 
 const AFX_MSGMAP* CCorvaleView::GetThisMessageMap()
 {
+    using Map = afx::MessageMapOf<CCorvaleView>;
     static constexpr AFX_MSGMAP_ENTRY entries[] = {
-        afx::Command<&CCorvaleView::OnPlay>(IDC_PLAY),
-        afx::Command<&CCorvaleView::OnStop>(IDC_STOP),
-        afx::Notify<&CCorvaleView::OnReleasedCapturePan>(IDC_PAN, NM_RELEASEDCAPTURE),
-        afx::Notify<&CCorvaleView::OnReleasedCaptureVolume>(IDC_VOLUME, NM_RELEASEDCAPTURE),
-        afx::Notify<&CCorvaleView::OnReleasedCapturePosition>(IDC_POSITION_X, NM_RELEASEDCAPTURE),
-        afx::Notify<&CCorvaleView::OnReleasedCapturePosition>(IDC_POSITION_Y, NM_RELEASEDCAPTURE),
-        afx::Notify<&CCorvaleView::OnReleasedCapturePosition>(IDC_POSITION_Z, NM_RELEASEDCAPTURE),
-        afx::Notify<&CCorvaleView::OnReleasedCaptureVelocity>(IDC_VELOCITY_X, NM_RELEASEDCAPTURE),
-        afx::Notify<&CCorvaleView::OnReleasedCaptureVelocity>(IDC_VELOCITY_Y, NM_RELEASEDCAPTURE),
-        afx::Notify<&CCorvaleView::OnReleasedCaptureVelocity>(IDC_VELOCITY_Z, NM_RELEASEDCAPTURE),
+        Map::Command<&CCorvaleView::OnPlay>(IDC_PLAY),
+        Map::Command<&CCorvaleView::OnStop>(IDC_STOP),
+        Map::Notify<&CCorvaleView::OnReleasedCapturePan>(IDC_PAN, NM_RELEASEDCAPTURE),
+        Map::Notify<&CCorvaleView::OnReleasedCaptureVolume>(IDC_VOLUME, NM_RELEASEDCAPTURE),
+        Map::Notify<&CCorvaleView::OnReleasedCapturePosition>(IDC_POSITION_X, NM_RELEASEDCAPTURE),
+        Map::Notify<&CCorvaleView::OnReleasedCapturePosition>(IDC_POSITION_Y, NM_RELEASEDCAPTURE),
+        Map::Notify<&CCorvaleView::OnReleasedCapturePosition>(IDC_POSITION_Z, NM_RELEASEDCAPTURE),
+        Map::Notify<&CCorvaleView::OnReleasedCaptureVelocity>(IDC_VELOCITY_X, NM_RELEASEDCAPTURE),
+        Map::Notify<&CCorvaleView::OnReleasedCaptureVelocity>(IDC_VELOCITY_Y, NM_RELEASEDCAPTURE),
+        Map::Notify<&CCorvaleView::OnReleasedCaptureVelocity>(IDC_VELOCITY_Z, NM_RELEASEDCAPTURE),
     };
     static constexpr AFX_MSGMAP map{&CFormView::GetThisMessageMap, entries};
     return &map;
@@ -167,13 +168,13 @@ CSoundBuffer* CCorvaleView::Sound() const
 IDirectSoundBuffer* CCorvaleView::Buffer() const
 {
     CSoundBuffer* pSound = Sound();
-    return pSound ? pSound->m_pBuffer : nullptr;
+    return pSound ? pSound->m_pBuffer.get() : nullptr;
 }
 
 IDirectSound3DBuffer* CCorvaleView::Buffer3D() const
 {
     CSoundBuffer* pSound = Sound();
-    return pSound ? pSound->m_p3DBuffer : nullptr;
+    return pSound ? pSound->m_p3DBuffer.get() : nullptr;
 }
 
 void CCorvaleView::EnableControls(std::span<const int> controlIds, BOOL bEnable)

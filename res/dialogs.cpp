@@ -2,6 +2,8 @@
 #include "resource.h"
 #include "resource_table.h"
 
+#include "res/corvale_version.h"
+
 #include <utility>
 #include "styles.h"
 
@@ -41,7 +43,7 @@ afx::DialogTemplate AboutBox()
         8,
         {
             {DialogControl::Icon, "", IDC_STATIC, 11, 17, 20, 20, 0, IDR_MAINFRAME},
-            Text("Corvale Version 2.0", 40, 10, 119, 8, SS_NOPREFIX),
+            Text(std::string("Corvale Version ") + kShortVersion, 40, 10, 119, 8, SS_NOPREFIX),
             Text("Copyright (C) 2026 Brackwell", 40, 25, 119, 8),
             {DialogControl::DefPushButton, "OK", IDOK, 178, 7, 50, 14, WS_GROUP | WS_TABSTOP},
         },

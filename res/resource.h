@@ -1,8 +1,9 @@
 // Resource ids: shared resources (IDR_), dialogs (IDD_), controls (IDC_),
 // commands (ID_) and strings, with the framework's standard ids the program
-// names.
+// names (declared by the framework, commandids.h).
 #pragma once
 
+#include "commandids.h"
 #include "wintypes.h"
 
 // Shared resources: main menu, accelerators, tool bar, main icon, bitmap;
@@ -32,41 +33,42 @@ constexpr int IDC_STATIC = -1;
 constexpr UINT ID_SOUND_PLAYALL = 32771;
 constexpr UINT ID_SOUND_STOPALL = 32772;
 
-// The framework's commands the program's menus and tool bar use.
-constexpr UINT ID_FILE_OPEN = 57601;
-constexpr UINT ID_FILE_CLOSE = 57602;
-constexpr UINT ID_FILE_PRINT_SETUP = 57606;
-constexpr UINT ID_FILE_MRU_FILE1 = 57616;
-constexpr UINT ID_FILE_MRU_FILE16 = 57631;
-constexpr UINT ID_WINDOW_NEW = 57648;
-constexpr UINT ID_WINDOW_ARRANGE = 57649;
-constexpr UINT ID_WINDOW_CASCADE = 57650;
-constexpr UINT ID_WINDOW_TILE_HORZ = 57651;
-constexpr UINT ID_APP_ABOUT = 57664;
-constexpr UINT ID_APP_EXIT = 57665;
-constexpr UINT ID_NEXT_PANE = 57680;
-constexpr UINT ID_PREV_PANE = 57681;
-constexpr UINT ID_INDICATOR_EXT = 0xE700;
-constexpr UINT ID_INDICATOR_CAPS = 0xE701;
-constexpr UINT ID_INDICATOR_NUM = 0xE702;
-constexpr UINT ID_INDICATOR_SCRL = 0xE703;
-constexpr UINT ID_INDICATOR_OVR = 0xE704;
-constexpr UINT ID_INDICATOR_REC = 0xE705;
-constexpr UINT ID_VIEW_TOOLBAR = 59392;
-constexpr UINT ID_VIEW_STATUS_BAR = 59393;
+// The framework's ids the program's menus, tool bar, status bar and strings
+// use, declared by the framework.
+using afx::ID_FILE_OPEN;
+using afx::ID_FILE_CLOSE;
+using afx::ID_FILE_PRINT_SETUP;
+using afx::ID_FILE_MRU_FILE1;
+using afx::ID_FILE_MRU_FILE16;
+using afx::ID_WINDOW_NEW;
+using afx::ID_WINDOW_ARRANGE;
+using afx::ID_WINDOW_CASCADE;
+using afx::ID_WINDOW_TILE_HORZ;
+using afx::ID_APP_ABOUT;
+using afx::ID_APP_EXIT;
+using afx::ID_NEXT_PANE;
+using afx::ID_PREV_PANE;
+using afx::ID_INDICATOR_EXT;
+using afx::ID_INDICATOR_CAPS;
+using afx::ID_INDICATOR_NUM;
+using afx::ID_INDICATOR_SCRL;
+using afx::ID_INDICATOR_OVR;
+using afx::ID_INDICATOR_REC;
+using afx::ID_VIEW_TOOLBAR;
+using afx::ID_VIEW_STATUS_BAR;
 
 // System-menu and window-list commands (prompt strings only).
-constexpr UINT AFX_IDS_SCSIZE = 61184;
-constexpr UINT AFX_IDS_SCMOVE = 61185;
-constexpr UINT AFX_IDS_SCMINIMIZE = 61186;
-constexpr UINT AFX_IDS_SCMAXIMIZE = 61187;
-constexpr UINT AFX_IDS_SCNEXTWINDOW = 61188;
-constexpr UINT AFX_IDS_SCPREVWINDOW = 61189;
-constexpr UINT AFX_IDS_SCCLOSE = 61190;
-constexpr UINT AFX_IDS_SCRESTORE = 61202;
-constexpr UINT AFX_IDS_SCTASKLIST = 61203;
-constexpr UINT AFX_IDS_MDICHILD = 61215;
+using afx::AFX_IDS_SCSIZE;
+using afx::AFX_IDS_SCMOVE;
+using afx::AFX_IDS_SCMINIMIZE;
+using afx::AFX_IDS_SCMAXIMIZE;
+using afx::AFX_IDS_SCNEXTWINDOW;
+using afx::AFX_IDS_SCPREVWINDOW;
+using afx::AFX_IDS_SCCLOSE;
+using afx::AFX_IDS_SCRESTORE;
+using afx::AFX_IDS_SCTASKLIST;
+using afx::AFX_IDS_MDICHILD;
 
 // Application strings.
-constexpr UINT AFX_IDS_APP_TITLE = 57344;
-constexpr UINT AFX_IDS_IDLEMESSAGE = 57345;
+using afx::AFX_IDS_APP_TITLE;
+using afx::AFX_IDS_IDLEMESSAGE;

@@ -6,7 +6,7 @@ namespace res {
 const afx::ResourceTable& CorvaleResources()
 {
     static const afx::ResourceTable table{
-        Strings(), Menus(), Accelerators(), ToolBars(), Bitmaps(), Icons(), Dialogs(), Version(),
+        Strings(), Menus(), Accelerators(), ToolBars(), Bitmaps(), Icons(), Dialogs(), Version(), Desktop(),
     };
     return table;
 }

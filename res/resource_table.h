@@ -17,5 +17,6 @@ std::map<UINT, afx::PixelArt> Bitmaps();
 std::map<UINT, afx::IconResource> Icons();
 std::map<UINT, afx::DialogTemplate> Dialogs();
 afx::VersionResource Version();
+afx::DesktopResource Desktop();
 
 } // namespace res

@@ -1,12 +1,14 @@
 #include "resource.h"
 #include "resource_table.h"
 
+#include "res/corvale_version.h"
+
 namespace res {
 
 std::map<UINT, std::string> Strings()
 {
     std::map<UINT, std::string> strings = {
-        {IDR_MAINFRAME, "Corvale Ver 2.0"},
+        {IDR_MAINFRAME, std::string("Corvale Ver ") + kShortVersion},
         {IDR_WAVETYPE, "\nWave\nWave\nWave Files (*.wav)\n.wav\nWave.Document\nWave Document"},
         {AFX_IDS_APP_TITLE, "Corvale"},
         {AFX_IDS_IDLEMESSAGE, "Ready"},

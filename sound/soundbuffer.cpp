@@ -2,9 +2,11 @@
 
 #include "messagebox.h"
 #include "pcmwaveformat.h"
-#include "waveheader.h"
+#include "readonlyfile.h"
+#include "wavelayout.h"
 
-#include <fstream>
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -14,18 +16,22 @@ constexpr LPCTSTR k3DBufferRefused = "DirectSound3DBuffer not available";
 constexpr LPCTSTR kGetStatusFailed = "Error - DS - GetStatus";
 constexpr LPCTSTR kPlayFailed = "Error - DS - Play";
 constexpr LPCTSTR kStopFailed = "Error - DS - Stop";
+// Shown, after the path, for a path that names no regular file.
+constexpr LPCTSTR kNotAFile = "\nThis is not a file that can be opened.";
 
-// Reads exactly dwBytes into one locked piece, as one item. An empty piece
-// needs nothing.
-bool ReadPiece(std::istream& file, LPVOID pPiece, DWORD dwBytes)
+// The samples are copied in stretches of this size, so that a device that
+// keeps them in another form needs only a small copy beside the buffer to
+// convert them, one that stays in the processor's cache.
+constexpr DWORD kStretchBytes = 16 * 1024;
+
+// Reads as much of one locked piece as the file holds, as one item: the
+// number of bytes read.
+DWORD ReadPiece(std::istream& file, LPVOID pPiece, DWORD dwBytes)
 {
-    if (dwBytes == 0)
-        return true;
-    if (!pPiece)
-        return false;
-    const auto count = static_cast<std::streamsize>(dwBytes);
-    file.read(static_cast<char*>(pPiece), count);
-    return file.gcount() == count;
+    if (dwBytes == 0 || !pPiece)
+        return 0;
+    file.read(static_cast<char*>(pPiece), static_cast<std::streamsize>(dwBytes));
+    return static_cast<DWORD>(file.gcount());
 }
 
 } // namespace
@@ -34,19 +40,29 @@ CSoundBuffer::CSoundBuffer(LPCTSTR lpszPath, IDirectSound* pDirectSound, DWORD d
 {
     if (!lpszPath)
         return;
-    std::ifstream file(lpszPath, std::ios::binary);
-    if (!file.is_open())
+    ReadOnlyFile source(lpszPath);
+    if (source.GetState() == ReadOnlyFile::State::NotAFile) {
+        AfxMessageBox((std::string(lpszPath) + kNotAFile).c_str(), MB_OK);
+        return;
+    }
+    if (source.GetState() != ReadOnlyFile::State::Open)
+        return;
+    std::istream file(&source);
+
+    const std::optional<WaveLayout> layout = ReadWaveLayout(file);
+    if (!layout)
+        return;
+    // Samples that are not integer PCM are never played as if they were.
+    if (layout->encoding != WaveEncoding::Pcm) {
+        AfxMessageBox(kCreateBufferFailed, MB_OK);
+        return;
+    }
+
+    if (!CreateBuffer(pDirectSound, dwFlags, layout->dwDataSize, layout->dwSamplesPerSec,
+                      layout->wBitsPerSample, layout->wBlockAlign, layout->IsStereo()))
         return;
 
-    const std::optional<WaveHeader> header = ReadWaveHeader(file);
-    if (!header)
-        return;
-
-    if (!CreateBuffer(pDirectSound, dwFlags, header->dwDataSize, header->dwSamplesPerSec,
-                      header->wBitsPerSample, header->wBlockAlign, header->IsStereo()))
-        return;
-
-    if (!LoadData(file, header->dwDataSize, WaveHeader::kDataOffset)) {
+    if (!LoadData(file, layout->dwDataSize, layout->lDataOffset)) {
         AfxMessageBox(kReadingDataFailed, MB_OK);
         return;
     }
@@ -54,7 +70,7 @@ CSoundBuffer::CSoundBuffer(LPCTSTR lpszPath, IDirectSound* pDirectSound, DWORD d
     if (dwFlags & DSBCAPS_CTRL3D) {
         LPVOID p3DBuffer = nullptr;
         if (SUCCEEDED(m_pBuffer->QueryInterface(IID_IDirectSound3DBuffer, &p3DBuffer)) && p3DBuffer)
-            m_p3DBuffer = static_cast<IDirectSound3DBuffer*>(p3DBuffer);
+            m_p3DBuffer.reset(static_cast<IDirectSound3DBuffer*>(p3DBuffer));
         else
             AfxMessageBox(k3DBufferRefused, MB_OK);
     }
@@ -63,10 +79,8 @@ CSoundBuffer::CSoundBuffer(LPCTSTR lpszPath, IDirectSound* pDirectSound, DWORD d
 CSoundBuffer::~CSoundBuffer()
 {
     Stop();
-    if (m_pBuffer)
-        m_pBuffer->Release();
-    if (m_p3DBuffer)
-        m_p3DBuffer->Release();
+    m_pBuffer.reset();
+    m_p3DBuffer.reset();
 }
 
 int CSoundBuffer::CreateBuffer(IDirectSound* pDirectSound, DWORD dwFlags, DWORD dwDataSize,
@@ -86,7 +100,8 @@ int CSoundBuffer::CreateBuffer(IDirectSound* pDirectSound, DWORD dwFlags, DWORD 
         AfxMessageBox(kCreateBufferFailed, MB_OK);
         return FALSE;
     }
-    m_pBuffer = pBuffer;
+    m_pBuffer.reset(pBuffer);
+    m_wBlockAlign = wBlockAlign;
     return TRUE;
 }
 
@@ -97,15 +112,36 @@ int CSoundBuffer::LoadData(std::istream& file, DWORD dwDataSize, LONG lOffset)
     if (lOffset != -1 && !file.seekg(lOffset, std::ios::beg))
         return FALSE;
 
+    // The first stretch is locked from the write cursor, which is the start
+    // of a buffer that has not played; the others follow it.
+    const DWORD dwStretch =
+        m_wBlockAlign ? std::max<DWORD>(kStretchBytes / m_wBlockAlign, 1) * m_wBlockAlign : dwDataSize;
+    DWORD dwDone = 0;
+    do {
+        const DWORD dwBytes = std::min(dwDataSize - dwDone, dwStretch);
+        if (!LoadStretch(file, dwDone, dwBytes, dwDone == 0 ? DSBLOCK_FROMWRITECURSOR : 0))
+            return FALSE;
+        dwDone += dwBytes;
+    } while (dwDone < dwDataSize);
+    return TRUE;
+}
+
+// Locks dwBytes, reads the file into the locked pieces and unlocks them with
+// the number of bytes actually read, so that the device keeps nothing the
+// file did not hold.
+bool CSoundBuffer::LoadStretch(std::istream& file, DWORD dwStart, DWORD dwBytes, DWORD dwLockFlags)
+{
     LPVOID pPiece1 = nullptr;
     LPVOID pPiece2 = nullptr;
     DWORD dwBytes1 = 0;
     DWORD dwBytes2 = 0;
-    if (FAILED(m_pBuffer->Lock(0, dwDataSize, &pPiece1, &dwBytes1, &pPiece2, &dwBytes2, DSBLOCK_FROMWRITECURSOR)))
-        return FALSE;
+    if (FAILED(m_pBuffer->Lock(dwStart, dwBytes, &pPiece1, &dwBytes1, &pPiece2, &dwBytes2, dwLockFlags)))
+        return false;
 
-    const bool bRead = ReadPiece(file, pPiece1, dwBytes1) && ReadPiece(file, pPiece2, dwBytes2);
-    const bool bUnlocked = SUCCEEDED(m_pBuffer->Unlock(pPiece1, dwBytes1, pPiece2, dwBytes2));
+    const DWORD dwRead1 = ReadPiece(file, pPiece1, dwBytes1);
+    const DWORD dwRead2 = dwRead1 == dwBytes1 ? ReadPiece(file, pPiece2, dwBytes2) : 0;
+    const bool bRead = dwRead1 == dwBytes1 && dwRead2 == dwBytes2;
+    const bool bUnlocked = SUCCEEDED(m_pBuffer->Unlock(pPiece1, dwRead1, pPiece2, dwRead2));
     return bRead && bUnlocked;
 }
 

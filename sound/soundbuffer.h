@@ -1,9 +1,11 @@
 // One wave file loaded into one secondary sound buffer of the device, with
 // the buffer's 3D interface beside it: the sound a document plays.
 //
-// Construction reads the file's 44-byte header, has the device make a buffer
-// of the header's size and format, copies the samples into it and, when 3D
-// control is asked for, fetches the 3D interface. Whatever fails after the
+// Construction opens the file once, reads where its samples are and what they
+// are (wavelayout.h), has the device make a buffer of that size and format,
+// copies the samples into it and, when 3D control is asked for, fetches the
+// 3D interface. Samples that are not integer PCM are refused as a format the
+// device does not take. Whatever fails after the
 // header was read is shown once through AfxMessageBox; the object is always
 // made and stays usable, with null interfaces where nothing was granted.
 // The views reach the two interfaces directly to set volume, pan, 3D
@@ -11,6 +13,7 @@
 #pragma once
 
 #include "dsound.h"
+#include "dsound_ref.h"
 #include "object.h"
 
 #include <istream>
@@ -34,16 +37,22 @@ public:
     int CreateBuffer(IDirectSound* pDirectSound, DWORD dwFlags, DWORD dwDataSize, DWORD dwSamplesPerSec,
                      WORD wBitsPerSample, WORD wBlockAlign, BOOL bStereo);
     // Copies dwDataSize bytes of the file, from byte lOffset (or from where
-    // the file stands when lOffset is -1), into m_pBuffer.
+    // the file stands when lOffset is -1), into m_pBuffer, 16 KiB at a time.
     int LoadData(std::istream& file, DWORD dwDataSize, LONG lOffset);
 
-    // Owned references, released by the destructor. m_p3DBuffer is set only
-    // when m_pBuffer is and its data was loaded in full.
-    IDirectSoundBuffer* m_pBuffer = nullptr;
-    IDirectSound3DBuffer* m_p3DBuffer = nullptr;
+    // Owned references, released by the destructor, the buffer first.
+    // m_p3DBuffer is set only when m_pBuffer is and its data was loaded in
+    // full.
+    ComRef<IDirectSoundBuffer> m_pBuffer;
+    ComRef<IDirectSound3DBuffer> m_p3DBuffer;
 
 private:
     // Whether the buffer plays, or empty (after showing the failure) when
     // its status cannot be had.
     std::optional<bool> QueryPlaying();
+    bool LoadStretch(std::istream& file, DWORD dwStart, DWORD dwBytes, DWORD dwLockFlags);
+
+    // The frame size of the buffer CreateBuffer made: stretches are whole
+    // frames.
+    WORD m_wBlockAlign = 0;
 };

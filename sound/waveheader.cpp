@@ -1,36 +1,23 @@
 #include "waveheader.h"
 
-namespace {
-
-WORD ReadWord(const std::array<BYTE, WaveHeader::kSize>& bytes, std::size_t offset)
-{
-    return static_cast<WORD>(bytes[offset] | bytes[offset + 1] << 8);
-}
-
-DWORD ReadDword(const std::array<BYTE, WaveHeader::kSize>& bytes, std::size_t offset)
-{
-    return static_cast<DWORD>(ReadWord(bytes, offset)) |
-           static_cast<DWORD>(ReadWord(bytes, offset + 2)) << 16;
-}
-
-} // namespace
+#include "littleendian.h"
 
 WaveHeader WaveHeader::Decode(const std::array<BYTE, kSize>& bytes)
 {
     return {
-        .dwRiffId = ReadDword(bytes, 0),
-        .dwRiffSize = ReadDword(bytes, 4),
-        .dwWaveId = ReadDword(bytes, 8),
-        .dwFmtId = ReadDword(bytes, 12),
-        .dwFmtSize = ReadDword(bytes, 16),
-        .wFormatTag = ReadWord(bytes, 20),
-        .wChannels = ReadWord(bytes, 22),
-        .dwSamplesPerSec = ReadDword(bytes, 24),
-        .dwAvgBytesPerSec = ReadDword(bytes, 28),
-        .wBlockAlign = ReadWord(bytes, 32),
-        .wBitsPerSample = ReadWord(bytes, 34),
-        .dwDataId = ReadDword(bytes, 36),
-        .dwDataSize = ReadDword(bytes, 40),
+        .dwRiffId = LittleEndianDword(bytes.data() + 0),
+        .dwRiffSize = LittleEndianDword(bytes.data() + 4),
+        .dwWaveId = LittleEndianDword(bytes.data() + 8),
+        .dwFmtId = LittleEndianDword(bytes.data() + 12),
+        .dwFmtSize = LittleEndianDword(bytes.data() + 16),
+        .wFormatTag = LittleEndianWord(bytes.data() + 20),
+        .wChannels = LittleEndianWord(bytes.data() + 22),
+        .dwSamplesPerSec = LittleEndianDword(bytes.data() + 24),
+        .dwAvgBytesPerSec = LittleEndianDword(bytes.data() + 28),
+        .wBlockAlign = LittleEndianWord(bytes.data() + 32),
+        .wBitsPerSample = LittleEndianWord(bytes.data() + 34),
+        .dwDataId = LittleEndianDword(bytes.data() + 36),
+        .dwDataSize = LittleEndianDword(bytes.data() + 40),
     };
 }
 

@@ -15,7 +15,7 @@
 #include "figure_table.h"
 #include "options.h"
 #include "paired_trials.h"
-#include "wave_writer.h"
+#include "wavefile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,7 +43,8 @@ try {
     const int rounds = static_cast<int>(options.Number("rounds", 31));
     const PrivateHome home;
     const auto tone = home.File("tone.wav");
-    WriteToneWave(tone, {.channels = 1, .sampleRate = 44100, .frequency = 1000.0, .amplitude = 0.5}, 2 * 44100 * 2);
+    testsupport::WriteToneWave(tone, {.channels = 1, .sampleRate = 44100, .frequency = 1000.0, .amplitude = 0.5},
+                               2 * 44100 * 2);
 
     // Play All at growing window counts shows how its cost grows; the
     // goal is set for 100.

@@ -6,7 +6,7 @@
 // is closed when the job ends.
 #pragma once
 
-#include "com_ref.h"
+#include "dsound_ref.h"
 
 #include <functional>
 #include <string>

@@ -9,7 +9,7 @@
 
 #include "clocks.h"
 #include "paired_trials.h"
-#include "wave_writer.h"
+#include "wavefile.h"
 
 #include <stdexcept>
 
@@ -48,8 +48,9 @@ void OpenWindows(InProcessProgram& program, const PrivateHome& home, int windows
 {
     for (int i = static_cast<int>(program.Windows().size()); i < windows; ++i) {
         const auto path = home.File("tone" + std::to_string(i) + ".wav");
-        WriteToneWave(path, {.channels = 1, .sampleRate = 44100, .frequency = 200.0 + 10.0 * i, .amplitude = 0.01},
-                      2 * 44100 * 2);
+        testsupport::WriteToneWave(
+            path, {.channels = 1, .sampleRate = 44100, .frequency = 200.0 + 10.0 * i, .amplitude = 0.01},
+            2 * 44100 * 2);
         if (!program.Open(path.string()))
             throw std::runtime_error("cannot open " + path.string());
     }

@@ -4,7 +4,7 @@
 // user's own.
 #pragma once
 
-#include "scratch_directory.h"
+#include "temporary_directory.h"
 
 #include <filesystem>
 #include <string>
@@ -20,7 +20,7 @@ public:
     std::filesystem::path File(const std::string& name) const { return m_folder.Path() / name; }
 
 private:
-    ScratchDirectory m_folder;
+    testsupport::TemporaryDirectory m_folder;
 };
 
 } // namespace bench

@@ -10,9 +10,9 @@
 #include "figure_table.h"
 #include "options.h"
 #include "paired_trials.h"
-#include "scratch_directory.h"
+#include "temporary_directory.h"
 #include "self_run.h"
-#include "wave_writer.h"
+#include "wavefile.h"
 
 #include "sound_server.h"
 
@@ -51,10 +51,17 @@ struct EngineConfig {
             text += ", frequency " + std::to_string(frequency);
         return text;
     }
+    // The sound layer brings low-latency defaults of its own for keys no
+    // file sets: OpenAL Soft's own (1024-frame periods, three of them) are
+    // named explicitly.
     std::string FileText() const
     {
         std::ostringstream text;
         text << "[general]\n";
+        if (IsDefault()) {
+            text << "period_size = 1024\nperiods = 3\n";
+            return text.str();
+        }
         if (frequency)
             text << "frequency = " << frequency << '\n';
         text << "period_size = " << periodFrames << "\nperiods = " << periods << '\n';
@@ -111,10 +118,10 @@ int RunBenchmark(const Options& options)
     const int processes = static_cast<int>(options.Number("processes", 3));
     const std::string loopSeconds = options.Text("loop-seconds", "5");
 
-    ScratchDirectory scratch("corvale-bench-latency");
+    testsupport::TemporaryDirectory scratch("corvale-bench-latency");
     const std::filesystem::path tone = scratch.Path() / "tone.wav";
-    WriteToneWave(tone, {.channels = 1, .sampleRate = kToneRate, .frequency = 1000.0, .amplitude = 0.5},
-                  static_cast<std::uint32_t>(kToneSeconds * kToneRate) * 2);
+    testsupport::WriteToneWave(tone, {.channels = 1, .sampleRate = kToneRate, .frequency = 1000.0, .amplitude = 0.5},
+                               static_cast<std::uint32_t>(kToneSeconds * kToneRate) * 2);
 
     const e2e::SoundServer sound("corvale_bench");
     ApplyToThisProcess(sound.ClientEnvironment());
@@ -122,13 +129,9 @@ int RunBenchmark(const Options& options)
     FigureTable table("Latency: Play to first sample at the PulseAudio null sink");
     std::optional<double> defaultMedian;
     for (const EngineConfig& config : configs) {
-        if (config.IsDefault()) {
-            unsetenv("ALSOFT_CONF");
-        } else {
-            const std::filesystem::path file = scratch.Path() / ("alsoft-" + std::to_string(&config - configs.data()) + ".conf");
-            std::ofstream(file) << config.FileText();
-            setenv("ALSOFT_CONF", file.c_str(), 1);
-        }
+        const std::filesystem::path file = scratch.Path() / ("alsoft-" + std::to_string(&config - configs.data()) + ".conf");
+        std::ofstream(file) << config.FileText();
+        setenv("ALSOFT_CONF", file.c_str(), 1);
         std::vector<double> latencies;
         int dropouts = 0;
         double watched = 0.0;

@@ -1,13 +1,14 @@
-// The scene played through the program's sound layer: an offline device,
-// one secondary buffer with 3D control per voice (as documents make them),
-// filled through Lock/Unlock, placed and set moving through its 3D
+// The scene played through the program's sound layer: the shared offline
+// device, one secondary buffer with 3D control per voice (as documents make
+// them), filled through Lock/Unlock, placed and set moving through its 3D
 // interface, and started looping.
 #pragma once
 
 #include "offline_mixer.h"
 #include "voice_scene.h"
 
-#include "com_ref.h"
+#include "offline_device.h"
+#include "dsound_ref.h"
 
 #include <vector>
 
@@ -18,10 +19,11 @@ public:
     explicit LayerMixer(const std::vector<SceneVoice>& scene);
 
     void Render(std::int16_t* out, std::size_t frames) override;
-    int Sources() const override { return 2 * static_cast<int>(m_buffers.size()); }
+    // One engine source per mono buffer.
+    int Sources() const override { return static_cast<int>(m_buffers.size()); }
 
 private:
-    ComRef<IDirectSound> m_device;
+    testsupport::OfflineDevice m_device;
     std::vector<ComRef<IDirectSoundBuffer>> m_buffers;
     std::vector<ComRef<IDirectSound3DBuffer>> m_3DBuffers;
 };

@@ -4,13 +4,14 @@
 
 #include <AL/alext.h>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace bench {
 
 namespace {
 
-constexpr ALCint kMonoSources = 2048;
+constexpr ALCint kMonoSources = 1 << 20;
 // DirectSound's speed of sound in its distance units per second.
 constexpr float kSpeedOfSound = 360.0f;
 
@@ -74,25 +75,24 @@ OpenAlMixer::OpenAlMixer(const std::vector<SceneVoice>& scene, Voicing voicing)
 
 void OpenAlMixer::AddLayerLikeVoices(const SceneVoice& voice, ALuint buffer)
 {
-    // The layer's own arithmetic gives each side's gain and the pitch.
+    // The layer's own arithmetic gives each side's gain and the pitch, and
+    // where one source must stand to get them from the engine's panning.
     const dsound::SpatialMix mix = dsound::Spatialize(voice.position, voice.velocity);
-    ALuint pair[2] = {};
-    alGenSources(2, pair);
+    const dsound::SourcePan pan = dsound::PanForGains(mix.gains);
+    ALuint source = 0;
+    alGenSources(1, &source);
     CheckAl("sources");
-    const float sides[2] = {-1.0f, 1.0f};
-    const float gains[2] = {mix.gains.left, mix.gains.right};
-    for (int i = 0; i < 2; ++i) {
-        alSourcei(pair[i], AL_SOURCE_RELATIVE, AL_TRUE);
-        alSource3f(pair[i], AL_POSITION, sides[i], 0.0f, 0.0f);
-        alSourcei(pair[i], AL_SOURCE_SPATIALIZE_SOFT, AL_TRUE);
-        alSourcef(pair[i], AL_ROLLOFF_FACTOR, 0.0f);
-        alSourcei(pair[i], AL_BUFFER, static_cast<ALint>(buffer));
-        alSourcef(pair[i], AL_GAIN, gains[i]);
-        alSourcef(pair[i], AL_PITCH, mix.pitch);
-        alSourcei(pair[i], AL_LOOPING, AL_TRUE);
-        m_sources.push_back(pair[i]);
-    }
-    alSourcePlayv(2, pair);
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(source, AL_POSITION, std::sin(pan.azimuth), 0.0f, -std::cos(pan.azimuth));
+    alSourcei(source, AL_SOURCE_SPATIALIZE_SOFT, AL_TRUE);
+    alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
+    alSourcef(source, AL_MAX_GAIN, 4.0f);
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcef(source, AL_GAIN, pan.gain);
+    alSourcef(source, AL_PITCH, mix.pitch);
+    alSourcei(source, AL_LOOPING, AL_TRUE);
+    m_sources.push_back(source);
+    alSourcePlay(source);
     CheckAl("source setup");
 }
 

@@ -1,13 +1,14 @@
 // The baseline: the same scene mixed straight through OpenAL Soft, on a
 // loopback device of its own opened with the same context attributes as the
-// program's sound layer (HRTF off, room for 2048 mono sources, 48 kHz
+// program's sound layer (HRTF off, as many mono sources as it asks for, 48 kHz
 // 16-bit stereo) and the engine's default resampler, as the layer uses it.
 //
 // Two ways to voice each sound:
-//  - AsTheLayerDoes: two sources per sound, placed hard left and hard right
-//    of the listener's head with distance attenuation and OpenAL's Doppler
-//    off, each given the channel gain and the Doppler pitch the layer
-//    computes. The same engine work as the layer, minus the layer.
+//  - AsTheLayerDoes: one source per (mono) sound, placed beside the
+//    listener's head where the engine's panning gives the channel gains the
+//    layer computes, with distance attenuation and OpenAL's Doppler off and
+//    the layer's Doppler pitch. The same engine work as the layer, minus the
+//    layer.
 //  - OneSpatialSource: one source per sound at its 3D position with its
 //    velocity, OpenAL's own distance model and Doppler. What the mix would
 //    cost if the engine did the 3D work itself with one source per sound.

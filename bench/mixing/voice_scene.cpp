@@ -1,6 +1,6 @@
 #include "voice_scene.h"
 
-#include "wave_writer.h"
+#include "wavefile.h"
 
 #include <random>
 
@@ -38,7 +38,7 @@ std::vector<SceneVoice> MakeScene(int count)
     constexpr double kAmplitude = 0.02;
     std::vector<SceneVoice> scene(static_cast<std::size_t>(count));
     for (SceneVoice& voice : scene) {
-        voice.samples = MonoTone16(frequency(random), kVoiceRate, kVoiceRate, kAmplitude);
+        voice.samples = testsupport::SineSamples16(frequency(random), 1.0, kVoiceRate, 1, kAmplitude);
         voice.position = Vector(random);
         voice.velocity = Vector(random);
     }

@@ -10,9 +10,12 @@
 #include "figure_table.h"
 #include "options.h"
 #include "paired_trials.h"
-#include "scratch_directory.h"
+#include "temporary_directory.h"
 #include "self_run.h"
-#include "wave_writer.h"
+#include "wavefile.h"
+
+#include "pcm_tone.h"
+#include "wavefile.h"
 
 #include <fcntl.h>
 #include <sys/statvfs.h>
@@ -82,6 +85,67 @@ OpeningCost Trial(const std::string& way, const std::filesystem::path& file)
     return ParseCost(RunSelf({"--trial=" + way, "--file=" + file.string()}));
 }
 
+// A 22 KB file whose header claims `claimed` bytes: against read() of the
+// same file, and against the sound buffer made from the same samples under
+// an honest header.
+struct LyingCase {
+    const char* name;
+    testsupport::PcmFormat format;
+    std::uint32_t claimed;
+};
+
+constexpr std::size_t kLyingFileBytes = 22 * 1024;
+constexpr double kLyingMemoryGoalMiB = 64;
+constexpr int kLyingRounds = 9;
+
+void WriteClaiming(const std::filesystem::path& file, const LyingCase& c, std::uint32_t declared)
+{
+    const std::size_t frames = (kLyingFileBytes - 44) / c.format.BlockAlign();
+    const std::vector<std::uint8_t> samples =
+        testsupport::ToneSamples(c.format, static_cast<double>(frames) / c.format.sampleRate, {440});
+    std::vector<std::uint8_t> bytes = testsupport::CanonicalHeader(
+        {.channels = c.format.channels, .sampleRate = c.format.sampleRate, .blockAlign = c.format.BlockAlign(),
+         .bitsPerSample = c.format.bitsPerSample},
+        declared == 0 ? static_cast<std::uint32_t>(samples.size()) : declared);
+    bytes.insert(bytes.end(), samples.begin(), samples.end());
+    testsupport::WriteFile(file, bytes);
+}
+
+void AddLyingCase(FigureTable& table, const LyingCase& c, const std::filesystem::path& folder)
+{
+    const std::filesystem::path lying = folder / "lying.wav";
+    const std::filesystem::path honest = folder / "honest.wav";
+    WriteClaiming(lying, c, c.claimed);
+    WriteClaiming(honest, c, 0);
+    std::vector<OpeningCost> claimed;
+    std::vector<OpeningCost> held;
+    std::vector<OpeningCost> plain;
+    RunRounds(kLyingRounds, {
+        [&] { claimed.push_back(Trial("sound-buffer", lying)); return 0.0; },
+        [&] { held.push_back(Trial("sound-buffer", honest)); return 0.0; },
+        [&] { plain.push_back(Trial("plain-read", lying)); return 0.0; },
+    });
+    const double seconds = Median(Each(claimed, &OpeningCost::seconds));
+    const double heldSeconds = Median(Each(held, &OpeningCost::seconds));
+    const double ratio = seconds / heldSeconds;
+    const double peakMiB = Median(Each(claimed, &OpeningCost::peakGrowth)) / kMiB;
+    table.Add({.name = std::string(c.name) + ": time",
+               .measured = Quantity(seconds * 1e3, "ms"),
+               .baseline = "same samples, honest header: " + Quantity(heldSeconds * 1e3, "ms") +
+                           " (read(): " + Quantity(Median(Each(plain, &OpeningCost::seconds)) * 1e3, "ms") + ")",
+               .ratio = ratio,
+               .goalValue = ratio,
+               .goal = Goal::AtMost(kTimeGoal)});
+    table.Add({.name = std::string(c.name) + ": peak resident growth",
+               .measured = Bytes(Median(Each(claimed, &OpeningCost::peakGrowth))),
+               .baseline = "claimed " + Bytes(c.claimed) + ", held " + Bytes(kLyingFileBytes),
+               .ratio = std::nullopt,
+               .goalValue = peakMiB,
+               .goal = Goal::AtMost(kLyingMemoryGoalMiB)});
+    std::filesystem::remove(lying);
+    std::filesystem::remove(honest);
+}
+
 void AddCase(FigureTable& table, const Case& c, const std::filesystem::path& file)
 {
     std::vector<OpeningCost> sound;
@@ -139,7 +203,7 @@ int RunBenchmark(const Options& options)
                 cases.push_back({bytes, channels, rounds});
 
     FigureTable table("Opening: CSoundBuffer on a wave file in the page cache, vs read() into memory");
-    ScratchDirectory scratch("corvale-bench-open", parent);
+    testsupport::TemporaryDirectory scratch("corvale-bench-open", parent);
     for (const Case& c : cases) {
         // Room for this file and a margin; files are removed as soon as
         // their case is measured.
@@ -150,8 +214,8 @@ int RunBenchmark(const Options& options)
             continue;
         }
         const std::filesystem::path file = scratch.Path() / "sound.wav";
-        WriteToneWave(file, {.channels = c.channels, .sampleRate = 44100, .frequency = 440.0, .amplitude = 0.25},
-                      c.bytes);
+        testsupport::WriteToneWave(
+            file, {.channels = c.channels, .sampleRate = 44100, .frequency = 440.0, .amplitude = 0.25}, c.bytes);
         SettleInPageCache(file);
         try {
             AddCase(table, c, file);
@@ -160,6 +224,12 @@ int RunBenchmark(const Options& options)
         }
         std::filesystem::remove(file);
     }
+    for (const LyingCase& c : {LyingCase{"22 KB claiming 4 GiB of 8-bit stereo", {2, 22050, 8}, 0xFFFFFFE0},
+                               LyingCase{"22 KB claiming 2 GiB of 8-bit mono", {1, 22050, 8}, 0x7FFFFFF0},
+                               LyingCase{"22 KB claiming 4 GiB of 16-bit stereo", {2, 22050, 16}, 0xFFFFFFE0}})
+        AddLyingCase(table, c, scratch.Path());
+    table.Note("claiming files: medians of 9 rounds, the three opens alternating; the time goal is against the same "
+               "samples under an honest header");
     table.Note("files: 16-bit PCM at 44.1 kHz; each measurement in a fresh process, the two ways alternating; "
                "medians of 9, 5 and 3 rounds for 1 MiB, 64 MiB and 1 GiB");
     table.Note("resident growth: VmHWM (reset before the open) and VmRSS after it, above VmRSS before it");

@@ -3,10 +3,11 @@
 #include "sound/soundbuffer.h"
 
 #include "clocks.h"
-#include "com_ref.h"
+#include "dsound_ref.h"
 #include "resident_memory.h"
 
 #include "dsound_offline.h"
+#include "messagebox.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,6 +22,10 @@
 namespace bench {
 
 namespace {
+
+using testsupport::PeakResidentBytes;
+using testsupport::ResetPeakResident;
+using testsupport::ResidentBytes;
 
 // What documents ask for: 3D, frequency, pan and volume control.
 constexpr DWORD kDocumentFlags = DSBCAPS_CTRL3D | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
@@ -44,13 +49,24 @@ OpeningCost Finish(const Mark& start, double endSeconds)
     return {endSeconds - start.seconds, PeakResidentBytes() - start.resident, ResidentBytes() - start.resident};
 }
 
-// The first bytes of the loaded buffer must be the file's first samples:
-// what was timed really loaded the sound.
-void CheckLoaded(CSoundBuffer& sound, const std::filesystem::path& file)
+// The data size the canonical header declares.
+std::uint64_t DeclaredBytes(std::ifstream& in)
 {
-    if (!sound.m_pBuffer || !sound.m_p3DBuffer)
-        throw std::runtime_error("the sound buffer refused " + file.string());
+    unsigned char size[4] = {};
+    in.seekg(kDataOffset - 4);
+    in.read(reinterpret_cast<char*>(size), sizeof size);
+    return size[0] | size[1] << 8 | size[2] << 16 | std::uint64_t{size[3]} << 24;
+}
+
+// The first bytes of the loaded buffer must be the file's first samples:
+// what was timed really loaded the sound. A file that holds less than its
+// header declares keeps its buffer without a 3D interface, after one message.
+void CheckLoaded(CSoundBuffer& sound, const std::filesystem::path& file, std::size_t messages)
+{
     std::ifstream in(file, std::ios::binary);
+    const bool complete = DeclaredBytes(in) + kDataOffset <= std::filesystem::file_size(file);
+    if (!sound.m_pBuffer || (sound.m_p3DBuffer != nullptr) != complete || messages != (complete ? 0 : 1))
+        throw std::runtime_error("the sound buffer did not load " + file.string() + " as it should");
     in.seekg(kDataOffset);
     std::vector<char> expected(kCheckedBytes);
     in.read(expected.data(), kCheckedBytes);
@@ -75,10 +91,16 @@ OpeningCost OpenAsSoundBuffer(const std::filesystem::path& file)
         throw std::runtime_error("no offline sound device");
     const ComRef<IDirectSound> device(made);
 
+    std::size_t messages = 0;
+    const afx::MessageBoxHandler previous = afx::SetMessageBoxHandler([&messages](const std::string&, UINT) {
+        ++messages;
+        return IDOK;
+    });
     const Mark start = Start();
     auto sound = std::make_unique<CSoundBuffer>(file.c_str(), device.get(), kDocumentFlags);
     const OpeningCost cost = Finish(start, WallSeconds());
-    CheckLoaded(*sound, file);
+    afx::SetMessageBoxHandler(previous);
+    CheckLoaded(*sound, file, messages);
     return cost;
 }
 

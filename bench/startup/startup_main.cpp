@@ -8,7 +8,8 @@
 // has never seen (everything it writes at start-up is new), and the empty
 // window. Every start gets a fresh runtime folder; the time runs from just
 // before the fork to the X server's notice that a top-level window of the
-// process was mapped, and the process is then stopped.
+// process was mapped, and the process is then stopped. Runtime folders are
+// on a tmpfs, as a session's is.
 #include "process_cpu.h"
 #include "window_map_watch.h"
 
@@ -16,7 +17,7 @@
 #include "figure_table.h"
 #include "options.h"
 #include "paired_trials.h"
-#include "scratch_directory.h"
+#include "temporary_directory.h"
 
 #include "child_process.h"
 #include "sound_server.h"
@@ -35,7 +36,11 @@ namespace {
 
 using namespace bench;
 
-constexpr double kGoal = 1.5;
+// A returning user's start within 1.5 times the empty window's, a first
+// start (which writes the desktop registration, after the window shows)
+// within twice.
+constexpr double kReturningGoal = 1.5;
+constexpr double kFirstStartGoal = 2.0;
 constexpr double kWindowTimeout = 20.0;
 
 // A home, configuration and data folder for the started programs.
@@ -55,11 +60,22 @@ public:
     }
 
 private:
-    ScratchDirectory m_home;
+    testsupport::TemporaryDirectory m_home;
 };
+
+// A session's runtime folder is a tmpfs (/run/user/UID): the starts get
+// theirs on one too, so that the lock and socket files there cost what they
+// cost on a desktop and not a disk's sync.
+std::filesystem::path RuntimeParent()
+{
+    std::error_code error;
+    return std::filesystem::is_directory("/dev/shm", error) ? std::filesystem::path("/dev/shm")
+                                                              : std::filesystem::temp_directory_path();
+}
 
 struct Start {
     std::filesystem::path program;
+    std::vector<std::string> arguments;
     const Profile* keptProfile = nullptr; // null: a new profile for every start
     e2e::Environment extra;               // set for this start on top of the rest
 };
@@ -92,11 +108,12 @@ public:
     {
         const std::unique_ptr<Profile> newProfile = start.keptProfile ? nullptr : std::make_unique<Profile>();
         const Profile& profile = start.keptProfile ? *start.keptProfile : *newProfile;
-        ScratchDirectory runtime("corvale-bench-runtime");
+        testsupport::TemporaryDirectory runtime("corvale-bench-runtime", RuntimeParent());
         chmod(runtime.Path().c_str(), 0700);
 
         e2e::ChildOptions options;
         options.args = {start.program.string()};
+        options.args.insert(options.args.end(), start.arguments.begin(), start.arguments.end());
         options.environment = m_display.ClientEnvironment()
                                   .Merged(m_sound.ClientEnvironment())
                                   .Merged(profile.Environment())
@@ -139,10 +156,11 @@ try {
     const e2e::SoundServer sound("corvale_bench");
     const Starter starter(display, sound);
     const Profile returningUser;
-    const Start returning{CORVALE_BENCH_PROGRAM, &returningUser, {}};
-    const Start firstEver{CORVALE_BENCH_PROGRAM, nullptr, {}};
-    const Start empty{CORVALE_BENCH_EMPTY_WINDOW, nullptr, {}};
-    const Start tried{CORVALE_BENCH_PROGRAM, &returningUser, ParseEnvironment(tryEnvironment)};
+    const Start returning{CORVALE_BENCH_PROGRAM, {}, &returningUser, {}};
+    const Start firstEver{CORVALE_BENCH_PROGRAM, {}, nullptr, {}};
+    const Start empty{CORVALE_BENCH_EMPTY_WINDOW, {}, nullptr, {}};
+    const Start furnished{CORVALE_BENCH_EMPTY_WINDOW, {"--furnished"}, nullptr, {}};
+    const Start tried{CORVALE_BENCH_PROGRAM, {}, &returningUser, ParseEnvironment(tryEnvironment)};
 
     // Untimed: libraries and fonts come into the page cache, and the
     // returning user's profile gets what a first start writes.
@@ -152,6 +170,7 @@ try {
     Series returningSeries;
     Series firstSeries;
     Series emptySeries;
+    Series furnishedSeries;
     Series triedSeries;
     auto timed = [&](const Start& start, Series& series) {
         const StartCost cost = starter.Run(start);
@@ -161,32 +180,43 @@ try {
     };
     std::vector<std::function<double()>> jobs = {[&] { return timed(returning, returningSeries); },
                                                  [&] { return timed(firstEver, firstSeries); },
-                                                 [&] { return timed(empty, emptySeries); }};
+                                                 [&] { return timed(empty, emptySeries); },
+                                                 [&] { return timed(furnished, furnishedSeries); }};
     if (!tryEnvironment.empty())
         jobs.push_back([&] { return timed(tried, triedSeries); });
     RunRounds(rounds, jobs);
 
     FigureTable table("Start-up: process start to main window shown (Xvfb, no window manager)");
     const std::string baseline = "empty QMainWindow: " + Quantity(Median(emptySeries.seconds) * 1e3, "ms");
-    auto add = [&](const std::string& name, const Series& series) {
+    auto add = [&](const std::string& name, const Series& series, double goal) {
         const double ratio = MedianRatio(series.seconds, emptySeries.seconds);
         table.Add({.name = name,
                    .measured = Quantity(Median(series.seconds) * 1e3, "ms"),
                    .baseline = baseline,
                    .ratio = ratio,
                    .goalValue = ratio,
-                   .goal = Goal::AtMost(kGoal)});
+                   .goal = Goal::AtMost(goal)});
     };
-    add("\"" + title + "\" shown, returning user", returningSeries);
-    add("\"" + title + "\" shown, first start on a new profile", firstSeries);
+    add("\"" + title + "\" shown, returning user", returningSeries, kReturningGoal);
+    add("\"" + title + "\" shown, first start on a new profile", firstSeries, kFirstStartGoal);
     if (!tryEnvironment.empty())
-        add("\"" + title + "\" shown, returning user, with " + tryEnvironment, triedSeries);
+        add("\"" + title + "\" shown, returning user, with " + tryEnvironment, triedSeries, kReturningGoal);
+    const std::string furnishedBaseline =
+        "QMainWindow with a menu and a status bar: " + Quantity(Median(furnishedSeries.seconds) * 1e3, "ms");
+    for (const auto& [name, series] : {std::pair{"returning user", &returningSeries},
+                                       std::pair{"first start", &firstSeries}})
+        table.Add({.name = "\"" + title + "\" shown, " + std::string(name) + ", against a furnished window",
+                   .measured = Quantity(Median(series->seconds) * 1e3, "ms"),
+                   .baseline = furnishedBaseline,
+                   .ratio = MedianRatio(series->seconds, furnishedSeries.seconds),
+                   .goalValue = std::nullopt,
+                   .goal = std::nullopt});
     table.Note("CPU time used by the window's appearance (all threads): returning " +
                Quantity(Median(returningSeries.cpu) * 1e3, "ms") + ", new profile " +
                Quantity(Median(firstSeries.cpu) * 1e3, "ms") + ", empty window " +
                Quantity(Median(emptySeries.cpu) * 1e3, "ms") + " (kernel ticks of 10 ms)");
     table.Note("from just before fork to the X server's MapNotify for the process's top-level window; median of " +
-               std::to_string(rounds) + " rounds, the three starts rotating");
+               std::to_string(rounds) + " rounds, the four starts rotating");
     table.Note("the program opens its default sound device on a private PulseAudio server with a null sink");
     PrintReport(table, std::cout);
     return 0;

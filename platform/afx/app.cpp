@@ -6,6 +6,7 @@
 #include "docmanager.h"
 #include "doctemplate.h"
 #include "filedialog.h"
+#include "fontwarmup.h"
 #include "frame.h"
 #include "instancechannel.h"
 #include "recentfilelist.h"
@@ -14,7 +15,6 @@
 #include "sessionend.h"
 #include "singleinstanceserver.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -39,10 +39,11 @@ CWinApp* AfxGetApp()
 
 const AFX_MSGMAP* CWinApp::GetThisMessageMap()
 {
+    using Map = afx::MessageMapOf<CWinApp>;
     static constexpr AFX_MSGMAP_ENTRY entries[] = {
-        afx::Command<&CWinApp::OnAppExit>(afx::ID_APP_EXIT),
-        afx::CommandRange<&CWinApp::OnOpenRecentFile>(afx::ID_FILE_MRU_FILE1, afx::ID_FILE_MRU_FILE16),
-        afx::UpdateCommandUI<&CWinApp::OnUpdateRecentFileMenu>(afx::ID_FILE_MRU_FILE1),
+        Map::Command<&CWinApp::OnAppExit>(afx::ID_APP_EXIT),
+        Map::CommandRange<&CWinApp::OnOpenRecentFile>(afx::ID_FILE_MRU_FILE1, afx::ID_FILE_MRU_FILE16),
+        Map::UpdateCommandUI<&CWinApp::OnUpdateRecentFileMenu>(afx::ID_FILE_MRU_FILE1),
     };
     static constexpr AFX_MSGMAP map{&CCmdTarget::GetThisMessageMap, entries};
     return &map;
@@ -271,6 +272,7 @@ int AfxWinMain(int argc, char** argv)
         return EXIT_SUCCESS;
     }
 
+    const afx::CFontWarmUp fontWarmUp;
     // Tests make their own Qt application first; a program gets one here.
     std::unique_ptr<QApplication> application;
     if (!QCoreApplication::instance())
@@ -288,13 +290,10 @@ int AfxWinMain(int argc, char** argv)
         // start to take.
         app->m_pJoinedChannel.reset();
         app->PostOwnShellRequest();
-        const QMetaObject::Connection idle = QObject::connect(
-            QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [app] { app->OnIdle(0); });
         if (afx::IsSessionEnding())
             app->OnSessionEnd();
         else
             app->m_nExitCode = QApplication::exec();
-        QObject::disconnect(idle);
         // Later starts find the channel free while the documents close.
         if (app->m_pShellServer)
             app->m_pShellServer->Close();

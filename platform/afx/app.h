@@ -53,7 +53,8 @@ public:
 
     virtual BOOL InitInstance();
     virtual int ExitInstance();
-    // Runs while the message loop is idle: updates the main window's bars.
+    // Updates the main window's bars; the frame has it run after the events
+    // that change them (CFrameWnd::DelayUpdateCmdUI).
     virtual BOOL OnIdle(LONG lCount);
 
     // The profile: HKEY_CURRENT_USER\Software\<key>\<title> on Windows,

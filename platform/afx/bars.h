@@ -12,8 +12,9 @@
 // while their command is enabled (the frame enables the key-lock ones while
 // that lock is on).
 //
-// Both update their buttons and panes when the program is idle, through the
-// frame's command route.
+// Both update their buttons and panes through the frame's command route
+// whenever the frame asks (CFrameWnd::DelayUpdateCmdUI); the status bar
+// asks when a lock key goes on or off.
 #pragma once
 
 #include "rect.h"

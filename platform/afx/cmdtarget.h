@@ -8,11 +8,16 @@
 // chain; windows extend it to route on to their view, document and the
 // application, as the document/view framework does.
 //
-//     const AFX_MSGMAP* CMainFrame::GetMessageMap() const
+// A map's entries are made by afx::MessageMapOf<Owner>, the class whose map
+// it is: each handler must be a member of Owner or of one of its bases, so a
+// handler of another class does not compile.
+//
+//     const AFX_MSGMAP* CMainFrame::GetThisMessageMap()
 //     {
+//         using Map = afx::MessageMapOf<CMainFrame>;
 //         static constexpr AFX_MSGMAP_ENTRY entries[] = {
-//             afx::Command<&CMainFrame::OnPlayAll>(ID_SOUND_PLAYALL),
-//             afx::Notify<&CCorvaleView::OnReleasedCapturePan>(IDC_PAN, NM_RELEASEDCAPTURE),
+//             Map::Command<&CMainFrame::OnPlayAll>(ID_SOUND_PLAYALL),
+//             Map::Command<&CMainFrame::OnStopAll>(ID_SOUND_STOPALL),
 //         };
 //         static constexpr AFX_MSGMAP map{&CMDIFrameWnd::GetThisMessageMap, entries};
 //         return &map;
@@ -21,6 +26,7 @@
 
 #include "object.h"
 
+#include <concepts>
 #include <span>
 
 class CCmdTarget;
@@ -114,56 +120,65 @@ struct MemberOf<R (T::*)(A...)> {
     using Class = T;
 };
 
-// ON_COMMAND / ON_BN_CLICKED: void OnX()
-template <auto Handler>
-constexpr AFX_MSGMAP_ENTRY Command(UINT id)
-{
-    using T = typename MemberOf<decltype(Handler)>::Class;
-    return {AfxMsgKind::Command, id, id, 0,
-            [](CCmdTarget& target, UINT, void*) { (static_cast<T&>(target).*Handler)(); }};
-}
+// Handler is a member function of Owner or of a base of Owner: what a
+// dispatch on an Owner may call.
+template <auto Handler, class Owner>
+concept HandlerOf = std::derived_from<Owner, typename MemberOf<decltype(Handler)>::Class>;
 
-// ON_UPDATE_COMMAND_UI: void OnUpdateX(CCmdUI*)
-template <auto Handler>
-constexpr AFX_MSGMAP_ENTRY UpdateCommandUI(UINT id)
-{
-    using T = typename MemberOf<decltype(Handler)>::Class;
-    return {AfxMsgKind::UpdateCommandUI, id, id, 0,
-            [](CCmdTarget& target, UINT, void* extra) {
-                (static_cast<T&>(target).*Handler)(static_cast<CCmdUI*>(extra));
-            }};
-}
+// The entries of Owner's message map. The map is consulted only for an
+// object of Owner's class (or a class derived from it), which each thunk
+// calls its handler on.
+template <class Owner>
+    requires std::derived_from<Owner, CCmdTarget>
+struct MessageMapOf {
+    // ON_COMMAND / ON_BN_CLICKED: void OnX()
+    template <auto Handler>
+        requires HandlerOf<Handler, Owner>
+    static constexpr AFX_MSGMAP_ENTRY Command(UINT id)
+    {
+        return {AfxMsgKind::Command, id, id, 0,
+                [](CCmdTarget& target, UINT, void*) { (static_cast<Owner&>(target).*Handler)(); }};
+    }
 
-// ON_COMMAND_RANGE: void OnX(UINT nID) for the ids first..last
-template <auto Handler>
-constexpr AFX_MSGMAP_ENTRY CommandRange(UINT first, UINT last)
-{
-    using T = typename MemberOf<decltype(Handler)>::Class;
-    return {AfxMsgKind::Command, first, last, 0,
-            [](CCmdTarget& target, UINT id, void*) { (static_cast<T&>(target).*Handler)(id); }};
-}
+    // ON_UPDATE_COMMAND_UI: void OnUpdateX(CCmdUI*)
+    template <auto Handler>
+        requires HandlerOf<Handler, Owner>
+    static constexpr AFX_MSGMAP_ENTRY UpdateCommandUI(UINT id)
+    {
+        return UpdateCommandUIRange<Handler>(id, id);
+    }
 
-// ON_UPDATE_COMMAND_UI_RANGE: void OnUpdateX(CCmdUI*) for the ids first..last
-template <auto Handler>
-constexpr AFX_MSGMAP_ENTRY UpdateCommandUIRange(UINT first, UINT last)
-{
-    using T = typename MemberOf<decltype(Handler)>::Class;
-    return {AfxMsgKind::UpdateCommandUI, first, last, 0,
-            [](CCmdTarget& target, UINT, void* extra) {
-                (static_cast<T&>(target).*Handler)(static_cast<CCmdUI*>(extra));
-            }};
-}
+    // ON_COMMAND_RANGE: void OnX(UINT nID) for the ids first..last
+    template <auto Handler>
+        requires HandlerOf<Handler, Owner>
+    static constexpr AFX_MSGMAP_ENTRY CommandRange(UINT first, UINT last)
+    {
+        return {AfxMsgKind::Command, first, last, 0,
+                [](CCmdTarget& target, UINT id, void*) { (static_cast<Owner&>(target).*Handler)(id); }};
+    }
 
-// ON_NOTIFY: void OnX(NMHDR*, LRESULT*)
-template <auto Handler>
-constexpr AFX_MSGMAP_ENTRY Notify(UINT id, UINT code)
-{
-    using T = typename MemberOf<decltype(Handler)>::Class;
-    return {AfxMsgKind::Notify, id, id, code,
-            [](CCmdTarget& target, UINT, void* extra) {
-                auto* notify = static_cast<AFX_NOTIFY*>(extra);
-                (static_cast<T&>(target).*Handler)(notify->pNMHDR, notify->pResult);
-            }};
-}
+    // ON_UPDATE_COMMAND_UI_RANGE: void OnUpdateX(CCmdUI*) for the ids first..last
+    template <auto Handler>
+        requires HandlerOf<Handler, Owner>
+    static constexpr AFX_MSGMAP_ENTRY UpdateCommandUIRange(UINT first, UINT last)
+    {
+        return {AfxMsgKind::UpdateCommandUI, first, last, 0,
+                [](CCmdTarget& target, UINT, void* extra) {
+                    (static_cast<Owner&>(target).*Handler)(static_cast<CCmdUI*>(extra));
+                }};
+    }
+
+    // ON_NOTIFY: void OnX(NMHDR*, LRESULT*)
+    template <auto Handler>
+        requires HandlerOf<Handler, Owner>
+    static constexpr AFX_MSGMAP_ENTRY Notify(UINT id, UINT code)
+    {
+        return {AfxMsgKind::Notify, id, id, code,
+                [](CCmdTarget& target, UINT, void* extra) {
+                    auto* notify = static_cast<AFX_NOTIFY*>(extra);
+                    (static_cast<Owner&>(target).*Handler)(notify->pNMHDR, notify->pResult);
+                }};
+    }
+};
 
 } // namespace afx

@@ -1,10 +1,12 @@
 // The framework's own command, string and window-list ids: the standard
-// commands its classes handle (File, Window, View, Exit, recent files), the
-// application strings it loads, and the ids of the system-menu prompts. A
-// program's resource header names the same values for its menus and tool
-// bars; these live in namespace afx so both can be seen in one file.
+// commands its classes handle (File, Window, View, Exit, recent files,
+// panes), the status bar's indicators, the application strings it loads,
+// and the ids of the system-menu prompts. Each is declared here only; a
+// program's resource header brings the ones its menus, tool bars and
+// strings use into its own scope with using-declarations.
 #pragma once
 
+#include "styles.h"
 #include "wintypes.h"
 
 namespace afx {
@@ -31,14 +33,21 @@ constexpr UINT ID_WINDOW_LAST = 0xE13F;
 constexpr UINT ID_APP_ABOUT = 0xE140;
 constexpr UINT ID_APP_EXIT = 0xE141;
 
-// Key-lock indicators of the status bar.
+// Moving between the panes of a frame.
+constexpr UINT ID_NEXT_PANE = 0xE150;
+constexpr UINT ID_PREV_PANE = 0xE151;
+
+// Indicators of the status bar: the key locks and the editing modes.
+constexpr UINT ID_INDICATOR_EXT = 0xE700;
 constexpr UINT ID_INDICATOR_CAPS = 0xE701;
 constexpr UINT ID_INDICATOR_NUM = 0xE702;
 constexpr UINT ID_INDICATOR_SCRL = 0xE703;
+constexpr UINT ID_INDICATOR_OVR = 0xE704;
+constexpr UINT ID_INDICATOR_REC = 0xE705;
 
 // View menu: the bars' show/hide commands are the bars' window ids.
-constexpr UINT ID_VIEW_TOOLBAR = 0xE800;
-constexpr UINT ID_VIEW_STATUS_BAR = 0xE801;
+constexpr UINT ID_VIEW_TOOLBAR = AFX_IDW_TOOLBAR;
+constexpr UINT ID_VIEW_STATUS_BAR = AFX_IDW_STATUS_BAR;
 
 // Strings.
 constexpr UINT AFX_IDS_APP_TITLE = 0xE000;

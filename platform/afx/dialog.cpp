@@ -49,9 +49,10 @@ CDialog::~CDialog() = default;
 
 const AFX_MSGMAP* CDialog::GetThisMessageMap()
 {
+    using Map = afx::MessageMapOf<CDialog>;
     static constexpr AFX_MSGMAP_ENTRY entries[] = {
-        afx::Command<&CDialog::OnOK>(IDOK),
-        afx::Command<&CDialog::OnCancel>(IDCANCEL),
+        Map::Command<&CDialog::OnOK>(IDOK),
+        Map::Command<&CDialog::OnCancel>(IDCANCEL),
     };
     static constexpr AFX_MSGMAP map{&CWnd::GetThisMessageMap, entries};
     return &map;

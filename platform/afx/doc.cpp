@@ -16,8 +16,9 @@ const CRuntimeClass CDocument::classCDocument = CRuntimeClass::Named("CDocument"
 
 const AFX_MSGMAP* CDocument::GetThisMessageMap()
 {
+    using Map = afx::MessageMapOf<CDocument>;
     static constexpr AFX_MSGMAP_ENTRY entries[] = {
-        afx::Command<&CDocument::OnFileClose>(afx::ID_FILE_CLOSE),
+        Map::Command<&CDocument::OnFileClose>(afx::ID_FILE_CLOSE),
     };
     static constexpr AFX_MSGMAP map{&CCmdTarget::GetThisMessageMap, entries};
     return &map;

@@ -10,18 +10,31 @@
 #include "view.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <filesystem>
 
 const CRuntimeClass CFrameWnd::classCFrameWnd = CRuntimeClass::Named("CFrameWnd", &CWnd::classCWnd);
 
+namespace {
+
+// The application's main window, while there is one.
+CFrameWnd* MainFrame()
+{
+    CWinApp* app = AfxGetApp();
+    return app ? dynamic_cast<CFrameWnd*>(app->m_pMainWnd) : nullptr;
+}
+
+} // namespace
+
 const AFX_MSGMAP* CFrameWnd::GetThisMessageMap()
 {
+    using Map = afx::MessageMapOf<CFrameWnd>;
     static constexpr AFX_MSGMAP_ENTRY entries[] = {
-        afx::CommandRange<&CFrameWnd::OnBarCheck>(afx::ID_VIEW_TOOLBAR, afx::ID_VIEW_STATUS_BAR),
-        afx::UpdateCommandUIRange<&CFrameWnd::OnUpdateControlBarMenu>(afx::ID_VIEW_TOOLBAR, afx::ID_VIEW_STATUS_BAR),
-        afx::UpdateCommandUIRange<&CFrameWnd::OnUpdateKeyIndicator>(afx::ID_INDICATOR_CAPS, afx::ID_INDICATOR_SCRL),
+        Map::CommandRange<&CFrameWnd::OnBarCheck>(afx::ID_VIEW_TOOLBAR, afx::ID_VIEW_STATUS_BAR),
+        Map::UpdateCommandUIRange<&CFrameWnd::OnUpdateControlBarMenu>(afx::ID_VIEW_TOOLBAR, afx::ID_VIEW_STATUS_BAR),
+        Map::UpdateCommandUIRange<&CFrameWnd::OnUpdateKeyIndicator>(afx::ID_INDICATOR_CAPS, afx::ID_INDICATOR_SCRL),
     };
     static constexpr AFX_MSGMAP map{&CWnd::GetThisMessageMap, entries};
     return &map;
@@ -67,6 +80,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     OnUpdateFrameTitle(TRUE);
     if (cs.style & WS_VISIBLE)
         ActivateFrame();
+    DelayUpdateCmdUI();
     return TRUE;
 }
 
@@ -205,7 +219,11 @@ BOOL CFrameWnd::OnCommand(UINT nID)
     OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &state, nullptr);
     if (!state.m_bEnabled)
         return TRUE;
-    return OnCmdMsg(nID, CN_COMMAND, nullptr, nullptr);
+    const BOOL handled = OnCmdMsg(nID, CN_COMMAND, nullptr, nullptr);
+    // The command may have closed this frame, or all of them.
+    if (CFrameWnd* main = MainFrame())
+        main->DelayUpdateCmdUI();
+    return handled;
 }
 
 void CFrameWnd::OnClose()
@@ -255,6 +273,23 @@ void CFrameWnd::OnIdleUpdateCmdUI()
         bar->OnUpdateCmdUI(this, m_bAutoMenuEnable);
 }
 
+// The bars belong to the main window: a document window asks it.
+void CFrameWnd::DelayUpdateCmdUI()
+{
+    if (CFrameWnd* main = MainFrame(); main && main != this) {
+        main->DelayUpdateCmdUI();
+        return;
+    }
+    if (!m_pWidget || m_bIdleUpdatePosted)
+        return;
+    m_bIdleUpdatePosted = true;
+    QTimer::singleShot(0, m_pWidget, [this] {
+        m_bIdleUpdatePosted = false;
+        if (CWinApp* current = AfxGetApp())
+            current->OnIdle(0);
+    });
+}
+
 CControlBar* CFrameWnd::GetControlBar(UINT nID) const
 {
     const auto found = std::find_if(m_listControlBars.begin(), m_listControlBars.end(),
@@ -265,6 +300,7 @@ CControlBar* CFrameWnd::GetControlBar(UINT nID) const
 void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL)
 {
     pBar->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+    DelayUpdateCmdUI();
 }
 
 void CFrameWnd::AddControlBar(CControlBar* pBar)

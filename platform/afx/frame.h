@@ -6,6 +6,8 @@
 // (menus, accelerators, tool buttons) go to the active view first (and so
 // to its document and template), then to the frame's own map, then to the
 // application. With FWS_ADDTOTITLE the caption follows the active document.
+// The bars are updated on the events that can change them, not on every
+// turn of the event loop.
 #pragma once
 
 #include "createstruct.h"
@@ -71,8 +73,13 @@ public:
     virtual void OnClose();
     // Opens dropped files as documents.
     virtual void OnDropFiles(const std::vector<std::string>& paths);
-    // Updates the bars' buttons and panes while the program is idle.
+    // Updates the bars' buttons and panes (what CWinApp::OnIdle runs).
     virtual void OnIdleUpdateCmdUI();
+    // Has the application's OnIdle run at the next turn of the event loop,
+    // once however often it is asked: after a command, a change of the
+    // active window, a bar shown or hidden, a lock key. Nothing else
+    // changes what the bars show.
+    void DelayUpdateCmdUI();
 
     CControlBar* GetControlBar(UINT nID) const;
     void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
@@ -110,4 +117,5 @@ private:
     CView* m_pViewActive = nullptr;
     std::vector<CControlBar*> m_listControlBars;
     bool m_bLoadingFrame = false;
+    bool m_bIdleUpdatePosted = false;
 };

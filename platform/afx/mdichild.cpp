@@ -3,16 +3,19 @@
 
 #include "app.h"
 #include "commandids.h"
+#include "commandmenu.h"
 #include "commandtext.h"
 #include "doc.h"
 #include "framewidgets.h"
+#include "mdiarea.h"
 #include "mdiframe.h"
 #include "resources.h"
 #include "shellregistration.h"
 
 #include <QAction>
-#include <QMdiArea>
 #include <QMenu>
+#include <algorithm>
+#include <functional>
 
 const CRuntimeClass CMDIChildWnd::classCMDIChildWnd = CRuntimeClass::Named("CMDIChildWnd", &CFrameWnd::classCFrameWnd);
 
@@ -34,40 +37,55 @@ Qt::WindowFlags WindowFlagsFor(DWORD style)
     return flags;
 }
 
-// The system menu offers what the style allows, each command with its
-// prompt; Qt's "Stay on Top" has no counterpart here.
-void FitSystemMenu(QMdiSubWindow& subWindow, DWORD style)
+// The system menu of a document window: the commands its style allows,
+// Qt's own actions carrying them out, then Close and Next with the keys the
+// main frame gives them; each with its prompt for the main window's status
+// bar. Qt's actions are found by their texts (the program loads no Qt
+// translations); its "Stay on Top" has no counterpart here.
+void FitSystemMenu(QMdiSubWindow& subWindow, DWORD style, QWidget* mainWindow, const std::function<void()>& onNext)
 {
-    QMenu* menu = subWindow.systemMenu();
-    if (!menu)
+    QMenu* qtMenu = subWindow.systemMenu();
+    if (!qtMenu)
         return;
     struct Command {
-        const char* qtName;
+        const char* qtText;
         UINT prompt;
         bool offered;
+        const char* text; // shown in place of Qt's text, when not null
     };
     const Command commands[] = {
-        {"Restore", afx::AFX_IDS_SCRESTORE, (style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) != 0},
-        {"Move", afx::AFX_IDS_SCMOVE, true},
-        {"Size", afx::AFX_IDS_SCSIZE, (style & WS_THICKFRAME) != 0},
-        {"Minimize", afx::AFX_IDS_SCMINIMIZE, (style & WS_MINIMIZEBOX) != 0},
-        {"Maximize", afx::AFX_IDS_SCMAXIMIZE, (style & WS_MAXIMIZEBOX) != 0},
-        {"Stay on Top", 0, false},
-        {"Close", afx::AFX_IDS_SCCLOSE, true},
+        {"&Restore", afx::AFX_IDS_SCRESTORE, (style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) != 0, nullptr},
+        {"&Move", afx::AFX_IDS_SCMOVE, true, nullptr},
+        {"&Size", afx::AFX_IDS_SCSIZE, (style & WS_THICKFRAME) != 0, nullptr},
+        {"Mi&nimize", afx::AFX_IDS_SCMINIMIZE, (style & WS_MINIMIZEBOX) != 0, nullptr},
+        {"Ma&ximize", afx::AFX_IDS_SCMAXIMIZE, (style & WS_MAXIMIZEBOX) != 0, nullptr},
+        {"&Close", afx::AFX_IDS_SCCLOSE, true, "&Close\tCtrl+F4"},
     };
-    for (QAction* action : menu->actions()) {
-        const QString name = action->objectName();
-        for (const Command& command : commands) {
-            if (name.compare(QLatin1String(command.qtName), Qt::CaseInsensitive) != 0
-                && !action->text().remove('&').startsWith(QLatin1String(command.qtName), Qt::CaseInsensitive))
-                continue;
-            if (!command.offered)
-                menu->removeAction(action);
-            else
-                action->setStatusTip(QString::fromStdString(afx::LoadPrompt(command.prompt)));
-            break;
-        }
+    const auto prompt = [](UINT nID) { return QString::fromStdString(afx::LoadPrompt(nID)); };
+    // Made a child of the window before it takes it, so that it stays a popup.
+    auto* menu = new afx::CommandMenu(QString(), &subWindow, mainWindow);
+    const QList<QAction*> qtActions = qtMenu->actions();
+    for (const Command& command : commands) {
+        const auto found = std::find_if(qtActions.begin(), qtActions.end(), [&command](const QAction* action) {
+            return action->text() == QLatin1String(command.qtText);
+        });
+        if (!command.offered || found == qtActions.end())
+            continue;
+        QAction* action = *found;
+        if (command.prompt == afx::AFX_IDS_SCCLOSE)
+            menu->addSeparator();
+        action->setParent(menu);
+        action->setShortcuts({});
+        if (command.text)
+            action->setText(QLatin1String(command.text));
+        action->setStatusTip(prompt(command.prompt));
+        menu->addAction(action);
     }
+    menu->addSeparator();
+    QAction* next = menu->addAction(QStringLiteral("Nex&t\tCtrl+F6"));
+    next->setStatusTip(prompt(afx::AFX_IDS_SCNEXTWINDOW));
+    QObject::connect(next, &QAction::triggered, menu, onNext);
+    subWindow.setSystemMenu(menu);
 }
 
 // The window icon made from `icon`'s images, one for every window showing
@@ -108,10 +126,11 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pPare
 }
 
 // A new window starts at three quarters of the area's size (of the main
-// window's while that is not yet laid out), where the area places it.
+// window's while that is not yet laid out), cascaded from the last new one
+// unless the create structure places it.
 QWidget* CMDIChildWnd::CreateFrameWidget(const CREATESTRUCT& cs, CWnd*)
 {
-    QMdiArea* area = m_pMDIFrame->GetMDIArea();
+    afx::MdiArea* area = m_pMDIFrame->GetMDIArea();
     if (!area)
         return nullptr;
     auto* subWindow = new afx::ChildFrameWidget(WindowFlagsFor(cs.style));
@@ -120,7 +139,7 @@ QWidget* CMDIChildWnd::CreateFrameWidget(const CREATESTRUCT& cs, CWnd*)
         subWindow->setWindowIcon(SharedWindowIcon(*icon));
     area->addSubWindow(subWindow, WindowFlagsFor(cs.style));
     subWindow->hide();
-    FitSystemMenu(*subWindow, cs.style);
+    FitSystemMenu(*subWindow, cs.style, m_pMDIFrame->GetWidget(), [frame = m_pMDIFrame] { frame->MDINext(); });
 
     QSize size(cs.cx, cs.cy);
     if (cs.cx == CW_USEDEFAULT || cs.cy == CW_USEDEFAULT) {
@@ -133,6 +152,8 @@ QWidget* CMDIChildWnd::CreateFrameWidget(const CREATESTRUCT& cs, CWnd*)
         subWindow->setFixedSize(size);
     if (cs.x != CW_USEDEFAULT && cs.y != CW_USEDEFAULT)
         subWindow->move(cs.x, cs.y);
+    else
+        area->PlaceNewWindow(*subWindow, size);
     return subWindow;
 }
 
@@ -162,10 +183,12 @@ void CMDIChildWnd::MDIActivate()
         m_pMDIFrame->MDIActivate(this);
 }
 
-// The main frame follows: another window becomes active, or none.
+// The window below this one becomes active, and the main frame follows.
 BOOL CMDIChildWnd::DestroyWindow()
 {
     CMDIFrameWnd* frame = m_pMDIFrame;
+    if (afx::MdiArea* area = frame ? frame->GetMDIArea() : nullptr)
+        area->HandOverActivation(qobject_cast<QMdiSubWindow*>(m_pWidget));
     const BOOL destroyed = CFrameWnd::DestroyWindow();
     if (frame)
         frame->OnUpdateFrameMenu();

@@ -7,6 +7,7 @@
 #include "doc.h"
 #include "doctemplate.h"
 #include "framewidgets.h"
+#include "mdiarea.h"
 #include "mdichild.h"
 #include "menubuilder.h"
 #include "resources.h"
@@ -14,14 +15,13 @@
 
 #include <QAction>
 #include <QGuiApplication>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QSignalBlocker>
-#include <QTimer>
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 const CRuntimeClass CMDIFrameWnd::classCMDIFrameWnd = CRuntimeClass::Named("CMDIFrameWnd", &CFrameWnd::classCFrameWnd);
 
@@ -47,120 +47,13 @@ bool IsWindowPopup(const QMenu& menu)
 
 } // namespace
 
-// ---- MDI client ------------------------------------------------------------
-
-BOOL CMDIClient::Create(CFrameWnd* pFrame)
-{
-    auto* window = qobject_cast<QMainWindow*>(pFrame->GetWidget());
-    if (!window)
-        return FALSE;
-    auto* area = new QMdiArea(window);
-    // The order WM_MDINEXT walks: the one order that Qt's deferred
-    // activations leave as it is.
-    area->setActivationOrder(QMdiArea::CreationOrder);
-    window->setCentralWidget(area);
-    AttachCreated(area);
-    // A window Qt activates by itself (a click, a closed neighbour) takes
-    // the place of one still waiting for its activation.
-    QObject::connect(area, &QMdiArea::subWindowActivated, area, [this](QMdiSubWindow* subWindow) {
-        if (subWindow != m_pPendingActive)
-            m_pPendingActive = nullptr;
-    });
-    return TRUE;
-}
-
-QMdiArea* CMDIClient::GetArea() const
-{
-    return qobject_cast<QMdiArea*>(m_pWidget);
-}
-
-QMdiSubWindow* CMDIClient::GetActiveSubWindow() const
-{
-    QMdiArea* area = GetArea();
-    if (!area)
-        return nullptr;
-    if (m_pPendingActive && m_pPendingActive->mdiArea() == area && !m_pPendingActive->isHidden())
-        return m_pPendingActive;
-    return area->currentSubWindow();
-}
-
-void CMDIClient::ActivateSubWindow(QMdiSubWindow* subWindow)
-{
-    m_pPendingActive = nullptr;
-    if (QMdiArea* area = GetArea())
-        area->setActiveSubWindow(subWindow);
-}
-
-LRESULT CMDIClient::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message != WM_MDINEXT || !GetArea())
-        return CWnd::SendMessage(message, wParam, lParam);
-    if (QMdiSubWindow* next = NextSubWindow(wParam != 0); next && next != GetActiveSubWindow())
-        ActivateLater(next);
-    return 0;
-}
-
-// The visible window after (or before) the active one in the activation
-// order, going round; from the end when none is active. The active window
-// itself when no other is visible.
-QMdiSubWindow* CMDIClient::NextSubWindow(bool bPrevious) const
-{
-    QMdiArea* area = GetArea();
-    const QList<QMdiSubWindow*> windows = area->subWindowList(area->activationOrder());
-    const qsizetype count = windows.size();
-    if (count == 0)
-        return nullptr;
-    qsizetype index = windows.indexOf(GetActiveSubWindow());
-    if (index < 0)
-        index = count - 1;
-    const qsizetype step = bPrevious ? count - 1 : 1;
-    for (qsizetype tried = 0; tried < count; ++tried) {
-        index = (index + step) % count;
-        if (!windows[index]->isHidden())
-            return windows[index];
-    }
-    return nullptr;
-}
-
-void CMDIClient::ActivateLater(QMdiSubWindow* subWindow)
-{
-    QMdiArea* area = GetArea();
-    m_pPendingActive = subWindow;
-    emit area->subWindowActivated(subWindow);
-    if (m_bActivationPosted)
-        return;
-    m_bActivationPosted = true;
-    QTimer::singleShot(0, area, [this] { CompleteActivation(); });
-}
-
-// Qt activates the window the framework holds active, once; the activation
-// was announced when the framework took it.
-void CMDIClient::CompleteActivation()
-{
-    m_bActivationPosted = false;
-    QMdiArea* area = GetArea();
-    QMdiSubWindow* subWindow = GetActiveSubWindow();
-    m_pPendingActive = nullptr;
-    if (!area || !subWindow || subWindow == area->currentSubWindow())
-        return;
-    const QSignalBlocker announced(area);
-    area->setActiveSubWindow(subWindow);
-}
-
-LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    CWnd* wnd = CWnd::FromHandle(hWnd);
-    return wnd ? wnd->SendMessage(message, wParam, lParam) : 0;
-}
-
-// ---- Frame -------------------------------------------------------------------
-
 const AFX_MSGMAP* CMDIFrameWnd::GetThisMessageMap()
 {
+    using Map = afx::MessageMapOf<CMDIFrameWnd>;
     static constexpr AFX_MSGMAP_ENTRY entries[] = {
-        afx::Command<&CMDIFrameWnd::OnWindowNew>(afx::ID_WINDOW_NEW),
-        afx::CommandRange<&CMDIFrameWnd::OnMDIWindowCmd>(afx::ID_WINDOW_ARRANGE, afx::ID_WINDOW_TILE_HORZ),
-        afx::UpdateCommandUIRange<&CMDIFrameWnd::OnUpdateMDIWindowCmd>(afx::ID_WINDOW_ARRANGE,
+        Map::Command<&CMDIFrameWnd::OnWindowNew>(afx::ID_WINDOW_NEW),
+        Map::CommandRange<&CMDIFrameWnd::OnMDIWindowCmd>(afx::ID_WINDOW_ARRANGE, afx::ID_WINDOW_TILE_HORZ),
+        Map::UpdateCommandUIRange<&CMDIFrameWnd::OnUpdateMDIWindowCmd>(afx::ID_WINDOW_ARRANGE,
                                                                        afx::ID_WINDOW_TILE_HORZ),
     };
     static constexpr AFX_MSGMAP map{&CFrameWnd::GetThisMessageMap, entries};
@@ -193,8 +86,32 @@ QWidget* CMDIFrameWnd::CreateFrameWidget(const CREATESTRUCT& cs, CWnd*)
     }
     if (const std::vector<afx::Accelerator>* table = afx::FindAccelerators(m_nIDHelp))
         afx::InstallAccelerators(*table, window, [this](UINT nID) { OnCommand(nID); });
+    InstallDocumentWindowKeys(*window);
     m_nIDMenuShown = 0;
     return window;
+}
+
+// The keys of the document windows' system menus, wherever the focus is in
+// the main window: Ctrl+F4 closes the active one, Ctrl+F6 activates the
+// next one and Ctrl+Shift+F6 the previous one.
+void CMDIFrameWnd::InstallDocumentWindowKeys(QWidget& window)
+{
+    const std::pair<QKeySequence, std::function<void()>> keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_F4),
+         [this] {
+             if (CMDIChildWnd* child = MDIGetActive())
+                 child->SendMessage(WM_CLOSE);
+         }},
+        {QKeySequence(Qt::CTRL | Qt::Key_F6), [this] { MDINext(); }},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), [this] { MDIPrev(); }},
+    };
+    for (const auto& [key, run] : keys) {
+        auto* action = new QAction(&window);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        QObject::connect(action, &QAction::triggered, &window, run);
+        window.addAction(action);
+    }
 }
 
 BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*)
@@ -202,7 +119,7 @@ BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*)
     if (!m_wndMDIClient.Create(this))
         return FALSE;
     m_hWndMDIClient = m_wndMDIClient.GetSafeHwnd();
-    QObject::connect(m_wndMDIClient.GetArea(), &QMdiArea::subWindowActivated, m_pWidget,
+    QObject::connect(m_wndMDIClient.GetArea(), &afx::MdiArea::activeWindowChanged, m_pWidget,
                      [this](QMdiSubWindow*) { OnUpdateFrameMenu(); });
     ShowMenu(m_nIDHelp);
     return TRUE;
@@ -210,7 +127,8 @@ BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*)
 
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const
 {
-    QMdiSubWindow* subWindow = m_wndMDIClient.GetActiveSubWindow();
+    afx::MdiArea* area = m_wndMDIClient.GetArea();
+    QMdiSubWindow* subWindow = area ? area->ActiveWindow() : nullptr;
     if (pbMaximized)
         *pbMaximized = subWindow && subWindow->isMaximized();
     return ChildOf(subWindow);
@@ -218,8 +136,9 @@ CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const
 
 void CMDIFrameWnd::MDIActivate(CWnd* pWndActivate)
 {
-    if (auto* subWindow = pWndActivate ? qobject_cast<QMdiSubWindow*>(pWndActivate->GetWidget()) : nullptr)
-        m_wndMDIClient.ActivateSubWindow(subWindow);
+    auto* subWindow = pWndActivate ? qobject_cast<QMdiSubWindow*>(pWndActivate->GetWidget()) : nullptr;
+    if (afx::MdiArea* area = m_wndMDIClient.GetArea(); area && subWindow)
+        area->Activate(subWindow);
     OnUpdateFrameMenu();
 }
 
@@ -235,36 +154,26 @@ void CMDIFrameWnd::MDIPrev()
 
 void CMDIFrameWnd::MDICascade()
 {
-    if (QMdiArea* area = m_wndMDIClient.GetArea())
-        area->cascadeSubWindows();
+    if (afx::MdiArea* area = m_wndMDIClient.GetArea())
+        area->Cascade();
 }
 
 void CMDIFrameWnd::MDITile()
 {
-    if (QMdiArea* area = m_wndMDIClient.GetArea())
-        area->tileSubWindows();
+    if (afx::MdiArea* area = m_wndMDIClient.GetArea())
+        area->Tile();
 }
 
-// Minimized windows are laid side by side along the bottom of the area.
 void CMDIFrameWnd::MDIIconArrange()
 {
-    QMdiArea* area = m_wndMDIClient.GetArea();
-    if (!area)
-        return;
-    const QRect client = area->viewport()->rect();
-    int x = 0;
-    for (QMdiSubWindow* subWindow : area->subWindowList()) {
-        if (!subWindow->isMinimized())
-            continue;
-        subWindow->move(x, client.bottom() + 1 - subWindow->height());
-        x += subWindow->width();
-    }
+    if (afx::MdiArea* area = m_wndMDIClient.GetArea())
+        area->ArrangeIcons();
 }
 
 std::vector<CMDIChildWnd*> CMDIFrameWnd::GetChildFrames() const
 {
     std::vector<CMDIChildWnd*> children;
-    if (QMdiArea* area = m_wndMDIClient.GetArea())
+    if (afx::MdiArea* area = m_wndMDIClient.GetArea())
         for (QMdiSubWindow* subWindow : area->subWindowList())
             if (CMDIChildWnd* child = ChildOf(subWindow))
                 children.push_back(child);
@@ -298,6 +207,7 @@ void CMDIFrameWnd::OnUpdateFrameMenu()
     const UINT menu = child && afx::FindMenu(child->GetMenuResourceId()) ? child->GetMenuResourceId() : m_nIDHelp;
     ShowMenu(menu);
     OnUpdateFrameTitle(TRUE);
+    DelayUpdateCmdUI();
 }
 
 BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)

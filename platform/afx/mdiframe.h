@@ -1,53 +1,24 @@
 // CMDIFrameWnd: the main window of a multiple-document program, a
-// QMainWindow whose client is a QMdiArea holding the document windows.
+// QMainWindow whose client (CMDIClient, mdiclient.h) holds the document windows.
 //
 // The menu bar shows the frame's own menu while no document window is
 // active and the active window's document-type menu otherwise; a Window
 // popup (one whose first item is a Window command) lists the open windows,
 // numbered, the active one checked. Commands go to the active document
 // window first. The main caption is "<title> - <active document>".
+// Ctrl+F4 closes the active document window, Ctrl+F6 (Ctrl+Shift+F6)
+// activates the next (previous) one.
 #pragma once
 
 #include "frame.h"
-
-#include <QMdiSubWindow>
-#include <QPointer>
+#include "mdiarea.h"
+#include "mdiclient.h"
 
 #include <map>
 #include <vector>
 
 class CMDIChildWnd;
-class QMdiArea;
 class QMenu;
-
-// The MDI client window: the area the document windows live in. It answers
-// WM_MDINEXT by activating the next window in the activation order (the
-// previous one when wParam is non-zero).
-//
-// That activation takes effect in the framework at once: the client answers
-// the new window as active and the area announces it (subWindowActivated).
-// Qt's own activation of a window costs time for every open window, so it
-// follows at the next turn of the event loop, once, for the window active by
-// then: a walk over all the windows pays for one.
-class CMDIClient : public CWnd {
-public:
-    BOOL Create(CFrameWnd* pFrame);
-    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) override;
-    QMdiArea* GetArea() const;
-    // The active document window, or null.
-    QMdiSubWindow* GetActiveSubWindow() const;
-    // Activates subWindow now, in the framework and in Qt.
-    void ActivateSubWindow(QMdiSubWindow* subWindow);
-
-private:
-    QMdiSubWindow* NextSubWindow(bool bPrevious) const;
-    void ActivateLater(QMdiSubWindow* subWindow);
-    void CompleteActivation();
-
-    // The window WM_MDINEXT made active while Qt's activation is pending.
-    QPointer<QMdiSubWindow> m_pPendingActive;
-    bool m_bActivationPosted = false;
-};
 
 class CMDIFrameWnd : public CFrameWnd {
 public:
@@ -63,7 +34,7 @@ public:
     void MDIIconArrange();
     // Every document window, in the activation order.
     std::vector<CMDIChildWnd*> GetChildFrames() const;
-    QMdiArea* GetMDIArea() const { return m_wndMDIClient.GetArea(); }
+    afx::MdiArea* GetMDIArea() const { return m_wndMDIClient.GetArea(); }
 
     CFrameWnd* GetActiveFrame() override;
     CDocument* GetActiveDocument() override;
@@ -93,6 +64,7 @@ protected:
     CMDIClient m_wndMDIClient;
 
 private:
+    void InstallDocumentWindowKeys(QWidget& window);
     const std::vector<QMenu*>& MenuPopups(UINT nIDResource);
     void ShowMenu(UINT nIDResource);
     void OnMenuAboutToShow(QMenu& menu);
@@ -101,6 +73,3 @@ private:
     std::map<UINT, std::vector<QMenu*>> m_menus;
     UINT m_nIDMenuShown = 0;
 };
-
-// Sends a window message to the window with that handle.
-LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);

@@ -1,6 +1,7 @@
 #include "menubuilder.h"
 
 #include "cmdui.h"
+#include "commandmenu.h"
 #include "commandtext.h"
 
 #include <QAction>
@@ -9,15 +10,16 @@
 
 namespace {
 
-void AddItems(QMenu& menu, const std::vector<afx::MenuItem>& items, const afx::CommandCallback& onCommand,
-              const afx::MenuCallback& onAboutToShow);
+void AddItems(QMenu& menu, const std::vector<afx::MenuItem>& items, QWidget* window,
+              const afx::CommandCallback& onCommand, const afx::MenuCallback& onAboutToShow);
 
-QMenu* BuildPopup(const afx::MenuItem& popup, QWidget* parent, const afx::CommandCallback& onCommand,
+// window is the main window, whose status bar shows the items' prompts.
+QMenu* BuildPopup(const afx::MenuItem& popup, QWidget* parent, QWidget* window, const afx::CommandCallback& onCommand,
                   const afx::MenuCallback& onAboutToShow)
 {
-    auto* menu = new QMenu(QString::fromStdString(popup.text), parent);
+    auto* menu = new afx::CommandMenu(QString::fromStdString(popup.text), parent, window);
     menu->setEnabled(!(popup.flags & afx::MF_GRAYED));
-    AddItems(*menu, popup.items, onCommand, onAboutToShow);
+    AddItems(*menu, popup.items, window, onCommand, onAboutToShow);
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, onAboutToShow] { onAboutToShow(*menu); });
     // A submenu's items also trigger its parent menus: take only this one's.
     QObject::connect(menu, &QMenu::triggered, menu, [menu, onCommand](QAction* action) {
@@ -27,14 +29,14 @@ QMenu* BuildPopup(const afx::MenuItem& popup, QWidget* parent, const afx::Comman
     return menu;
 }
 
-void AddItems(QMenu& menu, const std::vector<afx::MenuItem>& items, const afx::CommandCallback& onCommand,
-              const afx::MenuCallback& onAboutToShow)
+void AddItems(QMenu& menu, const std::vector<afx::MenuItem>& items, QWidget* window,
+              const afx::CommandCallback& onCommand, const afx::MenuCallback& onAboutToShow)
 {
     for (const afx::MenuItem& item : items) {
         if (item.flags & afx::MF_SEPARATOR) {
             menu.addSeparator();
         } else if (!item.items.empty()) {
-            menu.addMenu(BuildPopup(item, &menu, onCommand, onAboutToShow));
+            menu.addMenu(BuildPopup(item, &menu, window, onCommand, onAboutToShow));
         } else {
             QAction* action = menu.addAction(QString::fromStdString(item.text));
             afx::SetCommandId(action, item.id);
@@ -62,7 +64,7 @@ std::vector<QMenu*> afx::BuildMenuPopups(const MenuResource& menu, QWidget* pare
 {
     std::vector<QMenu*> popups;
     for (const MenuItem& popup : menu.popups)
-        popups.push_back(BuildPopup(popup, parent, onCommand, onAboutToShow));
+        popups.push_back(BuildPopup(popup, parent, parent, onCommand, onAboutToShow));
     return popups;
 }
 

@@ -1,5 +1,6 @@
 #include "messagebox.h"
 
+#include "commandids.h"
 #include "modalloop.h"
 #include "resources.h"
 #include "sessionend.h"
@@ -39,9 +40,8 @@ int AfxMessageBox(LPCTSTR text, UINT nType)
     if (Handler())
         return Handler()(message, nType);
 
-    // The application title (string 57344) captions every box.
-    constexpr UINT kAppTitleId = 57344;
-    QMessageBox box(QMessageBox::Warning, QString::fromStdString(afx::LoadString(kAppTitleId)),
+    // The application title captions every box.
+    QMessageBox box(QMessageBox::Warning, QString::fromStdString(afx::LoadString(afx::AFX_IDS_APP_TITLE)),
                     QString::fromStdString(message), QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
     return IDOK;

@@ -1,8 +1,7 @@
 #include "recentfilelist.h"
 
-#include <QSettings>
-#include <QString>
-#include <QVariant>
+#include "profilefile.h"
+#include "safefile.h"
 
 #include <algorithm>
 #include <climits>
@@ -17,25 +16,8 @@ constexpr char kSeparator = '/';
 constexpr const char* kEllipsis = "/...";
 constexpr int kEllipsisLength = 4;
 
-QString ToQString(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-// A path is stored as text when it is valid UTF-8 and as its bytes
-// otherwise: a file name need not be text, and text would lose its bytes.
-QVariant ToStoredPath(const std::string& path)
-{
-    const QString text = ToQString(path);
-    if (text.toStdString() == path)
-        return text;
-    return QByteArray::fromStdString(path);
-}
-
-std::string FromStoredPath(const QVariant& stored)
-{
-    return stored.toByteArray().toStdString();
-}
+// No path is longer: a longer entry is no file's.
+constexpr std::size_t kMaxPathBytes = PATH_MAX;
 
 // The folder part of path without its trailing separator; "/" for a file in
 // the root.
@@ -223,31 +205,41 @@ std::string CRecentFileList::EntryName(int nIndex) const
     return name.replace(placeholder, 2, number);
 }
 
+std::string CRecentFileList::ProfilePath() const
+{
+    return afx::ProfileFilePath(m_profile.organization, m_profile.application);
+}
+
+// An unreadable profile (missing, not a regular file, too large) gives an
+// empty list; the program goes on.
 void CRecentFileList::ReadList()
 {
-    QSettings settings(ToQString(m_profile.organization), ToQString(m_profile.application));
-    settings.beginGroup(ToQString(m_strSection));
+    const afx::FileReadResult profile = afx::ReadRegularFile(ProfilePath());
+    const std::map<std::string, std::string> stored =
+        profile.status == afx::FileReadStatus::Read ? afx::ProfileGroupValues(profile.bytes, m_strSection)
+                                                    : std::map<std::string, std::string>();
     std::vector<std::string> names;
     for (int i = 0; i < GetSize(); ++i) {
-        const std::string name = FromStoredPath(settings.value(ToQString(EntryName(i))));
-        // An entry longer than any path can be names no file.
-        if (!name.empty() && name.size() < PATH_MAX)
-            names.push_back(name);
+        const auto entry = stored.find(EntryName(i));
+        if (entry != stored.end() && !entry->second.empty() && entry->second.size() <= kMaxPathBytes)
+            names.push_back(entry->second);
     }
     names.resize(m_arrNames.size());
     m_arrNames = std::move(names);
 }
 
-void CRecentFileList::WriteList() const
+// The list's group is replaced and the rest of the profile kept; a profile
+// that cannot be read whole is not replaced, so nothing in it is lost.
+bool CRecentFileList::WriteList() const
 {
-    QSettings settings(ToQString(m_profile.organization), ToQString(m_profile.application));
-    settings.remove(ToQString(m_strSection));
-    settings.beginGroup(ToQString(m_strSection));
-    for (int i = 0; i < GetSize(); ++i) {
-        const std::string& name = m_arrNames[static_cast<std::size_t>(i)];
-        if (!name.empty())
-            settings.setValue(ToQString(EntryName(i)), ToStoredPath(name));
-    }
-    settings.endGroup();
-    settings.sync();
+    const std::string path = ProfilePath();
+    const afx::FileReadResult profile = afx::ReadRegularFile(path);
+    if (profile.status != afx::FileReadStatus::Read && profile.status != afx::FileReadStatus::Missing)
+        return false;
+    std::map<std::string, std::string> values;
+    for (int i = 0; i < GetSize(); ++i)
+        if (const std::string& name = m_arrNames[static_cast<std::size_t>(i)]; !name.empty())
+            values[EntryName(i)] = name;
+    return afx::UpdateFileContents(path, afx::WithProfileGroup(profile.bytes, m_strSection, values), 0600) !=
+           afx::FileWriteStatus::Failed;
 }

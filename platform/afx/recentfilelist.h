@@ -1,9 +1,12 @@
 // The recent-file list: the last few documents opened, newest first, kept in
 // the application's profile and shown as numbered File menu entries.
 //
-// The list lives in QSettings(organisation, application) under one group
-// (the section, "Recent File List") with one value per entry, named by the
-// entry format with its number ("File%d" gives "File1" .. "File4").
+// The list lives in the profile file QSettings(organisation, application)
+// would use, under one group (the section, "Recent File List") with one
+// value per entry, named by the entry format with its number ("File%d"
+// gives "File1" .. "File4"). The file is read without blocking and only
+// when it is a regular file, and replaced safely: a write that cannot
+// complete leaves it as it was and the list stays in memory.
 // Display names follow the framework's shortening rule adapted to POSIX
 // paths; that rule is a set of free functions so it can be used and checked
 // on its own.
@@ -86,11 +89,13 @@ public:
 
     // Replaces the entries with those stored in the profile.
     void ReadList();
-    // Stores the entries in the profile, replacing what was there.
-    void WriteList() const;
+    // Stores the entries in the profile, replacing the list stored there;
+    // false when the profile could not be written (it is then unchanged).
+    bool WriteList() const;
 
 private:
     std::string EntryName(int nIndex) const;
+    std::string ProfilePath() const;
 
     afx::ProfileKey m_profile;
     UINT m_nStart;

@@ -106,6 +106,16 @@ struct VersionResource {
     std::map<std::string, std::string> strings;
 };
 
+// How the program presents itself to the desktop: the texts of its desktop
+// entry, and the MIME types of each document type by its template's
+// resource id (the main type first, then its aliases).
+struct DesktopResource {
+    std::string genericName;
+    std::string comment;
+    std::string categories; // ';'-terminated
+    std::map<UINT, std::vector<std::string>> mimeTypes;
+};
+
 struct ResourceTable {
     std::map<UINT, std::string> strings;
     std::map<UINT, MenuResource> menus;
@@ -115,6 +125,7 @@ struct ResourceTable {
     std::map<UINT, IconResource> icons;
     std::map<UINT, DialogTemplate> dialogs;
     VersionResource version;
+    DesktopResource desktop;
 };
 
 // Installs the program's resources; the table must outlive every window.

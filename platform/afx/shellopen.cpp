@@ -1,8 +1,7 @@
 // The application's side of shell requests: a later start hands its open
-// or print request to the running program, the running program carries it
-// out, and the document types are registered with the desktop.
+// or print request to the running program, and the running program carries
+// it out.
 #include "app.h"
-#include "pixelart.h"
 
 #include "cmdline.h"
 #include "docmanager.h"
@@ -10,7 +9,6 @@
 #include "frame.h"
 #include "resources.h"
 #include "sessionend.h"
-#include "shellregistration.h"
 #include "singleinstance.h"
 #include "singleinstanceserver.h"
 
@@ -27,12 +25,6 @@ std::string Lowercase(std::string text)
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
-}
-
-std::vector<QImage> IconImagesOf(UINT nID)
-{
-    const afx::IconResource* icon = afx::FindIcon(nID);
-    return icon ? afx::IconImages(*icon) : std::vector<QImage>();
 }
 
 } // namespace
@@ -133,28 +125,4 @@ void CWinApp::OnShellRequest(const afx::ShellRequest& request)
     case afx::ShellRequestKind::DdeOnly:
         break;
     }
-}
-
-void CWinApp::RegisterShellFileTypes(BOOL)
-{
-    const auto& templates = m_pDocManager->GetTemplates();
-    if (templates.empty())
-        return;
-    const CDocTemplate& docTemplate = *templates.front();
-    afx::ShellFileTypeInfo info;
-    info.applicationName = m_strAppName;
-    info.desktopId = Lowercase(m_strAppName);
-    info.programPath = QCoreApplication::applicationFilePath().toStdString();
-    docTemplate.GetDocString(info.typeId, CDocTemplate::regFileTypeId);
-    docTemplate.GetDocString(info.typeName, CDocTemplate::regFileTypeName);
-    docTemplate.GetDocString(info.extension, CDocTemplate::filterExt);
-    if (info.typeId.empty() || info.extension.empty())
-        return;
-    info.mimeTypes = afx::MimeTypesForExtension(info.extension);
-    info.fileVersion = afx::Resources().version.fileVersion;
-    info.productVersion = afx::Resources().version.productVersion;
-    info.documentIcon = IconImagesOf(docTemplate.GetResourceId());
-    if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd))
-        info.applicationIcon = IconImagesOf(frame->GetResourceId());
-    afx::RegisterShellFileTypes(info);
 }

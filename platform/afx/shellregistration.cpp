@@ -1,258 +1,61 @@
 #include "shellregistration.h"
 
-#include <QBuffer>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QMimeDatabase>
+#include "mimeappslist.h"
+#include "mimeassociations.h"
+#include "mimeinfocache.h"
+#include "safefile.h"
+#include "themeicons.h"
+
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
-#include <QStringList>
+#include <QString>
+
+#include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <cctype>
-#include <map>
-#include <string_view>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
-constexpr std::string_view kDefaultGroup = "[Default Applications]";
 constexpr int kToolTimeoutMs = 10000;
-constexpr std::array<int, 2> kIconSizes = {16, 32};
 
-// Document types whose MIME names the desktop expects in a fixed spelling:
-// the main type first, then the aliases programs still look for.
-const std::map<std::string, std::vector<std::string>>& KnownMimeTypes()
+std::string CanonicalOrSame(const std::string& path)
 {
-    static const std::map<std::string, std::vector<std::string>> known = {
-        {".wav", {"audio/x-wav", "audio/wav"}},
-    };
-    return known;
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::canonical(path, error);
+    return error ? path : canonical.string();
 }
 
-QString ToQString(const std::string& text)
+// The program an Exec starts: a path as it is, a bare name found on PATH.
+std::string ExecutableOf(const std::string& exec)
 {
-    return QString::fromStdString(text);
+    if (exec.empty() || exec.find('/') != std::string::npos)
+        return exec;
+    return QStandardPaths::findExecutable(QString::fromStdString(exec)).toStdString();
 }
 
-std::string Trimmed(std::string_view text)
+// An installed entry of the same id, on the XDG path below the user's own
+// data folder, that starts this very program: the one to agree with.
+bool InstalledEntryStarts(const afx::XdgFolders& folders, const std::string& desktopFile, const std::string& program)
 {
-    const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!text.empty() && isSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back()))
-        text.remove_suffix(1);
-    return std::string(text);
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
+    const std::string canonicalProgram = CanonicalOrSame(program);
+    for (const std::string& dir : folders.dataDirs) {
+        const std::string exec =
+            ExecutableOf(afx::ExecProgramOf(afx::RegularFileText(dir + "/applications/" + desktopFile)));
+        if (!exec.empty() && CanonicalOrSame(exec) == canonicalProgram)
+            return true;
     }
-    return lines;
+    return false;
 }
 
-bool IsGroupHeader(const std::string& line)
-{
-    const std::string trimmed = Trimmed(line);
-    return !trimmed.empty() && trimmed.front() == '[';
-}
-
-// The key of a "key=value" line, or empty for any other line.
-std::string KeyOf(const std::string& line)
-{
-    const std::size_t equals = line.find('=');
-    return equals == std::string::npos ? std::string() : Trimmed(std::string_view(line).substr(0, equals));
-}
-
-// The desktop ids of a ';'-separated list value.
-std::vector<std::string> DesktopIds(const std::string& value)
-{
-    std::vector<std::string> ids;
-    std::size_t start = 0;
-    while (start <= value.size()) {
-        const std::size_t end = std::min(value.find(';', start), value.size());
-        std::string id = Trimmed(std::string_view(value).substr(start, end - start));
-        if (!id.empty())
-            ids.push_back(std::move(id));
-        start = end + 1;
-    }
-    return ids;
-}
-
-// The first desktop id in the [Default Applications] group of one
-// mimeapps.list text for mimeType.
-std::string DefaultIn(const std::string& text, const std::string& mimeType)
-{
-    bool inDefaults = false;
-    for (const std::string& line : Lines(text)) {
-        if (IsGroupHeader(line)) {
-            inDefaults = Trimmed(line) == kDefaultGroup;
-            continue;
-        }
-        if (!inDefaults || KeyOf(line) != mimeType)
-            continue;
-        const std::vector<std::string> ids = DesktopIds(line.substr(line.find('=') + 1));
-        if (!ids.empty())
-            return ids.front();
-    }
-    return {};
-}
-
-std::string ReadText(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll().toStdString();
-}
-
-// What bringing one file up to date did.
-enum class FileUpdate { Failed, Unchanged, Written };
-
-bool HoldsBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.size() == bytes.size() && file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
-}
-
-// Replaces the file with bytes atomically, unless it holds them already: an
-// ordinary start then rewrites and syncs nothing.
-FileUpdate UpdateFile(const QString& path, const QByteArray& bytes)
-{
-    if (HoldsBytes(path, bytes))
-        return FileUpdate::Unchanged;
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return FileUpdate::Failed;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return FileUpdate::Failed;
-    }
-    return file.commit() ? FileUpdate::Written : FileUpdate::Failed;
-}
-
-FileUpdate UpdatePng(const QString& path, const QImage& image)
-{
-    QByteArray png;
-    QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
-        return FileUpdate::Failed;
-    return UpdateFile(path, png);
-}
-
-// The picture for one icon size: the image of that size, else the
-// smallest larger one scaled down, else the largest scaled up.
-QImage ImageOfSize(const std::vector<QImage>& images, int size)
-{
-    const QImage* smallestLarger = nullptr;
-    const QImage* largest = nullptr;
-    for (const QImage& image : images) {
-        if (image.isNull())
-            continue;
-        if (image.width() == size && image.height() == size)
-            return image;
-        if (image.width() > size && (!smallestLarger || image.width() < smallestLarger->width()))
-            smallestLarger = &image;
-        if (!largest || image.width() > largest->width())
-            largest = &image;
-    }
-    if (smallestLarger)
-        return smallestLarger->scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (largest)
-        return largest->scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    return {};
-}
-
-// Installs images as "<theme>/<size>x<size>/<context>/<name>.png" for each
-// icon size; true when every size is in place.
-bool InstallIcon(const QString& themeDir, const char* context, const std::string& name,
-                 const std::vector<QImage>& images)
-{
-    bool allWritten = true;
-    for (const int size : kIconSizes) {
-        const QImage image = ImageOfSize(images, size);
-        const QString path = themeDir + QStringLiteral("/%1x%1/").arg(size) + QLatin1String(context) + u'/' +
-                             ToQString(name) + QStringLiteral(".png");
-        allWritten = !image.isNull() && UpdatePng(path, image) != FileUpdate::Failed && allWritten;
-    }
-    return allWritten;
-}
-
-// The desktop entry string escapes (applied after any quoting).
-std::string EscapedString(const std::string& text)
-{
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-        case '\\': escaped += "\\\\"; break;
-        case '\n': escaped += "\\n"; break;
-        case '\t': escaped += "\\t"; break;
-        case '\r': escaped += "\\r"; break;
-        default: escaped += c;
-        }
-    }
-    if (!escaped.empty() && escaped.front() == ' ')
-        escaped.replace(0, 1, "\\s");
-    return escaped;
-}
-
-// Folders the XDG lookup of mimeapps.list visits, most important first:
-// the configuration folders, then the "applications" data folders.
-QStringList MimeappsListFiles()
-{
-    QStringList desktops;
-    for (const QString& desktop : qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts))
-        desktops << desktop.toLower() + QStringLiteral("-mimeapps.list");
-    desktops << QStringLiteral("mimeapps.list");
-
-    QStringList files;
-    for (const QString& dir : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
-        for (const QString& name : desktops)
-            files << dir + u'/' + name;
-    for (const QString& dir : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
-        for (const QString& name : desktops)
-            files << dir + QStringLiteral("/applications/") + name;
-        files << dir + QStringLiteral("/applications/defaults.list");
-    }
-    return files;
-}
-
-// What xdg-mime, where installed, answers as the default for mimeType.
-std::string QueriedDefaultApplication(const std::string& mimeType)
-{
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
-    if (tool.isEmpty())
-        return {};
-    QProcess process;
-    process.start(tool, {QStringLiteral("query"), QStringLiteral("default"), ToQString(mimeType)});
-    if (!process.waitForFinished(kToolTimeoutMs) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    return Trimmed(process.readAllStandardOutput().toStdString());
-}
-
-bool RefreshDesktopDatabase(const QString& applicationsDir)
+bool RefreshDesktopDatabase(const std::string& applicationsDir)
 {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"));
     if (tool.isEmpty())
         return false;
     QProcess process;
-    process.start(tool, {QStringLiteral("-q"), applicationsDir});
+    process.start(tool, {QStringLiteral("-q"), QString::fromStdString(applicationsDir)});
     if (!process.waitForFinished(kToolTimeoutMs)) {
         process.kill();
         process.waitForFinished();
@@ -263,177 +66,112 @@ bool RefreshDesktopDatabase(const QString& applicationsDir)
 
 } // namespace
 
-std::vector<std::string> afx::MimeTypesForExtension(const std::string& extension)
-{
-    std::string lower = extension;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (const auto known = KnownMimeTypes().find(lower); known != KnownMimeTypes().end())
-        return known->second;
-    const QMimeType type =
-        QMimeDatabase().mimeTypeForFile(QStringLiteral("document") + ToQString(lower), QMimeDatabase::MatchExtension);
-    if (!type.isValid() || type.isDefault())
-        return {};
-    return {type.name().toStdString()};
-}
-
-std::string afx::QuoteExecArgument(const std::string& argument)
-{
-    constexpr std::string_view reserved = " \t\n\"'\\><~|&;$*?#()`";
-    constexpr std::string_view escapedInQuotes = "\"`$\\";
-
-    std::string quoted;
-    const bool needsQuotes = argument.empty() || argument.find_first_of(reserved) != std::string::npos;
-    for (const char c : argument) {
-        if (c == '%')
-            quoted += '%';
-        else if (needsQuotes && escapedInQuotes.find(c) != std::string_view::npos)
-            quoted += '\\';
-        quoted += c;
-    }
-    if (needsQuotes)
-        quoted = '"' + quoted + '"';
-    return EscapedString(quoted);
-}
-
 std::string afx::DocumentIconName(const ShellFileTypeInfo& info)
 {
-    std::string name = info.desktopId + "-" + info.typeId;
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) {
-        return std::isalnum(c) ? static_cast<char>(std::tolower(c)) : '-';
-    });
+    std::string name = info.mimeTypes.empty() ? info.desktopId + "-document" : info.mimeTypes.front();
+    std::replace(name.begin(), name.end(), '/', '-');
     return name;
 }
 
-std::string afx::DesktopEntryText(const ShellFileTypeInfo& info, const std::string& iconName)
+std::string afx::EntryIconName(const ShellFileTypeInfo& info)
 {
-    std::string mimeTypes;
-    for (const std::string& type : info.mimeTypes)
-        mimeTypes.append(type).append(";");
-    std::string exec = QuoteExecArgument(info.programPath);
-    if (!info.shellSwitch.empty())
-        exec.append(" ").append(QuoteExecArgument(info.shellSwitch));
-    exec += " %f";
-
-    // The entry format has no key for a program's version (its Version key
-    // is the format's own): the version record goes into extension keys.
-    std::string versions;
-    if (!info.fileVersion.empty())
-        versions += "X-File-Version=" + EscapedString(info.fileVersion) + "\n";
-    if (!info.productVersion.empty())
-        versions += "X-Product-Version=" + EscapedString(info.productVersion) + "\n";
-
-    return "[Desktop Entry]\n"
-           "Type=Application\n"
-           "Name=" + EscapedString(info.applicationName) + "\n"
-           "Exec=" + exec + "\n"
-           "MimeType=" + mimeTypes + "\n"
-           "Icon=" + EscapedString(iconName) + "\n"
-           "Terminal=false\n" + versions;
+    return info.applicationIcon.empty() ? DocumentIconName(info) : info.desktopId;
 }
 
-std::string afx::ListedDefaultApplication(const std::string& mimeType)
+afx::DesktopEntryInfo afx::DesktopEntryInfoOf(const ShellFileTypeInfo& info)
 {
-    for (const QString& file : MimeappsListFiles()) {
-        const std::string id = DefaultIn(ReadText(file), mimeType);
-        if (!id.empty())
-            return id;
-    }
-    return {};
-}
-
-std::string afx::WithDefaultApplication(const std::string& mimeappsText, const std::string& mimeType,
-                                        const std::string& desktopFile)
-{
-    const std::string entry = mimeType + "=" + desktopFile + ";";
-    std::vector<std::string> lines = Lines(mimeappsText);
-
-    const auto group = std::find_if(lines.begin(), lines.end(),
-                                    [](const std::string& line) { return Trimmed(line) == kDefaultGroup; });
-    if (group == lines.end()) {
-        if (!lines.empty() && !Trimmed(lines.back()).empty())
-            lines.emplace_back();
-        lines.emplace_back(kDefaultGroup);
-        lines.push_back(entry);
-    } else {
-        const auto groupEnd = std::find_if(std::next(group), lines.end(), IsGroupHeader);
-        const auto existing = std::find_if(std::next(group), groupEnd,
-                                           [&](const std::string& line) { return KeyOf(line) == mimeType; });
-        if (existing != groupEnd) {
-            // The program goes first; the user's other choices stay behind
-            // it as fallbacks.
-            std::string value = desktopFile + ";";
-            for (const std::string& id : DesktopIds(existing->substr(existing->find('=') + 1)))
-                if (id != desktopFile)
-                    value += id + ";";
-            *existing = mimeType + "=" + value;
-        } else {
-            // After the group's last entry, before any blank lines that
-            // separate it from the next group.
-            auto at = groupEnd;
-            while (at != std::next(group) && Trimmed(*std::prev(at)).empty())
-                --at;
-            lines.insert(at, entry);
-        }
-    }
-
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
+    return {.name = info.applicationName,
+            .genericName = info.genericName,
+            .comment = info.comment,
+            .categories = info.categories,
+            .iconName = EntryIconName(info),
+            .programPath = info.programPath,
+            .shellSwitch = info.shellSwitch,
+            .mimeTypes = info.mimeTypes,
+            .fileVersion = info.fileVersion,
+            .productVersion = info.productVersion};
 }
 
 afx::ShellRegistrationResult afx::RegisterShellFileTypes(const ShellFileTypeInfo& info)
 {
     ShellRegistrationResult result;
+    const XdgFolders folders = XdgFolders::FromEnvironment();
+    if (info.desktopId.empty() || info.mimeTypes.empty() || info.programPath.empty())
+        return result;
     const std::string desktopFile = info.desktopId + ".desktop";
-    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    const QString configHome = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (info.desktopId.empty() || dataHome.isEmpty() || configHome.isEmpty())
+    const std::string applicationsDir = folders.dataHome + "/applications";
+    const std::string themeDir = folders.dataHome + "/icons/hicolor";
+    result.usesInstalledEntry = InstalledEntryStarts(folders, desktopFile, info.programPath);
+
+    // What answers without the entry this registration writes, and what
+    // would answer with it. An installed entry is part of the desktop as
+    // it is, so then the two are the same.
+    const CMimeAssociations before(folders, UserEntryAssumption{desktopFile, std::nullopt});
+    const CMimeAssociations after(folders, UserEntryAssumption{desktopFile, result.usesInstalledEntry
+                                                                                ? std::nullopt
+                                                                                : std::optional(info.mimeTypes)});
+    std::vector<std::string> answers;
+    for (const std::string& type : info.mimeTypes)
+        answers.push_back(before.DefaultApplication(type));
+    const bool anotherAnswers = std::any_of(answers.begin(), answers.end(), [&](const std::string& answer) {
+        return !answer.empty() && answer != desktopFile;
+    });
+
+    // A list that is there but cannot be read whole is never replaced.
+    const std::string mimeappsPath = folders.configHome + "/mimeapps.list";
+    const FileReadResult listRead = ReadRegularFile(mimeappsPath);
+    const bool listEditable = listRead.status == FileReadStatus::Read || listRead.status == FileReadStatus::Missing;
+    const std::string& mimeappsBefore = listRead.bytes;
+    std::string mimeapps = mimeappsBefore;
+    const std::string& mainType = info.mimeTypes.front();
+    if (!anotherAnswers) {
+        // Nothing else answers: the program becomes the default, unless the
+        // user removed its association.
+        result.isDefault = !after.IsRemoved(mainType, desktopFile);
+        if (result.isDefault && answers.front() != desktopFile)
+            mimeapps = WithDefaultApplication(mimeapps, mainType, desktopFile);
+    } else {
+        result.existingDefault = answers.front() != desktopFile ? answers.front() : std::string();
+        result.isDefault = answers.front() == desktopFile;
+        for (std::size_t i = 0; i < info.mimeTypes.size(); ++i) {
+            const std::string& answer = answers[i];
+            if (answer.empty() || answer == desktopFile || after.DefaultApplication(info.mimeTypes[i]) == answer)
+                continue;
+            mimeapps = WithDefaultApplication(mimeapps, info.mimeTypes[i], answer);
+            result.keptDefaults.push_back(info.mimeTypes[i]);
+        }
+    }
+    // The choices are written down before the entry that could outrank them.
+    if (mimeapps != mimeappsBefore &&
+        (!listEditable || UpdateFileContents(mimeappsPath, mimeapps) == FileWriteStatus::Failed))
         return result;
 
-    // Decided before the entry is written: once it exists, a query may
-    // answer with it although the user never chose it. Where the lists
-    // already name the entry for the main type, the user's choice is known
-    // and the query is not run.
-    bool listedAsOurs = false;
-    for (const std::string& type : info.mimeTypes) {
-        const std::string listed = ListedDefaultApplication(type);
-        if (!listed.empty() && listed != desktopFile) {
-            result.existingDefault = listed;
-            break;
-        }
-        if (type == info.mimeTypes.front())
-            listedAsOurs = listed == desktopFile;
-    }
-    if (result.existingDefault.empty() && !info.mimeTypes.empty() && !listedAsOurs) {
-        const std::string queried = QueriedDefaultApplication(info.mimeTypes.front());
-        if (!queried.empty() && queried != desktopFile)
-            result.existingDefault = queried;
+    result.iconsInstalled = true;
+    if (result.isDefault)
+        result.iconsInstalled =
+            InstallThemeIcon(themeDir, "mimetypes", DocumentIconName(info), info.documentIcon) != FileWriteStatus::Failed;
+    const std::string userEntry = applicationsDir + "/" + desktopFile;
+    if (result.usesInstalledEntry) {
+        // An entry an earlier start wrote (from a build folder, say) would
+        // hide the installed one: it goes. One the user made stays.
+        if (DesktopEntryValue(RegularFileText(userEntry), kWrittenAtStartKey) == "true" &&
+            ::unlink(userEntry.c_str()) == 0 && !RefreshDesktopDatabase(applicationsDir))
+            UpdateMimeinfoCache(applicationsDir);
+        return result;
     }
 
-    ShellFileTypeInfo entryInfo = info;
-    if (entryInfo.programPath.empty())
-        entryInfo.programPath = QCoreApplication::applicationFilePath().toStdString();
-
-    const QString themeDir = dataHome + QStringLiteral("/icons/hicolor");
-    const std::string documentIconName = DocumentIconName(info);
-    result.iconsInstalled = InstallIcon(themeDir, "mimetypes", documentIconName, info.documentIcon);
-    std::string entryIconName = documentIconName;
-    if (!info.applicationIcon.empty() && InstallIcon(themeDir, "apps", info.desktopId, info.applicationIcon))
-        entryIconName = info.desktopId;
-
-    const QString applicationsDir = dataHome + QStringLiteral("/applications");
-    const FileUpdate entry = UpdateFile(applicationsDir + u'/' + ToQString(desktopFile),
-                                        QByteArray::fromStdString(DesktopEntryText(entryInfo, entryIconName)));
-    result.entryWritten = entry != FileUpdate::Failed;
-    result.databaseRefreshed = entry == FileUpdate::Written && RefreshDesktopDatabase(applicationsDir);
-
-    if (result.entryWritten && result.existingDefault.empty() && !info.mimeTypes.empty()) {
-        const QString mimeappsPath = configHome + QStringLiteral("/mimeapps.list");
-        const std::string before = ReadText(mimeappsPath);
-        const std::string after = WithDefaultApplication(before, info.mimeTypes.front(), desktopFile);
-        result.defaultSet = UpdateFile(mimeappsPath, QByteArray::fromStdString(after)) != FileUpdate::Failed;
-    }
+    if (!info.applicationIcon.empty())
+        result.iconsInstalled =
+            InstallThemeIcon(themeDir, "apps", info.desktopId, info.applicationIcon) != FileWriteStatus::Failed &&
+            result.iconsInstalled;
+    DesktopEntryInfo entryInfo = DesktopEntryInfoOf(info);
+    entryInfo.writtenAtStart = true;
+    const FileWriteStatus entry = UpdateFileContents(userEntry, DesktopEntryText(entryInfo));
+    result.entryWritten = entry != FileWriteStatus::Failed;
+    // The desktop's readers see the entry's types through the folder's
+    // cache: refreshed by the desktop's tool where installed, else here.
+    result.databaseRefreshed = entry == FileWriteStatus::Written && RefreshDesktopDatabase(applicationsDir);
+    if (result.entryWritten && !result.databaseRefreshed)
+        UpdateMimeinfoCache(applicationsDir);
     return result;
 }

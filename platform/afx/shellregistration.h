@@ -1,15 +1,19 @@
 // Registration of the program's document type with the desktop, as the XDG
-// specifications describe it: a desktop entry under the user's data folder
-// that opens files through the shell switch, the document icon in the
-// user's icon theme, and the program as default handler of the type only
-// when the user has no other default for it.
+// specifications describe it: a desktop entry in the user's data folder that
+// opens files through the shell switch (unless an installed entry on the
+// XDG path already starts this program), its icons in the hicolor theme,
+// and the program made the default for the type only where nothing else
+// answered for it. An application that answered before keeps answering:
+// where the program's own entry would outrank it, its choice is written
+// down in the user's mimeapps.list.
 //
-// Every file is written atomically, and only when its bytes change; the
-// desktop tools are run with argument lists, never through a shell, and
-// their absence is no error.
+// Every file is replaced safely and only when its bytes change; nothing is
+// asked of the desktop's tools: the answers come from the XDG files. After
+// the entry changed, update-desktop-database (where installed) refreshes
+// the folder's mimeinfo.cache; without it the cache is written here.
 #pragma once
 
-#include "resources.h"
+#include "desktopentry.h"
 
 #include <QImage>
 
@@ -27,43 +31,33 @@ struct ShellFileTypeInfo {
     std::string typeName;        // "Wave Document"
     std::string extension;       // ".wav"
     std::vector<std::string> mimeTypes; // the first is the main type
-    std::vector<QImage> documentIcon;     // the type's icon, any sizes
-    std::vector<QImage> applicationIcon;  // the entry's icon; optional
+    std::string genericName;     // the entry's GenericName, Comment and
+    std::string comment;         // Categories; optional
+    std::string categories;
+    std::vector<QImage> documentIcon;    // the type's icon, any sizes
+    std::vector<QImage> applicationIcon; // the entry's icon; optional
     std::string fileVersion;    // the version record's, as X-File-Version; optional
     std::string productVersion; // likewise, as X-Product-Version
 };
 
 // What one registration did.
 struct ShellRegistrationResult {
-    bool entryWritten = false;
+    bool usesInstalledEntry = false; // an installed entry starts this program
+    bool entryWritten = false;       // the user's entry is in place
     bool iconsInstalled = false;
     bool databaseRefreshed = false; // update-desktop-database ran
-    bool defaultSet = false;        // the program is now the default
-    std::string existingDefault;    // another program's default, left alone
+    bool isDefault = false;         // the program answers for the main type
+    std::string existingDefault;    // another program's default, kept
+    std::vector<std::string> keptDefaults; // types whose default was written down to keep it
 };
 
-// The MIME types of documents with extension (".wav" gives audio/x-wav
-// and its alias audio/wav); empty when the extension is unknown.
-std::vector<std::string> MimeTypesForExtension(const std::string& extension);
-
-// One Exec argument quoted as the desktop entry format requires, ready to
-// be written as part of the key's value.
-std::string QuoteExecArgument(const std::string& argument);
-
-// The desktop entry's text for info.
-std::string DesktopEntryText(const ShellFileTypeInfo& info, const std::string& iconName);
-
-// The name the type's icon is installed under ("corvale-wave-document").
+// The entry's name of the type's icon: the main MIME type as the icon
+// theme names it ("audio/x-wav" gives "audio-x-wav").
 std::string DocumentIconName(const ShellFileTypeInfo& info);
+// The entry's icon: the application's own, else the document's.
+std::string EntryIconName(const ShellFileTypeInfo& info);
 
-// The first desktop id listed as default for mimeType in the user's and the
-// system's mimeapps.list files, in the XDG lookup order; empty when none.
-std::string ListedDefaultApplication(const std::string& mimeType);
-
-// mimeapps.list text with "<mimeType>=<desktopFile>" as the default in its
-// [Default Applications] group; every other line kept as it was.
-std::string WithDefaultApplication(const std::string& mimeappsText, const std::string& mimeType,
-                                   const std::string& desktopFile);
+DesktopEntryInfo DesktopEntryInfoOf(const ShellFileTypeInfo& info);
 
 // Registers the type for the current user; brought up to date at every
 // start, rewriting only what differs.

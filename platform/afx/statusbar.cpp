@@ -3,6 +3,7 @@
 #include "cmdui.h"
 #include "commandids.h"
 #include "frame.h"
+#include "keylocks.h"
 #include "resources.h"
 
 #include <QLabel>
@@ -50,6 +51,10 @@ BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
     auto* bar = new QStatusBar(window);
     window->setStatusBar(bar);
     AttachToFrame(frame, bar, dwStyle, nID);
+    afx::OnKeyLocksChanged(bar, [this] {
+        if (m_pDockSite)
+            m_pDockSite->DelayUpdateCmdUI();
+    });
     return TRUE;
 }
 

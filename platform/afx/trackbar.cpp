@@ -1,6 +1,7 @@
 #include "trackbar.h"
 
 #include "styles.h"
+#include "trackbarstyle.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -27,6 +28,7 @@ Trackbar::Trackbar(DWORD style, QWidget* parent)
     setInvertedAppearance(orientation() == Qt::Vertical);
     setTickPosition(TickPositionFor(style));
     setRange(0, 100);
+    setStyle(TrackbarStyle::Shared());
 }
 
 void Trackbar::mousePressEvent(QMouseEvent* event)

@@ -10,6 +10,8 @@
 //   to another value (setPageStep).
 // - Left, Up and Page Up move towards the minimum, Right, Down and Page Down
 //   towards the maximum, Home and End to the ends, whatever the orientation.
+// - It is drawn as the trackbar is (trackbarstyle.h): a plain channel and
+//   a thumb that fits inside the control, a focus mark while focused.
 // - releasedCapture() is emitted when the left mouse button is released
 //   after it was pressed on the control (a thumb drag or a click in the
 //   channel); keyboard moves and value changes alone emit nothing.

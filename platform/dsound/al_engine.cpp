@@ -1,21 +1,27 @@
 #include "al_engine.h"
 
+#include "al_settings.h"
+
 #include <algorithm>
-#include <cstdlib>
+#include <chrono>
 #include <initializer_list>
 #include <limits>
-#include <string>
-#include <string_view>
 #include <vector>
-
-#include <unistd.h>
 
 namespace dsound {
 
 namespace {
 
-// Two sources per buffer: room for a thousand buffers at once.
-constexpr ALCint kSourcesWanted = 2048;
+// Sources are made only as buffers are, and cost nothing before: ask for
+// so many that memory, not the engine, limits how many buffers there are.
+constexpr ALCint kSourcesWanted = 1 << 20;
+
+// How long a device with nothing to play keeps mixing silence before it
+// pauses: long enough for what it had queued to reach the speakers, and for
+// a Stop followed by Play to keep the stream going.
+constexpr std::chrono::milliseconds kIdleGrace(250);
+// How often the watch looks whether playing one-shots have ended.
+constexpr std::chrono::milliseconds kEndCheck(50);
 
 // Context attributes shared by every engine, followed by `extra` and the
 // closing zero.
@@ -27,6 +33,29 @@ std::vector<ALCint> ContextAttributes(std::initializer_list<ALCint> extra)
     return attributes;
 }
 
+// Every engine made in this process, so that the ones still open when it
+// ends are closed before OpenAL Soft's own clean-up looks for them. Made
+// with the first engine, it is destroyed before anything made earlier that
+// could still hold one.
+class OpenEngines {
+public:
+    ~OpenEngines()
+    {
+        for (const std::weak_ptr<AlEngine>& weak : m_engines)
+            if (const auto engine = weak.lock())
+                engine->Close();
+    }
+
+    void Add(const std::shared_ptr<AlEngine>& engine)
+    {
+        std::erase_if(m_engines, [](const std::weak_ptr<AlEngine>& weak) { return weak.expired(); });
+        m_engines.push_back(engine);
+    }
+
+private:
+    std::vector<std::weak_ptr<AlEngine>> m_engines;
+};
+
 std::shared_ptr<AlEngine> Start(ALCdevice* device, const std::vector<ALCint>& attributes,
                                 const AlExtensions& extensions, bool loopback)
 {
@@ -36,78 +65,23 @@ std::shared_ptr<AlEngine> Start(ALCdevice* device, const std::vector<ALCint>& at
         return nullptr;
     }
     auto engine = std::make_shared<AlEngine>(device, context, extensions, loopback);
+    static OpenEngines openEngines;
+    openEngines.Add(engine);
     engine->MakeCurrent();
     alDistanceModel(AL_NONE);
     alDopplerFactor(0.0f);
     return engine;
 }
 
-// OpenAL Soft's settings for the default output, which it takes only from
-// a configuration file, read once when the library first starts:
-// - period_size = 256, periods = 4: the engine mixes 256-frame updates and
-//   keeps four queued, about 12 ms from Play to the sound server instead of
-//   40 ms with its 1024-frame defaults, with room left for a loaded machine;
-// - drivers = pulse,: PulseAudio first, then every other backend, so that
-//   no JACK server is probed for before it. ALSOFT_DRIVERS still overrides.
-constexpr std::string_view kOutputSettings = "[general]\n"
-                                             "period_size = 256\n"
-                                             "periods = 4\n"
-                                             "drivers = pulse,\n";
-constexpr const char* kConfigVariable = "ALSOFT_CONF";
-
-// Points OpenAL Soft at kOutputSettings for its lifetime, through a private
-// file (mode 0600) in the user's runtime folder, unless the user has chosen
-// a configuration of their own. The library keeps what it read, so the file
-// and the variable are gone again once the device is open.
-class PrivateOutputSettings {
-public:
-    PrivateOutputSettings()
-    {
-        if (std::getenv(kConfigVariable))
-            return;
-        const char* folder = std::getenv("XDG_RUNTIME_DIR");
-        if (!folder || !*folder)
-            folder = std::getenv("TMPDIR");
-        if (!folder || !*folder)
-            folder = "/tmp";
-        std::string path = std::string(folder) + "/openal-output-XXXXXX";
-        const int fd = mkstemp(path.data());
-        if (fd < 0)
-            return;
-        const bool written = write(fd, kOutputSettings.data(), kOutputSettings.size()) ==
-                             static_cast<ssize_t>(kOutputSettings.size());
-        close(fd);
-        if (!written || setenv(kConfigVariable, path.c_str(), 1) != 0) {
-            unlink(path.c_str());
-            return;
-        }
-        m_path = std::move(path);
-    }
-    ~PrivateOutputSettings()
-    {
-        if (m_path.empty())
-            return;
-        unsetenv(kConfigVariable);
-        unlink(m_path.c_str());
-    }
-    PrivateOutputSettings(const PrivateOutputSettings&) = delete;
-    PrivateOutputSettings& operator=(const PrivateOutputSettings&) = delete;
-
-private:
-    std::string m_path;
-};
-
 } // namespace
 
 std::shared_ptr<AlEngine> AlEngine::OpenDefault()
 {
-    // The extension queries are the library's first calls, when it reads
-    // its configuration: the settings are in place before them.
-    const PrivateOutputSettings settings;
     const AlExtensions extensions = LoadAlExtensions();
     if (!extensions.HasPlayback())
         return nullptr;
     ALCdevice* device = alcOpenDevice(nullptr);
+    AlSettingsRead();
     if (!device)
         return nullptr;
     return Start(device, ContextAttributes({}), extensions, false);
@@ -119,6 +93,7 @@ std::shared_ptr<AlEngine> AlEngine::OpenLoopback(DWORD sampleRate)
     if (!extensions.HasLoopback() || sampleRate > static_cast<DWORD>(std::numeric_limits<ALCint>::max()))
         return nullptr;
     ALCdevice* device = extensions.loopbackOpenDevice(nullptr);
+    AlSettingsRead();
     if (!device)
         return nullptr;
     const auto rate = static_cast<ALCint>(sampleRate);
@@ -135,31 +110,127 @@ std::shared_ptr<AlEngine> AlEngine::OpenLoopback(DWORD sampleRate)
 AlEngine::AlEngine(ALCdevice* device, ALCcontext* context, const AlExtensions& extensions, bool loopback)
     : m_pDevice(device), m_pContext(context), m_extensions(extensions), m_bLoopback(loopback)
 {
+    if (!loopback && extensions.CanIdle())
+        m_watch = std::thread([this] { WatchPlaying(); });
 }
 
 AlEngine::~AlEngine()
 {
+    Close();
+}
+
+void AlEngine::Close()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_bClosing = true;
+    }
+    m_changed.notify_all();
+    if (m_watch.joinable())
+        m_watch.join();
+    if (!m_pDevice)
+        return;
     if (alcGetCurrentContext() == m_pContext)
         alcMakeContextCurrent(nullptr);
     alcDestroyContext(m_pContext);
     alcCloseDevice(m_pDevice);
+    m_pContext = nullptr;
+    m_pDevice = nullptr;
 }
 
 void AlEngine::MakeCurrent() const
 {
-    if (alcGetCurrentContext() != m_pContext)
+    if (m_pContext && alcGetCurrentContext() != m_pContext)
         alcMakeContextCurrent(m_pContext);
 }
 
 bool AlEngine::IsConnected() const
 {
+    if (!m_pDevice)
+        return false;
     ALCint connected = ALC_TRUE;
     alcGetIntegerv(m_pDevice, ALC_CONNECTED, 1, &connected);
     return connected != ALC_FALSE;
 }
 
+bool AlEngine::PlaySources(const ALuint* sources, ALsizei count, bool looping, DWORD startFrame)
+{
+    if (!m_pDevice || count <= 0)
+        return false;
+    const std::lock_guard lock(m_mutex);
+    alGetError();
+    alSourcePlayv(count, sources);
+    if (startFrame > 0)
+        for (ALsizei i = 0; i < count; ++i)
+            alSourcei(sources[i], AL_SAMPLE_OFFSET, static_cast<ALint>(startFrame));
+    const bool started = alGetError() == AL_NO_ERROR;
+    if (m_bPaused) {
+        m_extensions.resumeDevice(m_pDevice);
+        m_bPaused = false;
+    }
+    if (!started)
+        return false;
+    if (m_watch.joinable()) {
+        m_playing[sources[0]] = looping;
+        m_changed.notify_all();
+    }
+    return true;
+}
+
+void AlEngine::SourcesStopped(ALuint firstSource)
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_playing.erase(firstSource) > 0)
+        m_changed.notify_all();
+}
+
+bool AlEngine::AnythingPlays()
+{
+    if (std::any_of(m_playing.begin(), m_playing.end(), [](const auto& entry) { return entry.second; }))
+        return true;
+    for (auto entry = m_playing.begin(); entry != m_playing.end();) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(entry->first, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING)
+            return true;
+        entry = m_playing.erase(entry);
+    }
+    return false;
+}
+
+void AlEngine::WatchPlaying()
+{
+    m_extensions.setThreadContext(m_pContext);
+    std::unique_lock lock(m_mutex);
+    while (!m_bClosing) {
+        if (AnythingPlays()) {
+            // A looping source plays until it is stopped, and the watch is
+            // told; a one-shot ends on its own.
+            const bool looping = std::any_of(m_playing.begin(), m_playing.end(),
+                                             [](const auto& entry) { return entry.second; });
+            if (looping)
+                m_changed.wait(lock);
+            else
+                m_changed.wait_for(lock, kEndCheck);
+            continue;
+        }
+        if (m_bPaused) {
+            m_changed.wait(lock);
+            continue;
+        }
+        if (m_changed.wait_for(lock, kIdleGrace, [this] { return m_bClosing || !m_playing.empty(); }))
+            continue;
+        m_extensions.pauseDevice(m_pDevice);
+        m_bPaused = true;
+    }
+    lock.unlock();
+    m_extensions.setThreadContext(nullptr);
+}
+
 void AlEngine::Render(std::int16_t* out, std::size_t frames) const
 {
+    if (!m_pDevice)
+        return;
     constexpr std::size_t kChunkFrames = 1 << 16;
     while (frames > 0) {
         const std::size_t chunk = std::min(frames, kChunkFrames);

@@ -3,15 +3,24 @@
 // computes DirectSound's own gains and pitch), and the extension entry points.
 // The device object and every buffer made on it share it, so the engine
 // lives as long as anything that plays through it.
+//
+// A real output costs the machine nothing while nothing plays: once the
+// last source has stopped or ended, a watching thread pauses the device
+// (the sound server's stream goes quiet), and the next Play wakes it.
+// Whatever is still open when the process ends is closed then.
 #pragma once
 
 #include "al_extensions.h"
 
 #include "wintypes.h"
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace dsound {
 
@@ -35,15 +44,49 @@ public:
     bool IsLoopback() const { return m_bLoopback; }
     const AlExtensions& Extensions() const { return m_extensions; }
 
+    // Starts `count` sources of this engine's (current) context together at
+    // `startFrame`, waking the device if it idles. The first source stands
+    // for all: the device mixes until it is reported stopped or, for a
+    // one-shot, until it ends.
+    //
+    // A source started at its beginning mixes at its gains from its first
+    // frame, while one given an offset before it starts fades in from
+    // silence: the sources start at the beginning and are moved to
+    // `startFrame` at once. An idle device wakes only after that; on a
+    // running one the engine could mix one update from the beginning
+    // between the two calls.
+    bool PlaySources(const ALuint* sources, ALsizei count, bool looping, DWORD startFrame);
+    // The sources started with `firstSource` have been stopped, or are about
+    // to be deleted.
+    void SourcesStopped(ALuint firstSource);
+
     // Mixes the next `frames` frames (interleaved left, right) of a loopback
     // engine.
     void Render(std::int16_t* out, std::size_t frames) const;
 
+    // Stops the watch and closes the context and the device; every later
+    // call does nothing. Done for every engine still open as the process
+    // ends.
+    void Close();
+
 private:
+    void WatchPlaying();
+    // True when some watched source still plays; forgets the one-shots
+    // that have ended. Called with m_mutex held, on the watching thread.
+    bool AnythingPlays();
+
     ALCdevice* m_pDevice;
     ALCcontext* m_pContext;
     AlExtensions m_extensions;
     bool m_bLoopback;
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    // Playing sources by their first source, and whether they loop.
+    std::map<ALuint, bool> m_playing;
+    bool m_bPaused = false;
+    bool m_bClosing = false;
+    std::thread m_watch;
 };
 
 } // namespace dsound

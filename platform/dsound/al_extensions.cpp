@@ -40,6 +40,9 @@ AlExtensions LoadAlExtensions()
     LoadAl(extensions.flushMappedBuffer, "alFlushMappedBufferSOFT");
     LoadAl(extensions.deferUpdates, "alDeferUpdatesSOFT");
     LoadAl(extensions.processUpdates, "alProcessUpdatesSOFT");
+    LoadAlc(extensions.pauseDevice, "alcDevicePauseSOFT");
+    LoadAlc(extensions.resumeDevice, "alcDeviceResumeSOFT");
+    LoadAlc(extensions.setThreadContext, "alcSetThreadContext");
     return extensions;
 }
 

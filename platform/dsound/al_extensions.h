@@ -1,7 +1,8 @@
 // The OpenAL Soft extension entry points this layer relies on, looked up at
 // run time: the loopback device (offline rendering), persistent buffer
-// mapping (the program writes samples straight into the engine's memory) and
-// deferred updates (both sources of a buffer change in the same mix).
+// mapping (the program writes samples straight into the engine's memory),
+// deferred updates (both sources of a buffer change in the same mix), and
+// pausing the device while nothing plays, from a thread of its own context.
 #pragma once
 
 #include <AL/al.h>
@@ -33,11 +34,17 @@ struct AlExtensions {
     FlushMappedBufferFn flushMappedBuffer = nullptr;
     LPALDEFERUPDATESSOFT deferUpdates = nullptr;
     LPALPROCESSUPDATESSOFT processUpdates = nullptr;
+    LPALCDEVICEPAUSESOFT pauseDevice = nullptr;
+    LPALCDEVICERESUMESOFT resumeDevice = nullptr;
+    PFNALCSETTHREADCONTEXTPROC setThreadContext = nullptr;
 
     // True when every entry point a playback device needs was found.
     bool HasPlayback() const;
     // True when the loopback entry points were found as well.
     bool HasLoopback() const;
+    // True when a playback device can be paused while it has nothing to
+    // play.
+    bool CanIdle() const { return pauseDevice && resumeDevice && setThreadContext; }
 };
 
 // Looks up every entry point; the ones the library lacks stay null.

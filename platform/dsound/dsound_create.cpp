@@ -18,7 +18,7 @@ HRESULT DirectSoundCreate(const GUID* device, IDirectSound** directSound, IUnkno
     auto engine = dsound::AlEngine::OpenDefault();
     if (!engine)
         return DSERR_NODRIVER;
-    return dsound::SoundDeviceObject::Create(std::move(engine), directSound);
+    return dsound::SoundDeviceObject::Create(std::move(engine), true, directSound);
 }
 
 HRESULT DirectSoundCreateOffline(DWORD sampleRate, IDirectSound** directSound)
@@ -29,7 +29,7 @@ HRESULT DirectSoundCreateOffline(DWORD sampleRate, IDirectSound** directSound)
     auto engine = dsound::AlEngine::OpenLoopback(sampleRate);
     if (!engine)
         return DSERR_INVALIDPARAM;
-    return dsound::SoundDeviceObject::Create(std::move(engine), directSound);
+    return dsound::SoundDeviceObject::Create(std::move(engine), false, directSound);
 }
 
 HRESULT DirectSoundRenderOffline(IDirectSound* directSound, std::int16_t* out, std::size_t frames)

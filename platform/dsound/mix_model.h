@@ -32,4 +32,19 @@ struct SpatialMix {
 // speed v away from the listener, clamped to ±c/2, with c = 360 units/s.
 SpatialMix Spatialize(const D3DVECTOR& position, const D3DVECTOR& velocity);
 
+// Where one engine source of a mono sound stands, and how loud it plays, so
+// that the engine's own stereo panning gives exactly `gains`. The engine
+// (OpenAL Soft, HRTF off, stereo output) pans a source at azimuth θ with
+// φ = min(1.5 |θ|, 90°) to 0.5 ∓ 0.5 sin φ + k cos φ on the near and far
+// side (k = 0.0957): the far side falls to silence at θ = 60°. Measured on
+// the engine's loopback and real outputs against every pan law: within
+// 0.06 dB, and exact silence at a hard pan.
+struct SourcePan {
+    float azimuth = 0.0f; // radians, negative to the left
+    float gain = 0.0f;
+};
+SourcePan PanForGains(const ChannelGains& gains);
+// The channel gains the engine gives a source at `azimuth` with gain 1.
+ChannelGains EnginePanGains(float azimuth);
+
 } // namespace dsound

@@ -59,11 +59,14 @@ struct IntegerToFloatCodec {
 template <typename Codec>
 void Store(unsigned channels, const BYTE* program, DWORD count, const ChannelSamples& stores, DWORD firstFrame)
 {
+    // The engine's samples never overlap the program's bytes: saying so lets
+    // the compiler convert many samples at once.
     for (unsigned c = 0; c < channels; ++c) {
-        auto* out = static_cast<typename Codec::Stored*>(stores[c]) + firstFrame;
-        const BYTE* in = program + c * Codec::kBytes;
-        for (DWORD f = 0; f < count; ++f, in += channels * Codec::kBytes)
-            out[f] = Codec::Encode(in);
+        auto* __restrict out = static_cast<typename Codec::Stored*>(stores[c]) + firstFrame;
+        const BYTE* __restrict in = program + c * Codec::kBytes;
+        const unsigned stride = channels * Codec::kBytes;
+        for (DWORD f = 0; f < count; ++f)
+            out[f] = Codec::Encode(in + std::size_t{f} * stride);
     }
 }
 

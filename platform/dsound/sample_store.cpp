@@ -1,5 +1,10 @@
 #include "sample_store.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace dsound {
@@ -23,6 +28,29 @@ ALenum MonoFormat(StoredSample stored)
 int SilenceByte(StoredSample stored)
 {
     return stored == StoredSample::UnsignedByte ? 0x80 : 0;
+}
+
+// Below this, zeroing by hand costs less than a system call.
+constexpr std::size_t kReleaseAtLeast = 1 << 20;
+
+// Zeroes the engine's memory without touching most of it: the whole pages
+// inside are handed back to the system, which gives fresh zero pages when
+// they are next used, so nothing is committed until a sample is written.
+// The engine's buffers are private anonymous memory, where that holds.
+void ZeroWithoutCommitting(void* memory, std::size_t bytes)
+{
+    const auto pageBytes = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(memory);
+    const std::uintptr_t end = begin + bytes;
+    const std::uintptr_t firstPage = (begin + pageBytes - 1) / pageBytes * pageBytes;
+    const std::uintptr_t endPage = end / pageBytes * pageBytes;
+    if (endPage <= firstPage || endPage - firstPage < kReleaseAtLeast ||
+        madvise(reinterpret_cast<void*>(firstPage), endPage - firstPage, MADV_DONTNEED) != 0) {
+        std::memset(memory, 0, bytes);
+        return;
+    }
+    std::memset(memory, 0, firstPage - begin);
+    std::memset(reinterpret_cast<void*>(endPage), 0, end - endPage);
 }
 
 } // namespace
@@ -63,9 +91,10 @@ HRESULT SampleStore::Allocate()
             alGetError();
             return DSERR_OUTOFMEMORY;
         }
-        std::memset(m_mapped[c], SilenceByte(m_layout.stored), static_cast<std::size_t>(bytes));
+        ZeroWithoutCommitting(m_mapped[c], static_cast<std::size_t>(bytes));
         m_extensions.flushMappedBuffer(m_buffers[c], 0, bytes);
     }
+    m_dwUnfilledFrom = SilenceByte(m_layout.stored) == 0 ? m_layout.frames : 0;
     return DS_OK;
 }
 
@@ -85,21 +114,48 @@ BYTE* SampleStore::DirectBytes() const
 
 void SampleStore::FlushDirectBytes()
 {
-    m_bWritten = true;
+    m_dwSilentFrom = m_layout.frames;
     m_extensions.flushMappedBuffer(m_buffers[0], 0, static_cast<ALsizei>(m_layout.StoredChannelBytes()));
+}
+
+void SampleStore::EnsureSilenceBefore(DWORD endFrame)
+{
+    if (endFrame <= m_dwUnfilledFrom)
+        return;
+    const auto sampleBytes = std::size_t{m_layout.StoredSampleBytes()};
+    for (unsigned c = 0; c < m_layout.channels; ++c)
+        std::memset(static_cast<BYTE*>(m_mapped[c]) + m_dwUnfilledFrom * sampleBytes, SilenceByte(m_layout.stored),
+                    (endFrame - m_dwUnfilledFrom) * sampleBytes);
+    Flush(m_dwUnfilledFrom, endFrame - m_dwUnfilledFrom);
+    m_dwUnfilledFrom = endFrame;
 }
 
 void SampleStore::Write(DWORD firstFrame, const BYTE* program, DWORD count)
 {
-    m_bWritten = m_bWritten || count > 0;
+    if (count == 0)
+        return;
+    EnsureSilenceBefore(firstFrame);
     StoreFrames(m_layout, program, count, m_mapped, firstFrame);
-    for (unsigned c = 0; c < m_layout.channels; ++c)
-        m_extensions.flushMappedBuffer(m_buffers[c], 0, static_cast<ALsizei>(m_layout.StoredChannelBytes()));
+    m_dwSilentFrom = std::max(m_dwSilentFrom, firstFrame + count);
+    m_dwUnfilledFrom = std::max(m_dwUnfilledFrom, firstFrame + count);
+    Flush(firstFrame, count);
 }
 
+void SampleStore::Flush(DWORD firstFrame, DWORD count)
+{
+    const auto sampleBytes = static_cast<std::int64_t>(m_layout.StoredSampleBytes());
+    for (unsigned c = 0; c < m_layout.channels; ++c)
+        m_extensions.flushMappedBuffer(m_buffers[c], static_cast<ALsizei>(firstFrame * sampleBytes),
+                                       static_cast<ALsizei>(count * sampleBytes));
+}
+
+// Frames whose silence is still owed read as that silence.
 void SampleStore::Read(DWORD firstFrame, BYTE* program, DWORD count) const
 {
-    LoadFrames(m_layout, m_mapped, firstFrame, count, program);
+    const DWORD stored = firstFrame < m_dwUnfilledFrom ? std::min(count, m_dwUnfilledFrom - firstFrame) : 0;
+    LoadFrames(m_layout, m_mapped, firstFrame, stored, program);
+    const std::size_t blockAlign = m_layout.BlockAlign();
+    std::memset(program + stored * blockAlign, SilenceByte(m_layout.stored), (count - stored) * blockAlign);
 }
 
 } // namespace dsound

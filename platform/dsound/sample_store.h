@@ -1,7 +1,15 @@
 // A buffer's samples inside the engine: one mono OpenAL buffer per channel,
-// allocated once at its final size, filled with silence and mapped for
-// writing for its whole life, so that samples can be written while it plays
-// and no second copy of them is ever kept.
+// allocated once at its final size, silent and mapped for writing for its
+// whole life, so that samples can be written while it plays and no second
+// copy of them is ever kept.
+//
+// A buffer costs memory only where samples were written: zero silence
+// (16-bit and float samples) is made by giving the pages back to the
+// system, which hands out zero pages; 8-bit silence (0x80) has to be
+// written out, and is written only where it is about to be seen, by a lock
+// or by playing. A buffer declared far larger than what is put in it (a
+// wave file that claims more than it holds) costs what it holds until it
+// plays.
 #pragma once
 
 #include "al_extensions.h"
@@ -28,7 +36,7 @@ public:
     ALuint ChannelBuffer(unsigned channel) const { return m_buffers[channel]; }
 
     // The program's bytes themselves, for a layout the engine keeps as it is;
-    // null otherwise.
+    // null otherwise. Call EnsureSilenceBefore for the frames handed out.
     BYTE* DirectBytes() const;
     // Makes what was written through DirectBytes visible to the mixer.
     void FlushDirectBytes();
@@ -37,18 +45,25 @@ public:
     void Write(DWORD firstFrame, const BYTE* program, DWORD count);
     void Read(DWORD firstFrame, BYTE* program, DWORD count) const;
 
-    // True until the first write: every sample is still the silence the
-    // buffers were made with, and reading them back can be skipped.
-    bool HoldsOnlySilence() const { return !m_bWritten; }
+    // Every frame from this one on is still the silence the buffers were
+    // made with: reading it back can be skipped.
+    DWORD SilentFrom() const { return m_dwSilentFrom; }
+    // Writes out the silence still owed to the frames before endFrame, so
+    // that the memory holds them as they sound.
+    void EnsureSilenceBefore(DWORD endFrame);
 
 private:
     HRESULT Allocate();
+    void Flush(DWORD firstFrame, DWORD count);
 
     const AlExtensions& m_extensions;
     SampleLayout m_layout;
     std::array<ALuint, 2> m_buffers{};
     ChannelSamples m_mapped{};
-    bool m_bWritten = false;
+    DWORD m_dwSilentFrom = 0;
+    // Frames from this one on may still be bare zero pages, not yet the
+    // silence they stand for (8-bit samples only).
+    DWORD m_dwUnfilledFrom = 0;
 };
 
 } // namespace dsound

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace dsound {
 
@@ -22,11 +23,11 @@ bool IsFinite(float x, float y, float z)
 
 } // namespace
 
-HRESULT SoundBufferObject::Create(std::shared_ptr<AlEngine> engine, const SampleLayout& layout, DWORD flags,
-                                  IDirectSoundBuffer** buffer)
+HRESULT SoundBufferObject::Create(std::shared_ptr<AlEngine> engine, std::shared_ptr<OutputConnection> output,
+                                  const SampleLayout& layout, DWORD flags, IDirectSoundBuffer** buffer)
 {
     // A COM object owns itself through its reference count.
-    auto* object = new (std::nothrow) SoundBufferObject(std::move(engine), layout, flags);
+    auto* object = new (std::nothrow) SoundBufferObject(std::move(engine), std::move(output), layout, flags);
     if (!object)
         return DSERR_OUTOFMEMORY;
     const HRESULT hr = object->Initialize();
@@ -38,8 +39,9 @@ HRESULT SoundBufferObject::Create(std::shared_ptr<AlEngine> engine, const Sample
     return DS_OK;
 }
 
-SoundBufferObject::SoundBufferObject(std::shared_ptr<AlEngine> engine, const SampleLayout& layout, DWORD flags)
-    : m_engine(std::move(engine)), m_layout(layout), m_dwFlags(flags)
+SoundBufferObject::SoundBufferObject(std::shared_ptr<AlEngine> engine, std::shared_ptr<OutputConnection> output,
+                                     const SampleLayout& layout, DWORD flags)
+    : m_engine(std::move(engine)), m_output(std::move(output)), m_layout(layout), m_dwFlags(flags)
 {
 }
 
@@ -52,17 +54,22 @@ SoundBufferObject::~SoundBufferObject()
 HRESULT SoundBufferObject::Initialize()
 {
     m_engine->MakeCurrent();
-    const AlExtensions& extensions = m_engine->Extensions();
-    HRESULT hr = SampleStore::Create(extensions, m_layout, m_store);
+    HRESULT hr = SampleStore::Create(m_engine->Extensions(), m_layout, m_store);
     if (FAILED(hr))
         return hr;
-    const ALuint left = m_store->ChannelBuffer(0);
-    const ALuint right = m_layout.channels == 2 ? m_store->ChannelBuffer(1) : left;
-    hr = VoicePair::Create(extensions, left, right, m_voices);
+    hr = MakeVoices(*m_engine, *m_store, m_voices);
     if (FAILED(hr))
         return hr;
     ApplyMix();
     return DS_OK;
+}
+
+HRESULT SoundBufferObject::MakeVoices(AlEngine& engine, const SampleStore& store,
+                                      std::unique_ptr<Voices>& voices) const
+{
+    const ALuint left = store.ChannelBuffer(0);
+    const ALuint right = m_layout.channels == 2 ? store.ChannelBuffer(1) : 0;
+    return Voices::Create(engine, left, right, voices);
 }
 
 // ---- IUnknown ------------------------------------------------------------
@@ -126,6 +133,7 @@ HRESULT SoundBufferObject::Lock(DWORD offset, DWORD bytes, LPVOID* audioPtr1, DW
     region->dwFirstBytes = firstBytes;
     region->dwSecondBytes = secondBytes;
     if (BYTE* direct = m_store->DirectBytes()) {
+        m_store->EnsureSilenceBefore((start + firstBytes) / blockAlign);
         region->pFirst = direct + start;
         region->pSecond = secondBytes > 0 ? direct : nullptr;
     } else {
@@ -147,9 +155,9 @@ HRESULT SoundBufferObject::Lock(DWORD offset, DWORD bytes, LPVOID* audioPtr1, DW
     return DS_OK;
 }
 
-// The region's current samples in the program's form. While the store
-// holds only the silence it was made with, nothing is read back: the copy is
-// silence from the start.
+// The region's current samples in the program's form. Frames the store
+// still holds as the silence it was made with are not read back: the copy
+// starts as silence there, and its untouched pages cost nothing.
 SoundBufferObject::StagingBytes SoundBufferObject::StagingCopy(DWORD start, DWORD firstBytes,
                                                                DWORD secondBytes) const
 {
@@ -157,14 +165,16 @@ SoundBufferObject::StagingBytes SoundBufferObject::StagingCopy(DWORD start, DWOR
     StagingBytes staging(static_cast<BYTE*>(std::calloc(bytes, 1)));
     if (!staging)
         return staging;
-    if (m_store->HoldsOnlySilence()) {
-        if (m_layout.bitsPerSample == 8)
-            std::memset(staging.get(), kSilence8Bit, bytes);
-        return staging;
-    }
+    if (m_layout.bitsPerSample == 8)
+        std::memset(staging.get(), kSilence8Bit, bytes);
     const DWORD blockAlign = m_layout.BlockAlign();
-    m_store->Read(start / blockAlign, staging.get(), firstBytes / blockAlign);
-    m_store->Read(0, staging.get() + firstBytes, secondBytes / blockAlign);
+    const DWORD silentFrom = m_store->SilentFrom();
+    const auto readBack = [&](DWORD firstFrame, BYTE* program, DWORD frames) {
+        if (firstFrame < silentFrom)
+            m_store->Read(firstFrame, program, std::min(frames, silentFrom - firstFrame));
+    };
+    readBack(start / blockAlign, staging.get(), firstBytes / blockAlign);
+    readBack(0, staging.get() + firstBytes, secondBytes / blockAlign);
     return staging;
 }
 
@@ -192,10 +202,50 @@ HRESULT SoundBufferObject::Unlock(LPVOID audioPtr1, DWORD audioBytes1, LPVOID au
 
 // ---- Playing -------------------------------------------------------------
 
-HRESULT SoundBufferObject::DeviceState() const
+HRESULT SoundBufferObject::DeviceState()
 {
     m_engine->MakeCurrent();
-    return m_engine->IsConnected() ? DS_OK : DSERR_NODRIVER;
+    if (m_engine->IsConnected())
+        return DS_OK;
+    auto current = m_output->Current();
+    if (!current || current == m_engine || m_lock)
+        return DSERR_NODRIVER;
+    return MoveTo(std::move(current));
+}
+
+// Remakes the samples and voices on `engine` from the ones on the lost
+// engine, which are then given up in their own context.
+HRESULT SoundBufferObject::MoveTo(std::shared_ptr<AlEngine> engine)
+{
+    constexpr DWORD kFramesAtOnce = 1 << 16;
+    const DWORD stoppedFrame = m_voices->FrameOffset();
+    engine->MakeCurrent();
+    std::unique_ptr<SampleStore> store;
+    std::unique_ptr<Voices> voices;
+    HRESULT hr = SampleStore::Create(engine->Extensions(), m_layout, store);
+    if (SUCCEEDED(hr))
+        hr = MakeVoices(*engine, *store, voices);
+    if (FAILED(hr))
+        return hr;
+    // What lies past the written frames is the silence a new store starts
+    // with as well.
+    const DWORD written = m_store->SilentFrom();
+    std::vector<BYTE> frames(std::size_t{std::min(kFramesAtOnce, written)} * m_layout.BlockAlign());
+    for (DWORD first = 0; first < written; first += kFramesAtOnce) {
+        const DWORD count = std::min(kFramesAtOnce, written - first);
+        m_store->Read(first, frames.data(), count);
+        store->Write(first, frames.data(), count);
+    }
+    m_engine->MakeCurrent();
+    m_voices.reset();
+    m_store.reset();
+    engine->MakeCurrent();
+    m_engine = std::move(engine);
+    m_store = std::move(store);
+    m_voices = std::move(voices);
+    m_voices->StopAt(stoppedFrame);
+    ApplyMix();
+    return DS_OK;
 }
 
 HRESULT SoundBufferObject::GetStatus(DWORD* status)
@@ -222,6 +272,7 @@ HRESULT SoundBufferObject::Play(DWORD reserved1, DWORD priority, DWORD flags)
     // changes nothing.
     if (m_voices->IsPlaying())
         return DS_OK;
+    m_store->EnsureSilenceBefore(m_layout.frames);
     m_bLooping = (flags & DSBPLAY_LOOPING) != 0;
     return m_voices->Play(m_bLooping) ? DS_OK : DSERR_GENERIC;
 }
@@ -231,7 +282,7 @@ HRESULT SoundBufferObject::Stop()
     const HRESULT hr = DeviceState();
     if (FAILED(hr))
         return hr;
-    m_voices->Pause();
+    m_voices->Stop();
     return DS_OK;
 }
 

@@ -1,14 +1,17 @@
 // A secondary buffer: the program's IDirectSoundBuffer and, for a buffer made
 // with DSBCAPS_CTRL3D, its IDirectSound3DBuffer, one object with one
-// reference count. Its samples live in a SampleStore, its sound comes from a
-// VoicePair, and its volume, pan, position and velocity become the voices'
-// gains and pitch through the mix model.
+// reference count. Its samples live in a SampleStore, its sound comes from
+// its Voices, and its volume, pan, position and velocity become the voices'
+// gains and pitch through the mix model. When its engine has been lost and
+// the output connection has a new one, it moves there (samples, settings
+// and stopped position) on its next call that reaches the device.
 #pragma once
 
 #include "al_engine.h"
+#include "output_connection.h"
 #include "sample_layout.h"
 #include "sample_store.h"
-#include "voice_pair.h"
+#include "voices.h"
 
 #include "dsound.h"
 
@@ -21,10 +24,11 @@ class SoundBufferObject final : public IDirectSoundBuffer, public IDirectSound3D
 public:
     // Makes a stopped buffer for an already checked layout; *buffer receives
     // the first reference.
-    static HRESULT Create(std::shared_ptr<AlEngine> engine, const SampleLayout& layout, DWORD flags,
-                          IDirectSoundBuffer** buffer);
+    static HRESULT Create(std::shared_ptr<AlEngine> engine, std::shared_ptr<OutputConnection> output,
+                          const SampleLayout& layout, DWORD flags, IDirectSoundBuffer** buffer);
 
-    SoundBufferObject(std::shared_ptr<AlEngine> engine, const SampleLayout& layout, DWORD flags);
+    SoundBufferObject(std::shared_ptr<AlEngine> engine, std::shared_ptr<OutputConnection> output,
+                      const SampleLayout& layout, DWORD flags);
     SoundBufferObject(const SoundBufferObject&) = delete;
     SoundBufferObject& operator=(const SoundBufferObject&) = delete;
 
@@ -75,17 +79,20 @@ private:
 
     HRESULT Initialize();
     bool Is3D() const { return (m_dwFlags & DSBCAPS_CTRL3D) != 0; }
-    HRESULT DeviceState() const;
+    HRESULT MakeVoices(AlEngine& engine, const SampleStore& store, std::unique_ptr<Voices>& voices) const;
+    HRESULT DeviceState();
+    HRESULT MoveTo(std::shared_ptr<AlEngine> engine);
     DWORD WriteCursor() const;
     StagingBytes StagingCopy(DWORD start, DWORD firstBytes, DWORD secondBytes) const;
     void ApplyMix();
 
     // Declared first so that it outlives the engine objects below.
     std::shared_ptr<AlEngine> m_engine;
+    std::shared_ptr<OutputConnection> m_output;
     SampleLayout m_layout;
     DWORD m_dwFlags;
     std::unique_ptr<SampleStore> m_store;
-    std::unique_ptr<VoicePair> m_voices;
+    std::unique_ptr<Voices> m_voices;
     std::unique_ptr<LockedRegion> m_lock;
     ULONG m_nRefs = 1;
     LONG m_lVolume = DSBVOLUME_MAX;

@@ -16,17 +16,18 @@ constexpr DWORD kHighestCooperativeLevel = 4;
 
 } // namespace
 
-HRESULT SoundDeviceObject::Create(std::shared_ptr<AlEngine> engine, IDirectSound** device)
+HRESULT SoundDeviceObject::Create(std::shared_ptr<AlEngine> engine, bool reopensDefault, IDirectSound** device)
 {
+    auto output = std::make_shared<OutputConnection>(std::move(engine), reopensDefault);
     // A COM object owns itself through its reference count.
-    auto* object = new (std::nothrow) SoundDeviceObject(std::move(engine));
+    auto* object = new (std::nothrow) SoundDeviceObject(std::move(output));
     if (!object)
         return DSERR_OUTOFMEMORY;
     *device = object;
     return DS_OK;
 }
 
-SoundDeviceObject::SoundDeviceObject(std::shared_ptr<AlEngine> engine) : m_engine(std::move(engine)) {}
+SoundDeviceObject::SoundDeviceObject(std::shared_ptr<OutputConnection> output) : m_output(std::move(output)) {}
 
 HRESULT SoundDeviceObject::QueryInterface(REFIID riid, LPVOID* ppv)
 {
@@ -72,9 +73,10 @@ HRESULT SoundDeviceObject::CreateSoundBuffer(const DSBUFFERDESC* description, ID
     const HRESULT hr = DescribeBuffer(*description, layout);
     if (FAILED(hr))
         return hr;
-    if (!m_engine->IsConnected())
+    auto engine = m_output->Current();
+    if (!engine)
         return DSERR_NODRIVER;
-    return SoundBufferObject::Create(m_engine, layout, description->dwFlags, buffer);
+    return SoundBufferObject::Create(std::move(engine), m_output, layout, description->dwFlags, buffer);
 }
 
 } // namespace dsound

@@ -1,9 +1,9 @@
-// The device: the program's IDirectSound over one AlEngine, which makes the
-// secondary buffers. An offline device's engine is a loopback device that
-// mixes only when asked to render.
+// The device: the program's IDirectSound over its output connection, whose
+// engine makes the secondary buffers. An offline device's engine is a
+// loopback device that mixes only when asked to render.
 #pragma once
 
-#include "al_engine.h"
+#include "output_connection.h"
 
 #include "dsound.h"
 
@@ -14,9 +14,11 @@ namespace dsound {
 class SoundDeviceObject final : public IDirectSound {
 public:
     // Wraps an open engine; *device receives the first reference.
-    static HRESULT Create(std::shared_ptr<AlEngine> engine, IDirectSound** device);
+    // `reopensDefault`: the engine is the default output, to be opened again
+    // after it was lost.
+    static HRESULT Create(std::shared_ptr<AlEngine> engine, bool reopensDefault, IDirectSound** device);
 
-    explicit SoundDeviceObject(std::shared_ptr<AlEngine> engine);
+    explicit SoundDeviceObject(std::shared_ptr<OutputConnection> output);
     SoundDeviceObject(const SoundDeviceObject&) = delete;
     SoundDeviceObject& operator=(const SoundDeviceObject&) = delete;
 
@@ -27,12 +29,12 @@ public:
     HRESULT CreateSoundBuffer(const DSBUFFERDESC* description, IDirectSoundBuffer** buffer,
                               IUnknown* outer) override;
 
-    const AlEngine& Engine() const { return *m_engine; }
+    const AlEngine& Engine() const { return m_output->Engine(); }
 
 private:
     ~SoundDeviceObject() override = default;
 
-    std::shared_ptr<AlEngine> m_engine;
+    std::shared_ptr<OutputConnection> m_output;
     ULONG m_nRefs = 1;
 };
 

@@ -5,12 +5,22 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 BUILD_DIR="${CORVALE_BUILD_DIR:-$ROOT/build}"
 JOBS="$(nproc)"
 
-# What building needs.
-BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libopenal-dev libx11-dev libgtest-dev libgmock-dev)
-# What the tests need besides: a real X server and sound server, input
-# events, recording and screenshots.
-TEST_PACKAGES=(xvfb xauth pulseaudio pulseaudio-utils xdotool x11-apps x11-xserver-utils imagemagick
-               x11-utils clang libclang-rt-14-dev)
+# What building the program needs.
+BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libopenal-dev libx11-dev libfontconfig-dev)
+# What the headless demo needs besides: a private X server and sound server,
+# input events, recording and screenshots.
+DEMO_PACKAGES=(xvfb xauth pulseaudio pulseaudio-utils xdotool x11-apps x11-xserver-utils imagemagick x11-utils)
+# The test framework, which only the tests (and the fuzz targets' replays)
+# are built with.
+TEST_FRAMEWORK_PACKAGES=(libgtest-dev libgmock-dev)
+# PipeWire with its PulseAudio server and session manager (on a private
+# session bus), for the tests that play to it.
+PIPEWIRE_PACKAGES=(pipewire pipewire-pulse wireplumber dbus-daemon)
+# What the tests need besides building: the framework, the demo's servers,
+# PipeWire, a window manager, the desktop's own tools that judge the
+# registration and the installed files, and clang for the fuzzing run.
+TEST_PACKAGES=("${TEST_FRAMEWORK_PACKAGES[@]}" "${DEMO_PACKAGES[@]}" "${PIPEWIRE_PACKAGES[@]}" openbox
+               xdg-utils libglib2.0-bin desktop-file-utils appstream clang libclang-rt-14-dev)
 
 missing_packages() {
     local pkg
@@ -35,9 +45,15 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# Configures and builds the given build folder; extra arguments go to cmake.
-build_tree() {
+# Configures the given build folder (Release); extra arguments go to cmake.
+configure_tree() {
     local dir="$1"; shift
     cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-    cmake --build "$dir" --parallel "$JOBS"
+}
+
+# Configures and builds everything in the given build folder; extra
+# arguments go to cmake.
+build_tree() {
+    configure_tree "$@"
+    cmake --build "$1" --parallel "$JOBS"
 }

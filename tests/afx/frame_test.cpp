@@ -13,12 +13,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QStatusBar>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -34,18 +36,10 @@ std::vector<std::string> MenuBarTitles()
     return titles;
 }
 
-QMenu* Popup(const char* title)
-{
-    for (QMenu* popup : App().MainFrame()->GetMenuBarPopups())
-        if (popup->title() == QLatin1String(title))
-            return popup;
-    return nullptr;
-}
-
 // Opens a popup's menu the way the user does, so that it updates its items.
 QAction* Item(const char* popupTitle, UINT nID)
 {
-    QMenu* popup = Popup(popupTitle);
+    QMenu* popup = MenuBarPopup(popupTitle);
     if (!popup)
         return nullptr;
     emit popup->aboutToShow();
@@ -55,18 +49,13 @@ QAction* Item(const char* popupTitle, UINT nID)
     return nullptr;
 }
 
-CDocument* Open(const std::string& name)
-{
-    return AfxGetApp()->OpenDocumentFile(ScratchFile(name).c_str());
-}
-
 TEST(MainFrame, MenuBarShowsTheDocumentMenuWhileADocumentWindowIsActive)
 {
     RunProgram({}, [] {
         const std::vector<std::string> mainMenu{"&File", "&Test", "&View"};
         const std::vector<std::string> documentMenu{"&File", "&Test", "&Window"};
         EXPECT_EQ(MenuBarTitles(), mainMenu);
-        CDocument* document = Open("menu.tst");
+        CDocument* document = OpenScratchDocument("menu.tst");
         EXPECT_EQ(MenuBarTitles(), documentMenu);
         document->OnCloseDocument();
         EXPECT_EQ(MenuBarTitles(), mainMenu);
@@ -87,7 +76,7 @@ TEST_P(MenuItems, AreEnabledExactlyWhenSomethingHandlesThem)
     const ItemCase& item = GetParam();
     RunProgram({}, [&] {
         if (item.withDocument)
-            Open("items.tst");
+            OpenScratchDocument("items.tst");
         QAction* action = Item(item.popup, item.nID);
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(action->isEnabled(), item.enabled);
@@ -105,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MainFrame, MenuItemsAndAcceleratorsRouteToViewFrameAndApplication)
 {
     RunProgram({}, [] {
-        Open("route.tst");
+        OpenScratchDocument("route.tst");
         TestView* view = ViewOf(App().MainFrame()->MDIGetActive());
         ASSERT_NE(view, nullptr);
 
@@ -138,7 +127,7 @@ TEST(ToolBar, ButtonsFollowTheirHandlersWhenIdleAndShowTipsAndPrompts)
         EXPECT_TRUE(open->isEnabled());
         EXPECT_FALSE(handled->isEnabled()) << "no document, no view to handle it";
         EXPECT_FALSE(unhandled->isEnabled());
-        Open("bar.tst");
+        OpenScratchDocument("bar.tst");
         AfxGetApp()->OnIdle(0);
         EXPECT_TRUE(handled->isEnabled());
 
@@ -178,6 +167,43 @@ TEST(StatusBar, ShowsReadyAndTheLockIndicatorsOnlyWhileTheirLockIsOn)
     afx::SetKeyLockSource({});
 }
 
+// Runs the event loop as the program does, waiting for events in between.
+void RunEventLoopFor(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The bars are updated after the events that change what they show (here
+// a document window opening, and a command), once each, and not at every
+// turn of the event loop.
+TEST(StatusBar, LockIndicatorsAreReadAfterEventsThatChangeThemNotOnEveryWake)
+{
+    int reads = 0;
+    afx::SetKeyLockSource([&reads](afx::KeyLock) {
+        ++reads;
+        return false;
+    });
+    RunProgram({}, [&] {
+        RunEventLoopFor(20);
+        const int settled = reads;
+        QTimer ticking;
+        ticking.start(1);
+        RunEventLoopFor(50);
+        EXPECT_EQ(reads, settled) << "the event loop woke again and again";
+
+        OpenScratchDocument("wake.tst");
+        RunEventLoopFor(20);
+        EXPECT_EQ(reads, settled + 3) << "one update, three indicators, after the window opened";
+        App().MainFrame()->OnCommand(ID_TEST_FRAME);
+        App().MainFrame()->OnCommand(ID_TEST_FRAME);
+        RunEventLoopFor(20);
+        EXPECT_EQ(reads, settled + 6) << "one update after two commands";
+    });
+    afx::SetKeyLockSource({});
+}
+
 TEST(StatusBar, ShowsTheStatusTipOfTheMenuItemUnderTheMouse)
 {
     RunProgram({}, [] {
@@ -211,9 +237,9 @@ TEST(MainFrame, ViewMenuHidesAndShowsTheBars)
 TEST(MdiClient, NextWindowWalksEveryWindowOnceInActivationOrder)
 {
     RunProgram({}, [] {
-        Open("a.tst");
-        Open("b.tst");
-        Open("c.tst");
+        OpenScratchDocument("a.tst");
+        OpenScratchDocument("b.tst");
+        OpenScratchDocument("c.tst");
         const auto windows = ChildFrames();
         ASSERT_EQ(windows.size(), 3U);
         windows[0]->MDIActivate();
@@ -234,8 +260,8 @@ TEST(MdiClient, NextWindowWalksEveryWindowOnceInActivationOrder)
 TEST(MdiClient, QtFollowsTheActiveWindowOnceTheEventLoopTurns)
 {
     RunProgram({}, [] {
-        Open("a.tst");
-        Open("b.tst");
+        OpenScratchDocument("a.tst");
+        OpenScratchDocument("b.tst");
         const auto windows = ChildFrames();
         ASSERT_EQ(windows.size(), 2U);
         windows[0]->MDIActivate();
@@ -255,9 +281,9 @@ TEST(MdiClient, QtFollowsTheActiveWindowOnceTheEventLoopTurns)
 TEST(MainFrame, WindowMenuListsTheOpenWindowsAndActivatesTheChosenOne)
 {
     RunProgram({}, [] {
-        Open("first.tst");
-        Open("second.tst");
-        QMenu* window = Popup("&Window");
+        OpenScratchDocument("first.tst");
+        OpenScratchDocument("second.tst");
+        QMenu* window = MenuBarPopup("&Window");
         ASSERT_NE(window, nullptr);
         emit window->aboutToShow();
         std::vector<std::string> listed;
@@ -298,8 +324,8 @@ TEST(MainFrame, ExitClosesEveryDocumentAndEndsTheLoop)
 {
     bool exited = false;
     const int status = RunProgram({}, [&] {
-        Open("x.tst");
-        Open("y.tst");
+        OpenScratchDocument("x.tst");
+        OpenScratchDocument("y.tst");
         App().MainFrame()->OnCommand(afx::ID_APP_EXIT);
         exited = AfxGetApp()->m_pMainWnd == nullptr;
         EXPECT_EQ(TestDoc::s_nAlive, 0);
@@ -324,7 +350,7 @@ TEST(MainFrame, DroppedFilesOpenAndDroppedFoldersAreIgnored)
 TEST(ChildFrame, HasNoSizingBorderAndNoMinimizeOrMaximizeButton)
 {
     RunProgram({}, [] {
-        Open("style.tst");
+        OpenScratchDocument("style.tst");
         CMDIChildWnd* child = App().MainFrame()->MDIGetActive();
         ASSERT_NE(child, nullptr);
         EXPECT_EQ(child->GetStyle(), 0x50C88000U);
@@ -343,7 +369,7 @@ TEST(ChildFrame, HasNoSizingBorderAndNoMinimizeOrMaximizeButton)
 std::vector<std::string> RecentEntries()
 {
     std::vector<std::string> entries;
-    QMenu* file = Popup("&File");
+    QMenu* file = MenuBarPopup("&File");
     emit file->aboutToShow();
     for (QAction* action : file->actions()) {
         const UINT nID = afx::CommandIdOf(action);
@@ -355,7 +381,7 @@ std::vector<std::string> RecentEntries()
 
 QAction* RecentEntry(int index)
 {
-    for (QAction* action : Popup("&File")->actions())
+    for (QAction* action : MenuBarPopup("&File")->actions())
         if (afx::CommandIdOf(action) == afx::ID_FILE_MRU_FILE1 + static_cast<UINT>(index))
             return action;
     return nullptr;

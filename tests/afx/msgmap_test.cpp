@@ -1,6 +1,7 @@
-// Message maps: handlers are found along a class's map chain, a derived
-// class's entry wins, notifications match by code, ranges pass the id, and
-// a command without a handler is disabled while one with a handler is not.
+// Message maps: an entry binds only a handler of its map's class (or of a
+// base), handlers are found along a class's map chain, a derived class's
+// entry wins, notifications match by code, ranges pass the id, and a command
+// without a handler is disabled while one with a handler is not.
 #include "cmdtarget.h"
 #include "cmdui.h"
 
@@ -23,9 +24,10 @@ public:
     const AFX_MSGMAP* GetMessageMap() const override { return GetThisMessageMap(); }
     static const AFX_MSGMAP* GetThisMessageMap()
     {
+        using Map = afx::MessageMapOf<Base>;
         static constexpr AFX_MSGMAP_ENTRY entries[] = {
-            afx::Command<&Base::OnBaseOnly>(ID_BASE_ONLY),
-            afx::Command<&Base::OnBoth>(ID_BOTH),
+            Map::Command<&Base::OnBaseOnly>(ID_BASE_ONLY),
+            Map::Command<&Base::OnBoth>(ID_BOTH),
         };
         static constexpr AFX_MSGMAP map{&CCmdTarget::GetThisMessageMap, entries};
         return &map;
@@ -41,12 +43,13 @@ public:
     const AFX_MSGMAP* GetMessageMap() const override { return GetThisMessageMap(); }
     static const AFX_MSGMAP* GetThisMessageMap()
     {
+        using Map = afx::MessageMapOf<Derived>;
         static constexpr AFX_MSGMAP_ENTRY entries[] = {
-            afx::Command<&Derived::OnBoth>(ID_BOTH),
-            afx::CommandRange<&Derived::OnRange>(ID_RANGE_FIRST, ID_RANGE_LAST),
-            afx::Notify<&Derived::OnReleased>(IDC_CONTROL, NM_RELEASEDCAPTURE),
-            afx::Command<&Derived::OnDisabled>(ID_DISABLED),
-            afx::UpdateCommandUI<&Derived::OnUpdateDisabled>(ID_DISABLED),
+            Map::Command<&Derived::OnBoth>(ID_BOTH),
+            Map::CommandRange<&Derived::OnRange>(ID_RANGE_FIRST, ID_RANGE_LAST),
+            Map::Notify<&Derived::OnReleased>(IDC_CONTROL, NM_RELEASEDCAPTURE),
+            Map::Command<&Derived::OnDisabled>(ID_DISABLED),
+            Map::UpdateCommandUI<&Derived::OnUpdateDisabled>(ID_DISABLED),
         };
         static constexpr AFX_MSGMAP map{&Base::GetThisMessageMap, entries};
         return &map;
@@ -61,6 +64,40 @@ public:
     void OnDisabled() { calls.push_back("disabled ran"); }
     void OnUpdateDisabled(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
 };
+
+// Another command target, whose handlers no map above may bind.
+class Unrelated : public CCmdTarget {
+public:
+    void OnCommand() {}
+    void OnUpdate(CCmdUI*) {}
+    void OnRange(UINT) {}
+    void OnNotify(NMHDR*, LRESULT*) {}
+};
+
+// Whether each kind of entry compiles in Owner's map with Handler.
+template <class Owner, auto Handler>
+concept CommandBinds = requires { afx::MessageMapOf<Owner>::template Command<Handler>(0u); };
+template <class Owner, auto Handler>
+concept UpdateBinds = requires { afx::MessageMapOf<Owner>::template UpdateCommandUI<Handler>(0u); };
+template <class Owner, auto Handler>
+concept CommandRangeBinds = requires { afx::MessageMapOf<Owner>::template CommandRange<Handler>(0u, 1u); };
+template <class Owner, auto Handler>
+concept UpdateRangeBinds = requires { afx::MessageMapOf<Owner>::template UpdateCommandUIRange<Handler>(0u, 1u); };
+template <class Owner, auto Handler>
+concept NotifyBinds = requires { afx::MessageMapOf<Owner>::template Notify<Handler>(0u, 0u); };
+
+// A map binds handlers of its own class and of its bases, and nothing else:
+// a handler of another class, or of a class derived from the map's, would be
+// called on an object that is not of its class.
+static_assert(CommandBinds<Derived, &Derived::OnBoth>);
+static_assert(CommandBinds<Derived, &Base::OnBaseOnly>);
+static_assert(!CommandBinds<Base, &Derived::OnDisabled>);
+static_assert(!CommandBinds<Base, &Unrelated::OnCommand>);
+static_assert(!UpdateBinds<Derived, &Unrelated::OnUpdate>);
+static_assert(!CommandRangeBinds<Derived, &Unrelated::OnRange>);
+static_assert(!UpdateRangeBinds<Derived, &Unrelated::OnUpdate>);
+static_assert(!NotifyBinds<Derived, &Unrelated::OnNotify>);
+static_assert(!NotifyBinds<Base, &Derived::OnReleased>);
 
 class RecordingCmdUI : public CCmdUI {
 public:

@@ -11,6 +11,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
@@ -62,12 +63,13 @@ TestView::TestView()
 
 const AFX_MSGMAP* TestView::GetThisMessageMap()
 {
+    using Map = afx::MessageMapOf<TestView>;
     static constexpr AFX_MSGMAP_ENTRY entries[] = {
-        afx::Command<&TestView::OnGo>(IDC_GO),
-        afx::Notify<&TestView::OnReleasedCaptureLevel>(IDC_LEVEL, NM_RELEASEDCAPTURE),
-        afx::Command<&TestView::OnHandled>(ID_TEST_HANDLED),
-        afx::Command<&TestView::OnDisabled>(ID_TEST_DISABLED),
-        afx::UpdateCommandUI<&TestView::OnUpdateDisabled>(ID_TEST_DISABLED),
+        Map::Command<&TestView::OnGo>(IDC_GO),
+        Map::Notify<&TestView::OnReleasedCaptureLevel>(IDC_LEVEL, NM_RELEASEDCAPTURE),
+        Map::Command<&TestView::OnHandled>(ID_TEST_HANDLED),
+        Map::Command<&TestView::OnDisabled>(ID_TEST_DISABLED),
+        Map::UpdateCommandUI<&TestView::OnUpdateDisabled>(ID_TEST_DISABLED),
     };
     static constexpr AFX_MSGMAP map{&CFormView::GetThisMessageMap, entries};
     return &map;
@@ -125,8 +127,9 @@ BOOL TestChildFrame::PreCreateWindow(CREATESTRUCT& cs)
 
 const AFX_MSGMAP* TestMainFrame::GetThisMessageMap()
 {
+    using Map = afx::MessageMapOf<TestMainFrame>;
     static constexpr AFX_MSGMAP_ENTRY entries[] = {
-        afx::Command<&TestMainFrame::OnFrameCommand>(ID_TEST_FRAME),
+        Map::Command<&TestMainFrame::OnFrameCommand>(ID_TEST_FRAME),
     };
     static constexpr AFX_MSGMAP map{&CMDIFrameWnd::GetThisMessageMap, entries};
     return &map;
@@ -150,8 +153,9 @@ int TestMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 const AFX_MSGMAP* TestApp::GetThisMessageMap()
 {
+    using Map = afx::MessageMapOf<TestApp>;
     static constexpr AFX_MSGMAP_ENTRY entries[] = {
-        afx::Command<&CWinApp::OnFileOpen>(afx::ID_FILE_OPEN),
+        Map::Command<&CWinApp::OnFileOpen>(afx::ID_FILE_OPEN),
     };
     static constexpr AFX_MSGMAP map{&CWinApp::GetThisMessageMap, entries};
     return &map;
@@ -246,6 +250,19 @@ int RunProgram(const std::vector<std::string>& arguments, const std::function<vo
     });
     start.start(0);
     return AfxWinMain(static_cast<int>(storage.size()), argv.data());
+}
+
+CDocument* OpenScratchDocument(const std::string& name)
+{
+    return AfxGetApp()->OpenDocumentFile(ScratchFile(name).c_str());
+}
+
+QMenu* MenuBarPopup(const char* title)
+{
+    for (QMenu* popup : App().MainFrame()->GetMenuBarPopups())
+        if (popup->title() == QLatin1String(title))
+            return popup;
+    return nullptr;
 }
 
 std::vector<CMDIChildWnd*> ChildFrames()

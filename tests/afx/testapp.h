@@ -18,6 +18,7 @@
 #include <vector>
 
 class QMdiArea;
+class QMenu;
 
 namespace testapp {
 
@@ -114,6 +115,11 @@ QApplication& Application();
 // its loop runs, scenario runs and then the main window is closed, ending
 // it. Returns the exit status.
 int RunProgram(const std::vector<std::string>& arguments, const std::function<void()>& scenario);
+
+// Opens a file of that name in the test's scratch folder as a document.
+CDocument* OpenScratchDocument(const std::string& name);
+// The popup with that title that the main window's menu bar shows now.
+QMenu* MenuBarPopup(const char* title);
 
 // The document windows of the running program, in activation order.
 std::vector<CMDIChildWnd*> ChildFrames();

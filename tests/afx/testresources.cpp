@@ -33,6 +33,10 @@ afx::ResourceTable Build()
         {ID_TEST_HANDLED, "Handled by the view\nHandled"},
         {ID_TEST_UNHANDLED, "Handled by nobody"},
         {afx::AFX_IDS_MDICHILD, "Activate this window"},
+        {afx::ID_FILE_MRU_FILE1, "Open this document"},
+        {afx::AFX_IDS_SCMOVE, "Change the window position"},
+        {afx::AFX_IDS_SCNEXTWINDOW, "Switch to the next document window"},
+        {afx::AFX_IDS_SCCLOSE, "Close the active window and prompts to save the documents"},
     };
     table.menus[IDR_TESTFRAME] = {{
         {"&File", 0, 0, {Command("&Open...\tCtrl+O", afx::ID_FILE_OPEN), Separator(),
@@ -43,7 +47,7 @@ afx::ResourceTable Build()
     }};
     table.menus[IDR_TESTTYPE] = {{
         {"&File", 0, 0, {Command("&Open...\tCtrl+O", afx::ID_FILE_OPEN), Command("&Close", afx::ID_FILE_CLOSE),
-                         Separator(), Command("Recent File", afx::ID_FILE_MRU_FILE1, afx::MF_GRAYED), Separator(),
+                         Separator(), Separator(), Command("Recent File", afx::ID_FILE_MRU_FILE1, afx::MF_GRAYED), Separator(),
                          Command("E&xit", afx::ID_APP_EXIT)}},
         {"&Test", 0, 0, {Command("&Handled", ID_TEST_HANDLED), Command("&Unhandled", ID_TEST_UNHANDLED),
                          Command("&Disabled", ID_TEST_DISABLED)}},

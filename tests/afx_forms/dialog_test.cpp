@@ -55,8 +55,9 @@ public:
 
     const AFX_MSGMAP* GetMessageMap() const override
     {
+        using Map = afx::MessageMapOf<CSettingsDlg>;
         static constexpr AFX_MSGMAP_ENTRY entries[] = {
-            afx::Command<&CSettingsDlg::OnCount>(IDC_COUNT),
+            Map::Command<&CSettingsDlg::OnCount>(IDC_COUNT),
         };
         static constexpr AFX_MSGMAP map{&CDialog::GetThisMessageMap, entries};
         return &map;

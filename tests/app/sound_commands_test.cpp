@@ -86,7 +86,7 @@ TEST(PlayAll, StartsEveryWindowWithItsOwnLoopBoxAndEndsOnTheWindowItStartedFrom)
 
         std::vector<QMdiSubWindow*> activated;
         const QMetaObject::Connection watch =
-            QObject::connect(session.MainFrame().GetMDIArea(), &QMdiArea::subWindowActivated,
+            QObject::connect(session.MainFrame().GetMDIArea(), &afx::MdiArea::activeWindowChanged,
                              [&activated](QMdiSubWindow* subWindow) { activated.push_back(subWindow); });
         session.MainFrame().OnCommand(ID_SOUND_PLAYALL);
         QObject::disconnect(watch);

@@ -30,8 +30,9 @@ TEST_P(InformationSwitch, PrintsAndEndsWithoutWindowDeviceOrInstance)
     const auto running = desktop.Start({}, root);
     ASSERT_TRUE(desktop.WaitUntilAnInstanceListens());
 
-    StartOptions nowhere{{{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":97"}, {"ALSOFT_DRIVERS", "pulse"},
-                          {"PULSE_SERVER", "unix:/nonexistent"}}};
+    StartOptions nowhere;
+    nowhere.environment = {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":97"}, {"ALSOFT_DRIVERS", "pulse"},
+                           {"PULSE_SERVER", "unix:/nonexistent"}};
     nowhere.keepOutput = true;
     QStringList arguments = GetParam().arguments;
     arguments << QString::fromStdString(song.string());

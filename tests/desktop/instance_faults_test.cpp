@@ -88,7 +88,7 @@ TEST_F(InstanceFaults, StartsThatHandAFileOverNeverNeedTheDisplay)
     constexpr int kStarts = 100;
     QProcess& instance = Start({});
     ASSERT_TRUE(m_desktop->WaitUntilAnInstanceListens());
-    const StartOptions noDisplay{{{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":97"}}};
+    const StartOptions noDisplay{{{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":97"}}, 0, {}};
     EXPECT_EQ(HandOverAtOnce(ManyFiles(kStarts), noDisplay), kStarts);
     EXPECT_EQ(instance.state(), QProcess::Running);
     EXPECT_EQ(EndSession(instance), 0);
@@ -101,7 +101,7 @@ TEST_F(InstanceFaults, StartsThatHandAFileOverNeverNeedTheDisplay)
 TEST_F(InstanceFaults, TheChannelSurvivesHeldConnectionsAndFewDescriptors)
 {
     constexpr int kHeld = 200;
-    QProcess& instance = Start({}, {{}, 64});
+    QProcess& instance = Start({}, {{}, 64, {}});
     ASSERT_TRUE(m_desktop->WaitUntilAnInstanceListens());
     std::vector<int> held;
     for (int i = 0; i < kHeld; ++i) {

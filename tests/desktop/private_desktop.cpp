@@ -1,5 +1,7 @@
 #include "private_desktop.h"
 
+#include "test_files.h"
+
 #include <QLocalSocket>
 #include <QSettings>
 #include <QThread>
@@ -30,14 +32,6 @@ QString ToQString(const fs::path& path)
     return QString::fromStdString(path.string());
 }
 
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // A fresh runtime folder with a short path: the program's channel is a
 // socket in it, and a socket address holds little more than 100 bytes.
 fs::path MakeRuntimeFolder()
@@ -57,12 +51,13 @@ void WriteExecutable(const fs::path& path, const std::string& text)
 
 } // namespace
 
-PrivateDesktop::PrivateDesktop(fs::path root)
+PrivateDesktop::PrivateDesktop(fs::path root, bool withSystemTools)
     : m_home(root / "home")
     , m_config(root / "config")
     , m_data(root / "data")
     , m_runtime(MakeRuntimeFolder())
     , m_bin(root / "bin")
+    , m_withSystemTools(withSystemTools)
 {
     for (const fs::path& folder : {m_home, m_config, m_data, m_runtime, m_bin, root / "etc-xdg", root / "usr-share"})
         fs::create_directories(folder);
@@ -77,8 +72,7 @@ PrivateDesktop::~PrivateDesktop()
     fs::remove_all(m_runtime, error);
 }
 
-std::unique_ptr<QProcess> PrivateDesktop::Start(const QStringList& arguments, const fs::path& workingDir,
-                                                const StartOptions& options) const
+QProcessEnvironment PrivateDesktop::Environment() const
 {
     const fs::path root = m_home.parent_path();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -90,9 +84,26 @@ std::unique_ptr<QProcess> PrivateDesktop::Start(const QStringList& arguments, co
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), ToQString(m_runtime));
     environment.insert(QStringLiteral("XDG_CONFIG_DIRS"), ToQString(root / "etc-xdg"));
     environment.insert(QStringLiteral("XDG_DATA_DIRS"), ToQString(root / "usr-share"));
-    environment.insert(QStringLiteral("PATH"), ToQString(m_bin));
+    environment.insert(QStringLiteral("PATH"), ToQString(m_bin) + (m_withSystemTools ? ":/usr/bin:/bin" : ""));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("ALSOFT_DRIVERS"), QStringLiteral("null"));
+    return environment;
+}
+
+std::string PrivateDesktop::RunTool(const QString& tool, const QStringList& arguments) const
+{
+    QProcess process;
+    process.setProcessEnvironment(Environment());
+    process.start(tool, arguments);
+    if (!process.waitForFinished(kPatienceMs) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return process.readAllStandardOutput().toStdString();
+}
+
+std::unique_ptr<QProcess> PrivateDesktop::Start(const QStringList& arguments, const fs::path& workingDir,
+                                                const StartOptions& options) const
+{
+    QProcessEnvironment environment = Environment();
     for (const auto& [name, value] : options.environment)
         environment.insert(name, value);
 
@@ -108,7 +119,7 @@ std::unique_ptr<QProcess> PrivateDesktop::Start(const QStringList& arguments, co
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     if (!options.keepOutput)
         process->setStandardOutputFile(QProcess::nullDevice());
-    process->start(QStringLiteral(CORVALE_PROGRAM), arguments);
+    process->start(options.program.isEmpty() ? QStringLiteral(CORVALE_PROGRAM) : options.program, arguments);
     process->waitForStarted(kPatienceMs);
     return process;
 }
@@ -154,25 +165,6 @@ std::vector<std::string> PrivateDesktop::StoredRecentFiles() const
             files.push_back(file.toStdString());
     }
     return files;
-}
-
-std::string PrivateDesktop::DefaultForWaveFiles() const
-{
-    std::istringstream lines(ReadText(m_config / "mimeapps.list"));
-    const std::string key = "audio/x-wav=";
-    bool inDefaults = false;
-    for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with('['))
-            inDefaults = line == "[Default Applications]";
-        else if (inDefaults && line.starts_with(key))
-            return line.substr(key.size(), line.find(';') - key.size());
-    }
-    return {};
-}
-
-void PrivateDesktop::SetDefaultForWaveFiles(const std::string& desktopFile) const
-{
-    std::ofstream(m_config / "mimeapps.list") << "[Default Applications]\naudio/x-wav=" << desktopFile << ";\n";
 }
 
 std::string PrivateDesktop::DesktopEntry() const

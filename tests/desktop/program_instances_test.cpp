@@ -1,19 +1,16 @@
 // Real starts of the program on a private desktop: one instance per user,
 // to which a later start hands its open or print request and then ends; a
-// socket left by a crash, and two starts racing; and the file-type
-// registration every start writes. What an instance opened is read from
-// the recent files it stores when its session ends.
+// socket left by a crash, and two starts racing. What an instance opened
+// is read from the recent files it stores when its session ends.
 #include "private_desktop.h"
 #include "test_application.h"
 #include "test_files.h"
 
-#include <QImage>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <sstream>
 
 namespace desktoptest {
 namespace {
@@ -182,57 +179,6 @@ TEST_F(ProgramInstances, TwoRacingStartsEndWithOneInstanceThatOpensBothFiles)
         EXPECT_EQ(stored, (Strings{(m_a / "one.wav").string(), (m_b / "song.wav").string()})) << "round " << round;
     }
 }
-
-// Every start registers the wave document type with the desktop, and makes
-// the program the default for wave files only when there is none yet.
-struct RegistrationCase {
-    const char* name;
-    QStringList arguments;
-    std::string existingDefault;
-    std::string expectedDefault;
-};
-
-void PrintTo(const RegistrationCase& registration, std::ostream* out)
-{
-    *out << registration.name;
-}
-
-class Registration : public ProgramInstances, public ::testing::WithParamInterface<RegistrationCase> {};
-
-bool HasLine(const std::string& text, const std::string& wanted)
-{
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);)
-        if (line == wanted)
-            return true;
-    return false;
-}
-
-TEST_P(Registration, EveryStartWritesTheEntryAndKeepsTheUsersDefault)
-{
-    const RegistrationCase& registration = GetParam();
-    if (!registration.existingDefault.empty())
-        m_desktop->SetDefaultForWaveFiles(registration.existingDefault);
-    QProcess& start = Start(registration.arguments, m_a);
-    ASSERT_TRUE(m_desktop->WaitUntilAnInstanceListens());
-    EXPECT_EQ(start.state(), QProcess::Running) << "the run goes on";
-    EXPECT_EQ(EndSession(start), 0);
-
-    const std::string entry = m_desktop->DesktopEntry();
-    EXPECT_TRUE(HasLine(entry, "Exec=" + fs::canonical(CORVALE_PROGRAM).string() + " /dde %f")) << entry;
-    EXPECT_TRUE(HasLine(entry, "MimeType=audio/x-wav;audio/wav;")) << entry;
-    const QImage documentIcon(QString::fromStdString(
-        (m_desktop->DataHome() / "icons/hicolor/32x32/mimetypes/corvale-wave-document.png").string()));
-    EXPECT_EQ(documentIcon.size(), QSize(32, 32));
-    EXPECT_EQ(m_desktop->DefaultForWaveFiles(), registration.expectedDefault);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Starts, Registration,
-    ::testing::Values(RegistrationCase{"NoDefaultYet", {}, "", "corvale.desktop"},
-                      RegistrationCase{"AnotherDefault", {}, "other-player.desktop", "other-player.desktop"},
-                      RegistrationCase{"UnregisterSwitch", {"/unregister"}, "", "corvale.desktop"}),
-    [](const ::testing::TestParamInfo<RegistrationCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace desktoptest

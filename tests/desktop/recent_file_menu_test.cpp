@@ -43,7 +43,7 @@ TEST(RecentFileMenu, ShowsFourEntriesStoredAtExitReadAtStartAndDropsOneThatFails
     const fs::path four = WriteTone(folder / "four.wav");
     const fs::path five = WriteTone(folder / "five.wav");
     // The shortened path keeps the root and the first folder.
-    const std::string deepShown = "/" + std::next(folder.begin())->string() + "/.../x/two.wav";
+    const std::string deepShown = (fs::path("/") / *std::next(folder.begin()) / ".../x/two.wav").string();
     const fs::path previous = fs::current_path();
     fs::current_path(folder);
 

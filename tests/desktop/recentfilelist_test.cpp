@@ -1,6 +1,14 @@
 #include "recentfilelist.h"
+#include "test_files.h"
 
 #include <QSettings>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <climits>
+#include <csignal>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -99,7 +107,7 @@ protected:
         fs::create_directories(m_dir);
         for (const char* name : {"a.wav", "b.wav", "c.wav", "d.wav", "e.wav"})
             std::ofstream(m_dir / name) << "RIFF";
-        QSettings(kOrganization, kApplication).clear();
+        fs::remove_all(fs::path(std::getenv("XDG_CONFIG_HOME")) / kOrganization);
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
@@ -211,6 +219,155 @@ TEST_F(RecentFileListTest, ReadSkipsGapsInTheStoredList)
     CRecentFileList list = MakeList();
     list.ReadList();
     EXPECT_EQ(Entries(list), (std::vector<std::string>{File("b.wav"), File("d.wav"), "", ""}));
+}
+
+fs::path ProfileFile()
+{
+    return fs::path(std::getenv("XDG_CONFIG_HOME")) / "Brackwell" / "Corvale.conf";
+}
+
+// Paths that need the profile format's quoting and escapes, and one that
+// is not text at all.
+const std::vector<std::string> kAwkwardPaths = {
+    "/music/plain.wav",         "/music/ leading and trailing .wav ", "/music/a,b;c=d.wav",
+    "/music/quote\"back\\slash.wav", "/music/caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac.wav",
+    "/music/tab\tnew\nline.wav", "/music/@at.wav",                    "/music/bytes\xff\xfe" "1.wav",
+};
+
+TEST_F(RecentFileListTest, TheProfileStaysReadableByQSettingsBothWays)
+{
+    CRecentFileList written = MakeList();
+    for (std::size_t first = 0; first < kAwkwardPaths.size(); first += 4) {
+        written = MakeList();
+        for (std::size_t i = first; i < first + 4; ++i)
+            written.Add(kAwkwardPaths[i]);
+        ASSERT_TRUE(written.WriteList());
+        QSettings settings(kOrganization, kApplication);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(settings.value(QStringLiteral("Recent File List/File%1").arg(i + 1)).toByteArray().toStdString(),
+                      written[i]);
+    }
+
+    fs::remove(ProfileFile());
+    {
+        QSettings settings(kOrganization, kApplication);
+        settings.setValue("Other/Key", "kept");
+        for (std::size_t i = 0; i < 4; ++i) {
+            const std::string& path = kAwkwardPaths[i + 4];
+            const QString text = QString::fromStdString(path);
+            settings.setValue(QStringLiteral("Recent File List/File%1").arg(i + 1),
+                              text.toStdString() == path ? QVariant(text) : QVariant(QByteArray::fromStdString(path)));
+        }
+    }
+    CRecentFileList read = MakeList();
+    read.ReadList();
+    EXPECT_EQ(Entries(read), std::vector<std::string>(kAwkwardPaths.begin() + 4, kAwkwardPaths.end()));
+
+    read.Remove(0);
+    ASSERT_TRUE(read.WriteList());
+    QSettings settings(kOrganization, kApplication);
+    EXPECT_EQ(settings.value("Other/Key").toString(), "kept");
+    EXPECT_EQ(settings.value("Recent File List/File1").toByteArray().toStdString(), kAwkwardPaths[5]);
+}
+
+// The kernel refuses part of the write, as a nearly full disk does: a
+// file size limit (RLIMIT_FSIZE) shorter than the new profile.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, m_saved.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
+
+TEST_F(RecentFileListTest, AWriteThatCannotCompleteLeavesTheOldProfileAndKeepsTheList)
+{
+    // An old profile of 11 KB with settings of its own besides the list.
+    {
+        QSettings settings(kOrganization, kApplication);
+        for (int i = 0; i < 300; ++i)
+            settings.setValue(QStringLiteral("Other/Key%1").arg(i), QStringLiteral("value %1 of the other settings").arg(i));
+        settings.setValue("Recent File List/File1", QString::fromStdString(File("a.wav")));
+    }
+    const std::string before = desktoptest::ReadText(ProfileFile());
+    ASSERT_GT(before.size(), 8192u);
+
+    CRecentFileList list = MakeList();
+    list.ReadList();
+    list.Add(File("b.wav"));
+    list.Add(File("c.wav"));
+    {
+        const FileSizeLimit limit(8192);
+        EXPECT_FALSE(list.WriteList());
+    }
+    EXPECT_EQ(desktoptest::ReadText(ProfileFile()), before);
+    std::vector<std::string> left;
+    for (const auto& item : fs::directory_iterator(ProfileFile().parent_path()))
+        left.push_back(item.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"Corvale.conf"}) << "no temporary left";
+
+    ASSERT_TRUE(list.WriteList());
+    CRecentFileList reread = MakeList();
+    reread.ReadList();
+    EXPECT_EQ(Entries(reread), (std::vector<std::string>{File("c.wav"), File("b.wav"), File("a.wav"), ""}));
+    EXPECT_EQ(QSettings(kOrganization, kApplication).value("Other/Key299").toString(), "value 299 of the other settings");
+}
+
+TEST_F(RecentFileListTest, AFifoOrFolderAsTheProfileIsNeitherWaitedOnNorReplaced)
+{
+    fs::create_directories(ProfileFile().parent_path());
+    ASSERT_EQ(::mkfifo(ProfileFile().c_str(), 0600), 0);
+    CRecentFileList list = MakeList();
+    list.Add(File("a.wav"));
+    list.ReadList(); // returns at once: no writer will ever come
+    EXPECT_EQ(list.GetCount(), 0);
+    list.Add(File("a.wav"));
+    EXPECT_FALSE(list.WriteList());
+    EXPECT_TRUE(fs::is_fifo(ProfileFile()));
+
+    fs::remove(ProfileFile());
+    fs::create_directory(ProfileFile());
+    list.ReadList();
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_FALSE(list.WriteList());
+}
+
+TEST_F(RecentFileListTest, ALinkedProfileKeepsItsLink)
+{
+    const fs::path target = m_dir / "dotfiles" / "Corvale.conf";
+    fs::create_directories(target.parent_path());
+    std::ofstream(target) << "[Other]\nKey=kept\n";
+    fs::create_directories(ProfileFile().parent_path());
+    fs::create_symlink(target, ProfileFile());
+    CRecentFileList list = MakeList();
+    list.Add(File("a.wav"));
+    ASSERT_TRUE(list.WriteList());
+    EXPECT_TRUE(fs::is_symlink(ProfileFile()));
+    EXPECT_EQ(desktoptest::ReadText(target), "[Other]\nKey=kept\n\n[Recent%20File%20List]\nFile1=" + File("a.wav") + "\n");
+}
+
+TEST_F(RecentFileListTest, AnEntryLongerThanAnyPathIsIgnored)
+{
+    {
+        QSettings settings(kOrganization, kApplication);
+        settings.setValue("Recent File List/File1", QString(PATH_MAX + 1, u'a'));
+        settings.setValue("Recent File List/File2", QString::fromStdString(File("b.wav")));
+    }
+    CRecentFileList list = MakeList();
+    list.ReadList();
+    EXPECT_EQ(Entries(list), (std::vector<std::string>{File("b.wav"), "", "", ""}));
 }
 
 } // namespace

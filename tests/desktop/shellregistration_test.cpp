@@ -1,11 +1,20 @@
-#include "shellregistration.h"
+// The desktop registration's parts on private XDG folders: which
+// application answers for a type, the edit of mimeapps.list, the entry's
+// Exec, the theme icons, and what one registration writes.
+#include "desktopentry.h"
+#include "mimeappslist.h"
+#include "mimeassociations.h"
 #include "pixelart.h"
+#include "shellregistration.h"
 #include "test_application.h"
+#include "test_files.h"
+#include "themeicons.h"
 
 #include <QImage>
 
-#include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,18 +27,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+constexpr const char* kPlayer = "org.other.Player.desktop";
+const std::vector<std::string> kWaveTypes = {"audio/x-wav", "audio/wav", "audio/vnd.wave"};
 
-void WriteFile(const fs::path& path, const std::string& text)
+std::string PlayerEntry(const std::string& types)
 {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
+    return "[Desktop Entry]\nType=Application\nName=Player\nExec=/bin/true %f\nMimeType=" + types + "\n";
 }
 
 afx::PixelArt SolidArt(int size, char colour)
@@ -39,28 +42,22 @@ afx::PixelArt SolidArt(int size, char colour)
     return art;
 }
 
-// Every test gets empty user and system folders of its own and a PATH that
-// holds only the tools a test installs, so that nothing of the machine's
-// own desktop setup takes part.
-class ShellRegistrationTest : public ::testing::Test {
+// Every test gets empty user and system folders of its own (the root
+// stands for "/"), and a PATH that holds only the tools a test installs,
+// so that nothing of the machine's own desktop takes part.
+class XdgTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         TestApplication();
-        const fs::path home = std::getenv("HOME");
-        m_root = home / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        m_dataHome = m_root / "data";
-        m_configHome = m_root / "config";
-        m_systemConfig = m_root / "etc-xdg";
-        m_systemData = m_root / "usr-share";
-        m_bin = m_root / "bin";
-        for (const fs::path& dir : {m_dataHome, m_configHome, m_systemConfig, m_systemData, m_bin})
-            fs::create_directories(dir);
-        Set("XDG_DATA_HOME", m_dataHome);
-        Set("XDG_CONFIG_HOME", m_configHome);
-        Set("XDG_CONFIG_DIRS", m_systemConfig);
-        Set("XDG_DATA_DIRS", m_systemData);
-        Set("PATH", m_bin);
+        m_root = fs::path(std::getenv("HOME")) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (const char* dir : {"data", "config", "etc-xdg", "usr-share", "bin"})
+            fs::create_directories(m_root / dir);
+        Set("XDG_DATA_HOME", m_root / "data");
+        Set("XDG_CONFIG_HOME", m_root / "config");
+        Set("XDG_CONFIG_DIRS", m_root / "etc-xdg");
+        Set("XDG_DATA_DIRS", m_root / "usr-share");
+        Set("PATH", m_root / "bin");
         ::unsetenv("XDG_CURRENT_DESKTOP");
 
         m_info.applicationName = "Corvale";
@@ -69,13 +66,15 @@ protected:
         m_info.typeId = "Wave.Document";
         m_info.typeName = "Wave Document";
         m_info.extension = ".wav";
-        m_info.mimeTypes = afx::MimeTypesForExtension(".wav");
+        m_info.mimeTypes = kWaveTypes;
         m_info.documentIcon = {afx::PixelArtImage(SolidArt(32, 'c')), afx::PixelArtImage(SolidArt(16, 'e'))};
+        m_info.applicationIcon = {afx::PixelArtImage(SolidArt(32, '9'))};
     }
     void TearDown() override
     {
         for (const auto& [name, value] : m_saved)
             ::setenv(name.c_str(), value.c_str(), 1);
+        ::unsetenv("XDG_CURRENT_DESKTOP");
     }
 
     void Set(const char* name, const fs::path& value)
@@ -86,190 +85,298 @@ protected:
     }
     void InstallTool(const char* name, const std::string& script) const
     {
-        const fs::path tool = m_bin / name;
-        WriteFile(tool, "#!/bin/sh\n" + script);
+        const fs::path tool = m_root / "bin" / name;
+        desktoptest::WriteText(tool, "#!/bin/sh\n" + script);
         fs::permissions(tool, fs::perms::owner_all);
     }
-    fs::path Entry() const { return m_dataHome / "applications" / "corvale.desktop"; }
-    fs::path UserMimeapps() const { return m_configHome / "mimeapps.list"; }
+    void InstallSystemPlayer(const std::string& types = "audio/x-wav;audio/wav;audio/vnd.wave;") const
+    {
+        desktoptest::WriteText(m_root / "usr-share/applications" / kPlayer, PlayerEntry(types));
+    }
+    fs::path Entry() const { return m_root / "data/applications/corvale.desktop"; }
+    fs::path UserMimeapps() const { return m_root / "config/mimeapps.list"; }
+    fs::path DocumentIcon(int size) const
+    {
+        return m_root / "data/icons/hicolor" / (std::to_string(size) + "x" + std::to_string(size)) /
+               "mimetypes/audio-x-wav.png";
+    }
 
-    fs::path m_root, m_dataHome, m_configHome, m_systemConfig, m_systemData, m_bin;
+    fs::path m_root;
     std::map<std::string, std::string> m_saved;
     afx::ShellFileTypeInfo m_info;
 };
 
-constexpr const char* kExpectedEntry = "[Desktop Entry]\n"
-                                       "Type=Application\n"
-                                       "Name=Corvale\n"
-                                       "Exec=\"/opt/Corvale Apps/bin/corvale\" /dde %f\n"
-                                       "MimeType=audio/x-wav;audio/wav;\n"
-                                       "Icon=corvale-wave-document\n"
-                                       "Terminal=false\n";
+// Who answers for audio/x-wav, with files (relative to the root) and, for
+// the program's own user entry, an assumption of it being there or not.
+struct AnswerCase {
+    const char* name;
+    std::map<std::string, std::string> files;
+    std::string expected;
+    std::optional<bool> assumeOwnEntry = std::nullopt; // true: listing the types
+    const char* desktop = nullptr;                     // XDG_CURRENT_DESKTOP
+};
 
-TEST_F(ShellRegistrationTest, WithNoDefaultWritesEntryAndIconsAndBecomesTheDefault)
+class WhoAnswers : public XdgTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(WhoAnswers, AsTheXdgLookupOrderSays)
+{
+    const AnswerCase& param = GetParam();
+    if (param.desktop)
+        ::setenv("XDG_CURRENT_DESKTOP", param.desktop, 1);
+    for (const auto& [file, text] : param.files)
+        desktoptest::WriteText(m_root / file, text);
+    std::optional<afx::UserEntryAssumption> assumption;
+    if (param.assumeOwnEntry)
+        assumption = afx::UserEntryAssumption{
+            "corvale.desktop", *param.assumeOwnEntry ? std::optional(kWaveTypes) : std::nullopt};
+    const afx::CMimeAssociations associations(afx::XdgFolders::FromEnvironment(), assumption);
+    EXPECT_EQ(associations.DefaultApplication("audio/x-wav"), param.expected);
+}
+
+const std::string kSystemPlayer = "usr-share/applications/org.other.Player.desktop";
+const std::string kOwnEntry = "data/applications/corvale.desktop";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WhoAnswers,
+    ::testing::Values(
+        AnswerCase{"Nothing", {}, ""},
+        AnswerCase{"SystemEntryListingTheType", {{kSystemPlayer, PlayerEntry("audio/x-wav;")}}, kPlayer},
+        AnswerCase{"AUserEntryOutranksTheSystems",
+                   {{kSystemPlayer, PlayerEntry("audio/x-wav;")}, {kOwnEntry, PlayerEntry("audio/x-wav;")}},
+                   "corvale.desktop"},
+        AnswerCase{"TheOwnEntryAssumedAbsent",
+                   {{kSystemPlayer, PlayerEntry("audio/x-wav;")}, {kOwnEntry, PlayerEntry("audio/x-wav;")}},
+                   kPlayer,
+                   false},
+        AnswerCase{"TheOwnEntryAssumedPresent", {{kSystemPlayer, PlayerEntry("audio/x-wav;")}}, "corvale.desktop",
+                   true},
+        AnswerCase{"ExplicitDefaultOutranksEveryListing",
+                   {{kSystemPlayer, PlayerEntry("audio/x-wav;")},
+                    {"config/mimeapps.list", "[Default Applications]\naudio/x-wav=org.other.Player.desktop;\n"}},
+                   kPlayer,
+                   true},
+        AnswerCase{"ADefaultNotInstalledIsPassedOver",
+                   {{kSystemPlayer, PlayerEntry("audio/x-wav;")},
+                    {"config/mimeapps.list",
+                     "[Default Applications]\naudio/x-wav=gone.desktop;org.other.Player.desktop;\n"}},
+                   kPlayer,
+                   true},
+        AnswerCase{"ExplicitDefaultNamingTheOwnEntryCountsWhenAbsent",
+                   {{kSystemPlayer, PlayerEntry("audio/x-wav;")},
+                    {"config/mimeapps.list", "[Default Applications]\naudio/x-wav=corvale.desktop;\n"}},
+                   "corvale.desktop",
+                   false},
+        AnswerCase{"DesktopSpecificListFirst",
+                   {{kSystemPlayer, PlayerEntry("audio/x-wav;")},
+                    {"usr-share/applications/other.desktop", PlayerEntry("audio/x-wav;")},
+                    {"config/mimeapps.list", "[Default Applications]\naudio/x-wav=other.desktop;\n"},
+                    {"config/gnome-mimeapps.list", "[Default Applications]\naudio/x-wav=org.other.Player.desktop;\n"}},
+                   kPlayer,
+                   std::nullopt,
+                   "GNOME"},
+        AnswerCase{"SystemConfigDefault",
+                   {{kSystemPlayer, PlayerEntry("text/plain;")},
+                    {"etc-xdg/mimeapps.list", "[Default Applications]\naudio/x-wav=org.other.Player.desktop;\n"}},
+                   kPlayer},
+        AnswerCase{"LegacyDefaultsList",
+                   {{kSystemPlayer, PlayerEntry("text/plain;")},
+                    {"usr-share/applications/defaults.list",
+                     "[Default Applications]\naudio/x-wav=org.other.Player.desktop\n"}},
+                   kPlayer},
+        AnswerCase{"AddedAssociationOutranksTheOwnEntry",
+                   {{kSystemPlayer, PlayerEntry("text/plain;")},
+                    {"config/mimeapps.list", "[Added Associations]\naudio/x-wav=org.other.Player.desktop;\n"}},
+                   kPlayer,
+                   true},
+        AnswerCase{"RemovedAssociationIsNoAnswer",
+                   {{kSystemPlayer, PlayerEntry("audio/x-wav;")},
+                    {"config/mimeapps.list", "[Removed Associations]\naudio/x-wav=corvale.desktop;\n"}},
+                   kPlayer,
+                   true},
+        AnswerCase{"RemovedInAUserListHidesTheSystemEntry",
+                   {{kSystemPlayer, PlayerEntry("audio/x-wav;")},
+                    {"config/mimeapps.list", "[Removed Associations]\naudio/x-wav=org.other.Player.desktop;\n"}},
+                   ""},
+        AnswerCase{"AUserEntryOfTheSameIdHidesTheSystemOnesListing",
+                   {{kSystemPlayer, PlayerEntry("audio/x-wav;")},
+                    {"data/applications/org.other.Player.desktop", PlayerEntry("text/plain;")}},
+                   ""},
+        AnswerCase{"AHiddenEntryListsNothing",
+                   {{kSystemPlayer, PlayerEntry("audio/x-wav;") + "Hidden=true\n"}},
+                   ""},
+        AnswerCase{"VendorSubfolderId",
+                   {{"usr-share/applications/kde/player.desktop", PlayerEntry("audio/x-wav;")}},
+                   "kde-player.desktop"}),
+    [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+
+TEST_F(XdgTest, AFreshMimeinfoCacheIsReadAndAStaleOneIsNot)
+{
+    const fs::path applications = m_root / "usr-share/applications";
+    InstallSystemPlayer("text/plain;");
+    desktoptest::WriteText(applications / "mimeinfo.cache", "[MIME Cache]\naudio/x-wav=org.other.Player.desktop;\n");
+    fs::last_write_time(applications / "mimeinfo.cache", fs::last_write_time(applications) + std::chrono::seconds(5));
+    EXPECT_EQ(afx::CMimeAssociations(afx::XdgFolders::FromEnvironment()).DefaultApplication("audio/x-wav"), kPlayer);
+
+    fs::last_write_time(applications, fs::last_write_time(applications / "mimeinfo.cache") + std::chrono::seconds(5));
+    EXPECT_EQ(afx::CMimeAssociations(afx::XdgFolders::FromEnvironment()).DefaultApplication("audio/x-wav"), "");
+}
+
+TEST_F(XdgTest, WithNothingElseTheProgramBecomesTheDefaultWithItsIcons)
 {
     const afx::ShellRegistrationResult result = afx::RegisterShellFileTypes(m_info);
     EXPECT_TRUE(result.entryWritten);
     EXPECT_TRUE(result.iconsInstalled);
-    EXPECT_TRUE(result.defaultSet);
+    EXPECT_TRUE(result.isDefault);
     EXPECT_FALSE(result.databaseRefreshed); // no tool installed: not an error
-    EXPECT_EQ(result.existingDefault, "");
+    EXPECT_EQ(desktoptest::ReadText(UserMimeapps()), "[Default Applications]\naudio/x-wav=corvale.desktop;\n");
+    EXPECT_EQ(desktoptest::ReadText(Entry()), "[Desktop Entry]\n"
+                                 "Type=Application\n"
+                                 "Name=Corvale\n"
+                                 "Exec=\"/opt/Corvale Apps/bin/corvale\" /dde %f\n"
+                                 "MimeType=audio/x-wav;audio/wav;audio/vnd.wave;\n"
+                                 "Icon=corvale\n"
+                                 "Terminal=false\n"
+                                 "X-Written-At-Start=true\n");
 
-    EXPECT_EQ(ReadFile(Entry()), kExpectedEntry);
-    EXPECT_EQ(ReadFile(UserMimeapps()), "[Default Applications]\naudio/x-wav=corvale.desktop;\n");
+    for (const int size : afx::kThemeIconSizes) {
+        const QImage icon(QString::fromStdString(DocumentIcon(size).string()));
+        ASSERT_EQ(icon.size(), QSize(size, size)) << size;
+    }
+    // The 16-pixel art, each pixel repeated three times: sharp, not blurred.
+    const QImage icon48(QString::fromStdString(DocumentIcon(48).string()));
+    EXPECT_EQ(qAlpha(icon48.pixel(2, 2)), 0);
+    EXPECT_EQ(icon48.pixel(3, 0), qRgb(0, 255, 255));
+    const QImage app256(QString::fromStdString((m_root / "data/icons/hicolor/256x256/apps/corvale.png").string()));
+    EXPECT_EQ(qAlpha(app256.pixel(7, 7)), 0);
+    EXPECT_EQ(app256.pixel(8, 0), qRgb(255, 0, 0));
 
-    const fs::path theme = m_dataHome / "icons" / "hicolor";
-    const QImage large(QString::fromStdString((theme / "32x32/mimetypes/corvale-wave-document.png").string()));
-    const QImage small(QString::fromStdString((theme / "16x16/mimetypes/corvale-wave-document.png").string()));
-    ASSERT_EQ(large.size(), QSize(32, 32));
-    ASSERT_EQ(small.size(), QSize(16, 16));
-    EXPECT_EQ(large.pixel(5, 5), qRgb(0, 0, 255));
-    EXPECT_EQ(qAlpha(large.pixel(0, 0)), 0);
-    EXPECT_EQ(small.pixel(5, 5), qRgb(0, 255, 255));
+    // Every later start finds everything in place and writes nothing.
+    const auto written = fs::last_write_time(UserMimeapps());
+    EXPECT_TRUE(afx::RegisterShellFileTypes(m_info).isDefault);
+    EXPECT_EQ(fs::last_write_time(UserMimeapps()), written);
+    EXPECT_EQ(desktoptest::ReadText(UserMimeapps()), "[Default Applications]\naudio/x-wav=corvale.desktop;\n");
 }
 
-TEST_F(ShellRegistrationTest, ApplicationIconNamesTheEntryAndMissingSizesAreScaled)
+TEST_F(XdgTest, ASystemPlayerKeepsEveryTypeAndTheProgramIsOffered)
 {
-    m_info.documentIcon = {afx::PixelArtImage(SolidArt(32, 'c'))};
-    m_info.applicationIcon = {afx::PixelArtImage(SolidArt(32, '9'))};
-    EXPECT_TRUE(afx::RegisterShellFileTypes(m_info).iconsInstalled);
-
-    EXPECT_NE(ReadFile(Entry()).find("\nIcon=corvale\n"), std::string::npos);
-    const fs::path theme = m_dataHome / "icons" / "hicolor";
-    const QImage appSmall(QString::fromStdString((theme / "16x16/apps/corvale.png").string()));
-    const QImage docSmall(QString::fromStdString((theme / "16x16/mimetypes/corvale-wave-document.png").string()));
-    ASSERT_EQ(appSmall.size(), QSize(16, 16));
-    ASSERT_EQ(docSmall.size(), QSize(16, 16));
-    EXPECT_EQ(appSmall.pixel(8, 8), qRgb(255, 0, 0));
-    EXPECT_EQ(docSmall.pixel(8, 8), qRgb(0, 0, 255));
+    InstallSystemPlayer();
+    for (int start = 0; start < 3; ++start) {
+        const afx::ShellRegistrationResult result = afx::RegisterShellFileTypes(m_info);
+        EXPECT_FALSE(result.isDefault);
+        EXPECT_EQ(result.existingDefault, kPlayer);
+        const afx::CMimeAssociations now(afx::XdgFolders::FromEnvironment());
+        for (const std::string& type : kWaveTypes) {
+            EXPECT_EQ(now.DefaultApplication(type), kPlayer) << type << ", start " << start;
+            const std::vector<std::string> offered = now.Applications(type);
+            EXPECT_NE(std::find(offered.begin(), offered.end(), "corvale.desktop"), offered.end()) << type;
+        }
+    }
+    EXPECT_EQ(desktoptest::ReadText(UserMimeapps()), "[Default Applications]\naudio/x-wav=org.other.Player.desktop;\n"
+                                        "audio/wav=org.other.Player.desktop;\naudio/vnd.wave=org.other.Player.desktop;\n");
+    EXPECT_FALSE(fs::exists(DocumentIcon(32)));
 }
 
-struct ExistingDefaultCase {
-    const char* where;
-    const char* file; // relative to the test's root
-    const char* text;
-    const char* desktop = nullptr; // XDG_CURRENT_DESKTOP
+// The user's own lists already decide: the file stays byte for byte.
+struct UsersListCase {
+    const char* name;
+    std::string mimeapps;
+    bool isDefault;
 };
 
-class ExistingDefault : public ShellRegistrationTest,
-                        public ::testing::WithParamInterface<ExistingDefaultCase> {};
+class UsersList : public XdgTest, public ::testing::WithParamInterface<UsersListCase> {};
 
-TEST_P(ExistingDefault, IsLeftUntouched)
+TEST_P(UsersList, IsLeftAsItWas)
 {
-    const ExistingDefaultCase& param = GetParam();
-    if (param.desktop)
-        ::setenv("XDG_CURRENT_DESKTOP", param.desktop, 1);
-    const fs::path file = m_root / param.file;
-    WriteFile(file, param.text);
-
-    const afx::ShellRegistrationResult result = afx::RegisterShellFileTypes(m_info);
-    EXPECT_TRUE(result.entryWritten);
-    EXPECT_FALSE(result.defaultSet);
-    EXPECT_EQ(result.existingDefault, "org.other.Player.desktop");
-    EXPECT_EQ(ReadFile(file), param.text);
-    if (file != UserMimeapps()) {
-        EXPECT_FALSE(fs::exists(UserMimeapps()));
-    }
-    ::unsetenv("XDG_CURRENT_DESKTOP");
+    InstallSystemPlayer("audio/x-wav;");
+    desktoptest::WriteText(UserMimeapps(), GetParam().mimeapps);
+    for (int start = 0; start < 2; ++start)
+        EXPECT_EQ(afx::RegisterShellFileTypes(m_info).isDefault, GetParam().isDefault);
+    EXPECT_EQ(desktoptest::ReadText(UserMimeapps()), GetParam().mimeapps);
+    EXPECT_EQ(fs::exists(DocumentIcon(16)), GetParam().isDefault);
+    EXPECT_TRUE(fs::exists(Entry()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, ExistingDefault,
+    Table, UsersList,
     ::testing::Values(
-        ExistingDefaultCase{"UserConfig", "config/mimeapps.list",
-                            "[Added Associations]\naudio/x-wav=corvale.desktop;\n\n"
-                            "[Default Applications]\ntext/plain=editor.desktop\n"
-                            "audio/x-wav = org.other.Player.desktop;corvale.desktop;\n"},
-        ExistingDefaultCase{"UserConfigAlias", "config/mimeapps.list",
-                            "[Default Applications]\naudio/wav=org.other.Player.desktop\n"},
-        ExistingDefaultCase{"DesktopSpecific", "config/gnome-mimeapps.list",
-                            "[Default Applications]\naudio/x-wav=org.other.Player.desktop;\n", "GNOME"},
-        ExistingDefaultCase{"SystemConfig", "etc-xdg/mimeapps.list",
-                            "[Default Applications]\naudio/x-wav=org.other.Player.desktop;\n"},
-        ExistingDefaultCase{"UserData", "data/applications/mimeapps.list",
-                            "[Default Applications]\naudio/x-wav=org.other.Player.desktop;\n"},
-        ExistingDefaultCase{"SystemDataLegacy", "usr-share/applications/defaults.list",
-                            "[Default Applications]\naudio/x-wav=org.other.Player.desktop\n"}),
-    [](const ::testing::TestParamInfo<ExistingDefaultCase>& info) { return std::string(info.param.where); });
+        UsersListCase{"ExplicitDefaultForAnother",
+                      "[Added Associations]\ntext/plain=editor.desktop;\n\n[Default Applications]\n"
+                      "audio/x-wav = org.other.Player.desktop;corvale.desktop;\n\n[Removed Associations]\n"
+                      "image/png=viewer.desktop;\n",
+                      false},
+        UsersListCase{"ExplicitDefaultForTheProgram",
+                      "[Default Applications]\naudio/x-wav=corvale.desktop;org.other.Player.desktop;\n", true},
+        UsersListCase{"AddedAssociationForAnother", "[Added Associations]\naudio/x-wav=org.other.Player.desktop;\n",
+                      false}),
+    [](const ::testing::TestParamInfo<UsersListCase>& info) { return std::string(info.param.name); });
 
-TEST_F(ShellRegistrationTest, DefaultAlreadyOursStaysAndOtherSettingsAreKept)
+TEST_F(XdgTest, ARemovedAssociationIsRespectedEvenWithNothingElse)
 {
-    const std::string before = "[Added Associations]\ntext/plain=editor.desktop;\n\n"
-                               "[Default Applications]\naudio/x-wav=corvale.desktop;org.other.Player.desktop;\n"
-                               "\n[Removed Associations]\nimage/png=viewer.desktop;\n";
-    WriteFile(UserMimeapps(), before);
-    const afx::ShellRegistrationResult first = afx::RegisterShellFileTypes(m_info);
-    EXPECT_TRUE(first.defaultSet);
-    EXPECT_EQ(ReadFile(UserMimeapps()), before);
-
-    // Every start registers again, with the same outcome.
-    const afx::ShellRegistrationResult second = afx::RegisterShellFileTypes(m_info);
-    EXPECT_TRUE(second.defaultSet);
-    EXPECT_EQ(ReadFile(UserMimeapps()), before);
-    EXPECT_EQ(ReadFile(Entry()), kExpectedEntry);
+    const std::string removed = "[Removed Associations]\naudio/x-wav=corvale.desktop;\n";
+    desktoptest::WriteText(UserMimeapps(), removed);
+    for (int start = 0; start < 2; ++start)
+        EXPECT_FALSE(afx::RegisterShellFileTypes(m_info).isDefault);
+    EXPECT_EQ(desktoptest::ReadText(UserMimeapps()), removed);
+    EXPECT_FALSE(fs::exists(DocumentIcon(16)));
 }
 
-TEST_F(ShellRegistrationTest, DefaultIsAddedBesideTheUsersOtherChoices)
+TEST_F(XdgTest, AListThatCannotBeReadIsNeverReplacedNorOutranked)
 {
-    WriteFile(UserMimeapps(), "[Default Applications]\ntext/plain=editor.desktop;\n\n[Added Associations]\n"
-                              "image/png=viewer.desktop;\n");
-    EXPECT_TRUE(afx::RegisterShellFileTypes(m_info).defaultSet);
-    EXPECT_EQ(ReadFile(UserMimeapps()), "[Default Applications]\ntext/plain=editor.desktop;\n"
-                                        "audio/x-wav=corvale.desktop;\n\n[Added Associations]\n"
-                                        "image/png=viewer.desktop;\n");
-}
-
-TEST_F(ShellRegistrationTest, QueryToolIsAskedBeforeTheEntryExists)
-{
-    // Like xdg-mime on a desktop where another player handles the type: it
-    // would name our entry once that exists.
-    InstallTool("xdg-mime", "[ \"$1 $2 $3\" = \"query default audio/x-wav\" ] || exit 1\n"
-                            "if [ -e \"$XDG_DATA_HOME/applications/corvale.desktop\" ]; then\n"
-                            "  echo corvale.desktop\nelse\n  echo org.other.Player.desktop\nfi\n");
+    InstallSystemPlayer();
+    fs::create_directories(UserMimeapps().parent_path());
+    ASSERT_EQ(::mkfifo(UserMimeapps().c_str(), 0600), 0);
     const afx::ShellRegistrationResult result = afx::RegisterShellFileTypes(m_info);
-    EXPECT_TRUE(result.entryWritten);
-    EXPECT_FALSE(result.defaultSet);
-    EXPECT_EQ(result.existingDefault, "org.other.Player.desktop");
-    EXPECT_FALSE(fs::exists(UserMimeapps()));
+    EXPECT_FALSE(result.isDefault);
+    EXPECT_TRUE(fs::is_fifo(UserMimeapps()));
+    EXPECT_FALSE(fs::exists(Entry())) << "without the player's default written down, no entry may outrank it";
 }
 
-TEST_F(ShellRegistrationTest, QueryToolWithoutAnAnswerLeavesTheChoiceOpen)
+TEST_F(XdgTest, AnInstalledEntryForThisProgramIsUsedAndNoneWritten)
 {
-    InstallTool("xdg-mime", "exit 0\n");
-    EXPECT_TRUE(afx::RegisterShellFileTypes(m_info).defaultSet);
-    InstallTool("xdg-mime", "echo corvale.desktop\n");
-    EXPECT_TRUE(afx::RegisterShellFileTypes(m_info).defaultSet);
-    EXPECT_EQ(ReadFile(UserMimeapps()), "[Default Applications]\naudio/x-wav=corvale.desktop;\n");
+    const fs::path program = m_root / "prefix/bin/corvale";
+    desktoptest::WriteText(program, "");
+    m_info.programPath = program.string();
+    afx::ShellFileTypeInfo installed = m_info;
+    installed.programPath = (m_root / "prefix/bin/../bin/corvale").string();
+    desktoptest::WriteText(m_root / "usr-share/applications/corvale.desktop",
+              afx::DesktopEntryText(afx::DesktopEntryInfoOf(installed)));
+
+    // An earlier start from a build folder wrote an entry of its own.
+    afx::ShellFileTypeInfo fromBuild = m_info;
+    fromBuild.programPath = "/src/build/corvale";
+    ASSERT_TRUE(afx::RegisterShellFileTypes(fromBuild).entryWritten);
+    ASSERT_TRUE(fs::exists(Entry()));
+
+    const afx::ShellRegistrationResult result = afx::RegisterShellFileTypes(m_info);
+    EXPECT_TRUE(result.usesInstalledEntry);
+    EXPECT_TRUE(result.isDefault);
+    EXPECT_FALSE(fs::exists(Entry())) << "the earlier start's entry would hide the installed one";
+    EXPECT_EQ(desktoptest::ReadText(m_root / "data/applications/mimeinfo.cache"), "[MIME Cache]\n");
+    EXPECT_TRUE(fs::exists(DocumentIcon(16)));
+
+    // One the user made is theirs.
+    desktoptest::WriteText(Entry(), "[Desktop Entry]\nType=Application\nName=Mine\nExec=/bin/true\n");
+    EXPECT_TRUE(afx::RegisterShellFileTypes(m_info).usesInstalledEntry);
+    EXPECT_TRUE(fs::exists(Entry()));
+
+    // An entry of the same name for another program is not this one's.
+    m_info.programPath = "/usr/bin/corvale";
+    EXPECT_FALSE(afx::RegisterShellFileTypes(m_info).usesInstalledEntry);
+    EXPECT_TRUE(fs::exists(Entry()));
 }
 
-TEST_F(ShellRegistrationTest, DesktopDatabaseIsRefreshedWithTheApplicationsFolder)
+TEST_F(XdgTest, DesktopDatabaseIsRefreshedOnlyWhenTheEntryChanged)
 {
-    InstallTool("update-desktop-database", "printf '%s\\n' \"$@\" > \"${0%/*}/args\"\n");
+    InstallTool("update-desktop-database", "printf '%s\\n' \"$@\" >> \"${0%/*}/args\"\n");
     EXPECT_TRUE(afx::RegisterShellFileTypes(m_info).databaseRefreshed);
-    EXPECT_EQ(ReadFile(m_bin / "args"), "-q\n" + (m_dataHome / "applications").string() + "\n");
-
-    InstallTool("update-desktop-database", "exit 2\n");
-    const afx::ShellRegistrationResult failed = afx::RegisterShellFileTypes(m_info);
-    EXPECT_FALSE(failed.databaseRefreshed);
-    EXPECT_TRUE(failed.entryWritten);
+    EXPECT_FALSE(afx::RegisterShellFileTypes(m_info).databaseRefreshed);
+    EXPECT_EQ(desktoptest::ReadText(m_root / "bin/args"), "-q\n" + (m_root / "data/applications").string() + "\n");
 }
 
-TEST_F(ShellRegistrationTest, EntryIsReplacedAtomicallyAndKeepsNoTemporaries)
-{
-    WriteFile(Entry(), "stale");
-    ASSERT_TRUE(afx::RegisterShellFileTypes(m_info).entryWritten);
-    EXPECT_EQ(ReadFile(Entry()), kExpectedEntry);
-    std::vector<std::string> names;
-    for (const auto& item : fs::directory_iterator(m_dataHome / "applications"))
-        names.push_back(item.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"corvale.desktop"});
-}
-
-TEST(ExecQuoting, ArgumentsAreQuotedAndEscapedAsTheEntryFormatRequires)
+TEST(ExecQuoting, ArgumentsAreQuotedAsTheEntryFormatRequiresAndReadBack)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"/usr/bin/corvale", "/usr/bin/corvale"},
-        {"/dde", "/dde"},
         {"/opt/My Apps/corvale", "\"/opt/My Apps/corvale\""},
         {"/opt/50%/corvale", "/opt/50%%/corvale"},
         {"/opt/50% off/corvale", "\"/opt/50%% off/corvale\""},
@@ -280,11 +387,18 @@ TEST(ExecQuoting, ArgumentsAreQuotedAndEscapedAsTheEntryFormatRequires)
         {"/opt/it's/corvale", "\"/opt/it's/corvale\""},
         {"/opt/new\nline", "\"/opt/new\\nline\""},
     };
-    for (const auto& [argument, quoted] : cases)
+    for (const auto& [argument, quoted] : cases) {
         EXPECT_EQ(afx::QuoteExecArgument(argument), quoted) << argument;
+        afx::DesktopEntryInfo info;
+        info.name = "X";
+        info.programPath = argument;
+        info.shellSwitch = "/dde";
+        const std::string entry = afx::DesktopEntryText(info);
+        EXPECT_EQ(afx::ExecProgramOf(entry), argument) << entry;
+    }
 }
 
-TEST(WithDefaultApplication, WritesOnlyTheOneDefault)
+TEST(MimeappsList, OneDefaultIsEditedAndEveryOtherLineKept)
 {
     const std::tuple<const char*, const char*> cases[] = {
         {"", "[Default Applications]\naudio/x-wav=corvale.desktop;\n"},
@@ -293,19 +407,15 @@ TEST(WithDefaultApplication, WritesOnlyTheOneDefault)
         {"[Default Applications]\naudio/x-wav=\n", "[Default Applications]\naudio/x-wav=corvale.desktop;\n"},
         {"[Default Applications]\naudio/x-wav = a.desktop;corvale.desktop\n",
          "[Default Applications]\naudio/x-wav=corvale.desktop;a.desktop;\n"},
+        {"[Default Applications]\ntext/plain=editor.desktop;\n\n[Added Associations]\nimage/png=viewer.desktop;\n",
+         "[Default Applications]\ntext/plain=editor.desktop;\naudio/x-wav=corvale.desktop;\n\n[Added Associations]\n"
+         "image/png=viewer.desktop;\n"},
         {"[Default Applications]\naudio/x-wav-extra=y.desktop\n[Other]\naudio/x-wav=z.desktop\n",
          "[Default Applications]\naudio/x-wav-extra=y.desktop\naudio/x-wav=corvale.desktop;\n[Other]\n"
          "audio/x-wav=z.desktop\n"},
     };
     for (const auto& [before, after] : cases)
         EXPECT_EQ(afx::WithDefaultApplication(before, "audio/x-wav", "corvale.desktop"), after) << before;
-}
-
-TEST(MimeTypes, WaveDocumentsUseTheDesktopsSpelling)
-{
-    const std::vector<std::string> wave = {"audio/x-wav", "audio/wav"};
-    EXPECT_EQ(afx::MimeTypesForExtension(".wav"), wave);
-    EXPECT_EQ(afx::MimeTypesForExtension(".WAV"), wave);
 }
 
 } // namespace

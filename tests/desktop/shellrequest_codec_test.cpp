@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -37,9 +38,9 @@ Bytes RawMessage(std::uint8_t kind, const std::vector<std::string>& fields, std:
         body.insert(body.end(), length.begin(), length.end());
         body.insert(body.end(), field.begin(), field.end());
     }
-    Bytes message(4);
+    Bytes message(4 + body.size());
     PutBigEndian32(message, 0, static_cast<std::uint32_t>(body.size()));
-    message.insert(message.end(), body.begin(), body.end());
+    std::copy(body.begin(), body.end(), message.begin() + 4);
     return message;
 }
 

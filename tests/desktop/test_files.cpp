@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace desktoptest {
@@ -29,6 +31,18 @@ fs::path WriteTone(const fs::path& path)
     fs::create_directories(path.parent_path());
     testsupport::WriteWave(path, {}, testsupport::SineSamples16(440.0, 0.1, 44100));
     return path;
+}
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteText(const fs::path& path, const std::string& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 } // namespace desktoptest

@@ -43,6 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LevelCase{"PanFullLeftSilencesRight", 0, DSBPAN_LEFT, 0, kSilent},
                     LevelCase{"PanRightAttenuatesOnlyLeft", 0, 600, -6, 0},
                     LevelCase{"PanLeftAttenuatesOnlyRight", 0, -1500, 0, -15},
+                    LevelCase{"PanBarelyLeft", 0, -100, 0, -1},
+                    LevelCase{"PanFarRight", 0, 4000, -40, 0},
                     LevelCase{"VolumeAndPanAdd", -600, 600, -12, -6}),
     [](const testing::TestParamInfo<LevelCase>& info) { return info.param.name; });
 

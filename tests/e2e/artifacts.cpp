@@ -17,16 +17,6 @@ std::string FolderName(std::string name)
 
 } // namespace
 
-std::filesystem::path ProgramPath()
-{
-    return CORVALE_E2E_PROGRAM;
-}
-
-std::filesystem::path DemoSoundsDirectory()
-{
-    return CORVALE_E2E_DEMO_SOUNDS;
-}
-
 std::filesystem::path ArtifactDirectory()
 {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();

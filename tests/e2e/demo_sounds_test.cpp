@@ -75,7 +75,7 @@ TEST(DemoSoundsTest, TheClicksKeepTheBeatAcrossTheLoop)
 
 TEST(DemoSoundsTest, EveryRunWritesTheSameBytes)
 {
-    const TemporaryDirectory again("corvale-demo");
+    const testsupport::TemporaryDirectory again("corvale-demo");
     RunChecked({E2E_DEMO_SOUNDS_GENERATOR, again.Path().string()});
     for (const char* name : {"chord.wav", "sweep.wav", "clicks.wav"}) {
         const auto built = ReadTextFile(DemoSoundsDirectory() / name);

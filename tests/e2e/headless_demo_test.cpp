@@ -13,7 +13,7 @@ constexpr double kChordNotes[] = {261.63, 329.63, 392.00};
 
 TEST(HeadlessDemoTest, RecordsTheDemoSoundsPlayingTogetherAndTakesAPicture)
 {
-    const TemporaryDirectory output("corvale-headless-demo");
+    const testsupport::TemporaryDirectory output("corvale-headless-demo");
     const CommandResult run = RunCommand({E2E_HEADLESS_DEMO, output.Path().string()}, {}, Seconds(120));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto mix = output.Path() / "mix.wav";

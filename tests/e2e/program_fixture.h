@@ -17,6 +17,7 @@
 //   }
 #pragma once
 
+#include "artifacts.h"
 #include "environment.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,11 @@ namespace e2e {
 
 class ProgramTest : public ::testing::Test {
 protected:
+    // The private X server's screen size.
+    explicit ProgramTest(int screenWidth = 1280, int screenHeight = 1024)
+        : m_display(screenWidth, screenHeight)
+    {
+    }
     void TearDown() override;
 
     // Starts the built program with `args`, reaching the sound server.

@@ -1,3 +1,4 @@
+#include "artifacts.h"
 #include "environment.h"
 
 #include "wavefile.h"

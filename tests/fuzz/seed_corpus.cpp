@@ -1,5 +1,6 @@
 #include "seed_corpus.h"
 
+#include "riff_chunks.h"
 #include "shellrequest.h"
 #include "wavefile.h"
 
@@ -14,11 +15,19 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using testsupport::WaveFormat;
 
+Bytes Counting(std::size_t count)
+{
+    Bytes bytes(count);
+    for (std::size_t i = 0; i < count; ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 37);
+    return bytes;
+}
+
 Bytes Wave(const WaveFormat& format, std::uint32_t declaredSize, std::size_t sampleBytes)
 {
     Bytes bytes = testsupport::CanonicalHeader(format, declaredSize);
-    for (std::size_t i = 0; i < sampleBytes; ++i)
-        bytes.push_back(static_cast<std::uint8_t>(i * 37));
+    const Bytes samples = Counting(sampleBytes);
+    bytes.insert(bytes.end(), samples.begin(), samples.end());
     return bytes;
 }
 
@@ -49,6 +58,46 @@ Bytes WithChunk(Bytes bytes, std::size_t at, const char* tag, std::uint32_t leng
     return bytes;
 }
 
+// The layouts real tools write, and the broken chunk structures next to
+// them, each with a little data.
+std::vector<Seed> ChunkLayoutSeeds()
+{
+    using testsupport::ExtensibleFmtBody;
+    using testsupport::FmtBody;
+    using testsupport::RiffChunk;
+    using testsupport::RiffWave;
+    const WaveFormat mono16{.channels = 1, .sampleRate = 44100, .blockAlign = 2, .bitsPerSample = 16};
+    const WaveFormat stereo16{.channels = 2, .sampleRate = 44100, .blockAlign = 4, .bitsPerSample = 16};
+    const WaveFormat mono24{.channels = 1, .sampleRate = 48000, .blockAlign = 3, .bitsPerSample = 24};
+    const WaveFormat sixChannels{.channels = 6, .sampleRate = 48000, .blockAlign = 12, .bitsPerSample = 16};
+    const WaveFormat float32{.formatTag = 3, .channels = 1, .sampleRate = 48000, .blockAlign = 4, .bitsPerSample = 32};
+    const WaveFormat muLaw{.formatTag = 7, .channels = 1, .sampleRate = 8000, .blockAlign = 1, .bitsPerSample = 8};
+    const Bytes data = Counting(96);
+    std::vector<RiffChunk> zeroLength(20, {"JUNK", {}});
+    zeroLength.emplace_back("fmt ", FmtBody(mono16));
+    zeroLength.emplace_back("data", data);
+    return {
+        {"riff-list-before-data", RiffWave({{"fmt ", FmtBody(mono16)}, testsupport::FfmpegInfoList(), {"data", data}})},
+        {"riff-fact", RiffWave({{"fmt ", FmtBody(mono16, 2)}, testsupport::FactChunk(48), {"data", data}})},
+        {"riff-junk-before-fmt", RiffWave({{"JUNK", Bytes(28, 0)}, {"fmt ", FmtBody(mono16)}, {"data", data}})},
+        {"riff-fmt-18", RiffWave({{"fmt ", FmtBody(mono16, 2)}, {"data", data}})},
+        {"riff-extensible-16-stereo", RiffWave({{"fmt ", ExtensibleFmtBody(stereo16, 1)}, {"data", data}})},
+        {"riff-extensible-24", RiffWave({{"fmt ", ExtensibleFmtBody(mono24, 1)}, {"data", data}})},
+        {"riff-extensible-six-channels", RiffWave({{"fmt ", ExtensibleFmtBody(sixChannels, 1)}, {"data", data}})},
+        {"riff-float", RiffWave({{"fmt ", FmtBody(float32)}, {"data", data}})},
+        {"riff-float-extensible-fact",
+         RiffWave({{"fmt ", ExtensibleFmtBody(float32, 3)}, testsupport::FactChunk(24), {"data", data}})},
+        {"riff-mu-law", RiffWave({{"fmt ", FmtBody(muLaw, 2)}, testsupport::FactChunk(96), {"data", data}})},
+        {"riff-odd-chunk-pad", RiffWave({{"fmt ", FmtBody(mono16)}, {"note", {'a', 'b', 'c'}}, {"data", data}})},
+        {"riff-data-larger-than-file", RiffWave({{"fmt ", FmtBody(mono16)}, {"data", data, 4000}})},
+        {"riff-chunk-past-end", RiffWave({{"fmt ", FmtBody(mono16)}, {"LIST", {'a', 'b'}, 0x10000}, {"data", data}})},
+        {"riff-zero-length-chunks", RiffWave(zeroLength)},
+        {"riff-size-wrapping", RiffWave({{"fmt ", FmtBody(mono16)}, {"LIST", {}, 0xFFFFFFF8}, {"data", data}})},
+        {"riff-data-before-fmt", RiffWave({{"data", data}, {"fmt ", FmtBody(mono16)}, {"data", data}})},
+        {"riff-short-fmt", RiffWave({{"fmt ", Bytes(14, 1)}, {"data", data}})},
+    };
+}
+
 Bytes Request(afx::ShellRequestKind kind, std::string path, std::string printer = {}, std::string driver = {},
               std::string port = {}, bool startedWithDde = false)
 {
@@ -75,7 +124,7 @@ std::vector<Seed> WaveFileSeeds()
     const WaveFormat noRate{.channels = 1, .sampleRate = 0, .blockAlign = 2, .bitsPerSample = 16};
 
     const Bytes canonical = WholeWave(mono16, 200);
-    return {
+    std::vector<Seed> seeds = {
         {"mono8", WholeWave(mono8, 100)},
         {"mono16", canonical},
         {"stereo16", WholeWave(stereo16, 400)},
@@ -95,6 +144,9 @@ std::vector<Seed> WaveFileSeeds()
         {"chunk-before-data", WithChunk(canonical, 36, "LIST", 10)},
         {"chunk-before-fmt", WithChunk(canonical, 12, "JUNK", 6)},
     };
+    for (Seed& seed : ChunkLayoutSeeds())
+        seeds.push_back(std::move(seed));
+    return seeds;
 }
 
 std::vector<Seed> ShellRequestSeeds()
@@ -108,6 +160,23 @@ std::vector<Seed> ShellRequestSeeds()
         {"dde-only", Request(Kind::DdeOnly, {}, {}, {}, {}, true)},
         {"awkward-path", Request(Kind::Open, "/tmp/-lead \"quoted\"\nnew line \xff\xfe.wav")},
         {"longest-path", Request(Kind::Open, "/" + std::string(afx::kMaxShellRequestField - 1, 'p'))},
+    };
+}
+
+std::vector<Seed> KeyFileSeeds()
+{
+    const auto text = [](const char* name, const std::string& bytes) {
+        return Seed{name, std::vector<std::uint8_t>(bytes.begin(), bytes.end())};
+    };
+    return {
+        text("profile", "[Other]\nKey=1\n\n[Recent%20File%20List]\nFile1=/home/u/a.wav\nFile2=\"/x/ a,b.wav \"\n"
+                        "File3=@ByteArray(/x/\\xff\\xfe.wav)\nFile4=/x/tab\\tq\\\"\\\\.wav\n"),
+        text("profile-duplicates", "[Recent%20File%20List]\nFile1=/a\nFile1=/b\n[Recent%20File%20List]\nFile2=@@at\n"),
+        text("mimeapps", "[Added Associations]\naudio/x-wav=a.desktop;\n\n[Default Applications]\n"
+                         "text/plain=editor.desktop;\naudio/x-wav = b.desktop;corvale.desktop;\n\n"
+                         "[Removed Associations]\naudio/x-wav=c.desktop;\n"),
+        text("mimeapps-crlf", "[Default Applications]\r\naudio/x-wav=\r\n"),
+        text("value-bytes", std::string("\0" "1\x7f\xc3\xa9 ;=,\"\\", 11)),
     };
 }
 
@@ -129,6 +198,8 @@ std::vector<Seed> FileOpenSeeds()
 
 std::vector<Seed> SeedsFor(const std::string& target)
 {
+    if (target == "key_files")
+        return KeyFileSeeds();
     if (target == "wave_file")
         return WaveFileSeeds();
     if (target == "shell_request")

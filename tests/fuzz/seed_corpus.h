@@ -16,18 +16,23 @@ struct Seed {
 };
 
 // Wave files: every sample layout the device takes, the header fields it
-// refuses, truncated and oversized data, and the chunk layouts that put
-// other bytes at the fixed offsets.
+// refuses, truncated and oversized data, the chunk layouts real tools write
+// (other chunks before, between and after, longer and extensible "fmt "
+// records, float and coded formats) and broken chunk structures.
 std::vector<Seed> WaveFileSeeds();
 // Single-instance messages: every request kind, paths with awkward bytes,
 // and the longest field allowed.
 std::vector<Seed> ShellRequestSeeds();
 
+// Key files: profiles as Qt writes them (quoted, escaped and byte values,
+// other groups) and mimeapps.list files with every group the edit meets.
+std::vector<Seed> KeyFileSeeds();
+
 // Paths the framework opens: one of each kind of thing that can stand at a
 // path (the first byte), with a short wave file as the content.
 std::vector<Seed> FileOpenSeeds();
 
-// The seeds of the target named "wave_file", "shell_request" or
+// The seeds of the target named "wave_file", "shell_request", "key_files" or
 // "file_open"; empty for any other name.
 std::vector<Seed> SeedsFor(const std::string& target);
 

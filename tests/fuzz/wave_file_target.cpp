@@ -1,20 +1,25 @@
 // Bytes as a wave file, through the whole path a document's sound takes:
 // written to a file, loaded by CSoundBuffer on the offline device with the
-// document's flags (header, buffer creation, data copy, 3D interface), then
-// played, heard, stopped and deleted. Messages are recorded instead of shown
-// and checked against what loading promises for the bytes given.
+// document's flags (chunk walk or fixed header, buffer creation, data copy,
+// 3D interface), then played, heard, stopped and deleted. Messages are
+// recorded instead of shown and checked against what loading promises for
+// the layout the bytes have, read from memory.
 #include "fuzz_target.h"
 #include "wave_input.h"
 
 #include "dsound_offline.h"
+#include "dsound_ref.h"
 #include "messagebox.h"
 #include "sound/soundbuffer.h"
+#include "sound/wavelayout.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,10 +37,6 @@ constexpr int kSilenceLimit = 3;
 constexpr const char* kCreateBufferFailed = "Error - DS - CreateSoundBuffer";
 constexpr const char* kReadingDataFailed = "Error - DS - Reading Data";
 constexpr const char* k3DBufferRefused = "DirectSound3DBuffer not available";
-
-struct DeviceRelease {
-    void operator()(IDirectSound* device) const { device->Release(); }
-};
 
 // What lives across inputs: the device, the one scratch file each input is
 // written to, and the messages the current input produced.
@@ -84,7 +85,7 @@ public:
     }
 
 private:
-    std::unique_ptr<IDirectSound, DeviceRelease> m_pDevice;
+    ComRef<IDirectSound> m_pDevice;
     std::filesystem::path m_folder;
     std::filesystem::path m_path;
     std::vector<std::string> m_messages;
@@ -95,24 +96,61 @@ bool IsSilent(const std::vector<std::int16_t>& samples)
     return std::ranges::all_of(samples, [](std::int16_t s) { return std::abs(s) <= kSilenceLimit; });
 }
 
-// What loading promises, from the bytes alone.
+std::optional<WaveLayout> LayoutOf(const std::vector<std::uint8_t>& bytes)
+{
+    std::istringstream file(std::string(bytes.begin(), bytes.end()));
+    return ReadWaveLayout(file);
+}
+
+// Folds the data size the loader will use; folding may make a chunk walk
+// succeed that did not, so the layout is read again until it stands.
+std::optional<WaveLayout> ShapeInput(std::vector<std::uint8_t>& bytes)
+{
+    std::optional<WaveLayout> layout = LayoutOf(bytes);
+    for (int round = 0; layout && round < 4; ++round) {
+        if (!fuzz::FoldDataSize(bytes, static_cast<std::size_t>(layout->lDataOffset) - 4))
+            break;
+        layout = LayoutOf(bytes);
+    }
+    return layout;
+}
+
+// What the layout itself promises: samples away from byte 44 only in a
+// RIFF WAVE file, and inside the file.
+void CheckLayout(const std::optional<WaveLayout>& layout, const std::vector<std::uint8_t>& bytes)
+{
+    if (!layout) {
+        fuzz::Require(bytes.size() < fuzz::kWaveHeaderBytes, "a file of 44 bytes or more has a layout");
+        return;
+    }
+    const bool riff = std::equal(bytes.begin(), bytes.begin() + 4, "RIFF") &&
+                      std::equal(bytes.begin() + 8, bytes.begin() + 12, "WAVE");
+    fuzz::Require(riff || layout->lDataOffset == WaveHeader::kDataOffset, "only a RIFF WAVE file is walked");
+    fuzz::Require(layout->lDataOffset >= static_cast<LONG>(fuzz::kWaveHeaderBytes) &&
+                      static_cast<std::size_t>(layout->lDataOffset) <= bytes.size(),
+                  "the samples start inside the file, after a header");
+    fuzz::Require(layout->encoding == WaveEncoding::Pcm || riff, "a file read at fixed offsets is PCM");
+}
+
+// What loading promises for the layout.
 void CheckLoaded(const CSoundBuffer& sound, const std::vector<std::string>& messages,
-                 const std::vector<std::uint8_t>& bytes)
+                 const std::optional<WaveLayout>& layout, std::size_t fileBytes)
 {
     fuzz::Require(!sound.m_p3DBuffer || sound.m_pBuffer, "a 3D interface only beside a buffer");
     fuzz::Require(messages.size() <= 1, "loading shows at most one message");
 
-    const std::optional<std::uint32_t> declared = fuzz::DeclaredDataSize(bytes);
-    if (!declared) {
+    if (!layout) {
         fuzz::Require(!sound.m_pBuffer && messages.empty(), "a file under 44 bytes gives nothing and says nothing");
         return;
     }
+    if (layout->encoding != WaveEncoding::Pcm)
+        fuzz::Require(!sound.m_pBuffer, "samples that are not PCM are never played");
     if (!sound.m_pBuffer) {
         fuzz::Require(messages.size() == 1 && messages.front() == kCreateBufferFailed,
                       "a header without a buffer reports the refused buffer");
         return;
     }
-    const bool complete = *declared <= bytes.size() - fuzz::kWaveHeaderBytes;
+    const bool complete = layout->dwDataSize <= fileBytes - static_cast<std::size_t>(layout->lDataOffset);
     if (!complete) {
         fuzz::Require(messages.size() == 1 && messages.front() == kReadingDataFailed && !sound.m_p3DBuffer,
                       "missing sample bytes report the failed read and leave no 3D interface");
@@ -123,22 +161,21 @@ void CheckLoaded(const CSoundBuffer& sound, const std::vector<std::string>& mess
 }
 
 // A buffer loaded in full holds the file's samples: read back through the
-// device, they are the bytes after the header. The device keeps 32-bit
+// device, they are the bytes of the data chunk. The device keeps 32-bit
 // samples as floats, which hold only 24 bits, so those are not compared.
-void CheckSamplesKept(const CSoundBuffer& sound, const std::vector<std::uint8_t>& bytes)
+void CheckSamplesKept(const CSoundBuffer& sound, const WaveLayout& layout, const std::vector<std::uint8_t>& bytes)
 {
-    const std::optional<std::uint32_t> declared = fuzz::DeclaredDataSize(bytes);
-    if (!sound.m_p3DBuffer || !declared || fuzz::BitsPerSample(bytes) == 32)
+    if (!sound.m_p3DBuffer || layout.wBitsPerSample == 32)
         return;
     LPVOID first = nullptr;
     LPVOID second = nullptr;
     DWORD firstBytes = 0;
     DWORD secondBytes = 0;
-    fuzz::Require(SUCCEEDED(sound.m_pBuffer->Lock(0, *declared, &first, &firstBytes, &second, &secondBytes, 0)),
+    fuzz::Require(SUCCEEDED(sound.m_pBuffer->Lock(0, layout.dwDataSize, &first, &firstBytes, &second, &secondBytes, 0)),
                   "a loaded buffer can be locked whole");
     const auto* samples = static_cast<const std::uint8_t*>(first);
-    const auto expected = bytes.begin() + fuzz::kWaveHeaderBytes;
-    fuzz::Require(firstBytes == *declared && secondBytes == 0, "a whole lock from the start is one piece");
+    const auto expected = bytes.begin() + layout.lDataOffset;
+    fuzz::Require(firstBytes == layout.dwDataSize && secondBytes == 0, "a whole lock from the start is one piece");
     fuzz::Require(std::equal(samples, samples + firstBytes, expected), "the buffer holds the file's samples");
     sound.m_pBuffer->Unlock(first, firstBytes, second, secondBytes);
 }
@@ -149,14 +186,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static Session session;
     std::vector<std::uint8_t> bytes(data, data + size);
-    fuzz::FoldDeclaredDataSize(bytes);
+    const std::optional<WaveLayout> layout = ShapeInput(bytes);
+    CheckLayout(layout, bytes);
     session.Write(bytes);
     std::vector<std::string>& messages = session.Messages();
     messages.clear();
 
     auto sound = std::make_unique<CSoundBuffer>(session.Path().c_str(), session.Device(), kDocumentFlags);
-    CheckLoaded(*sound, messages, bytes);
-    CheckSamplesKept(*sound, bytes);
+    CheckLoaded(*sound, messages, layout, bytes.size());
+    if (layout)
+        CheckSamplesKept(*sound, *layout, bytes);
     messages.clear();
 
     const DWORD playFlags = size > 0 && (data[size - 1] & 1) ? DSBPLAY_LOOPING : 0;

@@ -11,31 +11,27 @@ constexpr std::uint32_t kRefusedEverywhere = 0xFFFFFFF0u;
 
 } // namespace
 
-std::optional<std::uint32_t> DeclaredDataSize(const std::vector<std::uint8_t>& bytes)
+std::uint32_t Dword(const std::vector<std::uint8_t>& bytes, std::size_t offset)
 {
-    if (bytes.size() < kWaveHeaderBytes)
-        return std::nullopt;
-    std::uint32_t size = 0;
+    std::uint32_t value = 0;
     for (std::size_t i = 4; i-- > 0;)
-        size = size << 8 | bytes[kDataSizeOffset + i];
-    return size;
+        value = value << 8 | bytes[offset + i];
+    return value;
 }
 
-unsigned BitsPerSample(const std::vector<std::uint8_t>& bytes)
+bool FoldDataSize(std::vector<std::uint8_t>& bytes, std::size_t offset)
 {
-    if (bytes.size() < kWaveHeaderBytes)
-        return 0;
-    return bytes[kBitsPerSampleOffset] | unsigned{bytes[kBitsPerSampleOffset + 1]} << 8;
-}
-
-void FoldDeclaredDataSize(std::vector<std::uint8_t>& bytes)
-{
-    const std::optional<std::uint32_t> declared = DeclaredDataSize(bytes);
-    if (!declared || *declared <= kLargestKept)
-        return;
-    const std::uint32_t folded = *declared < kHalfRange ? *declared & kLowBitsKept : kRefusedEverywhere | (*declared & 0xF);
+    if (offset + 4 > bytes.size())
+        return false;
+    const std::uint32_t declared = Dword(bytes, offset);
+    if (declared <= kLargestKept)
+        return false;
+    const std::uint32_t folded = declared < kHalfRange ? declared & kLowBitsKept : kRefusedEverywhere | (declared & 0xF);
+    if (folded == declared)
+        return false;
     for (std::size_t i = 0; i < 4; ++i)
-        bytes[kDataSizeOffset + i] = static_cast<std::uint8_t>(folded >> (8 * i));
+        bytes[offset + i] = static_cast<std::uint8_t>(folded >> (8 * i));
+    return true;
 }
 
 } // namespace fuzz

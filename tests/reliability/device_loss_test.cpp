@@ -156,13 +156,12 @@ TEST_F(DeviceLossTest, ATerminationSignalAfterTheLossEndsTheProgramWithoutABox)
     const auto second = WriteTone("second.wav", 550, 60);
     const auto third = WriteTone("third.wav", 660, 60);
     StartWith({first, second, third});
-    LocateForm();
     PlayAll();
     Wait(kFirstSoundDelay);
     KillSoundServer();
-    std::optional<WindowId> box;
-    ASSERT_NO_FATAL_FAILURE(PlayUntilTheLossIsReported(box));
-    m_input.Key("Return");
+    // Time for the device layer to notice: each document's sound then
+    // fails its status as it closes.
+    Wait(Seconds(3));
 
     const auto signalled = std::chrono::steady_clock::now();
     ASSERT_EQ(kill(m_program->Pid(), SIGTERM), 0);

@@ -42,4 +42,13 @@ std::string MemoryMeasureName()
 #endif
 }
 
+bool ResidentSizeIsTheProgramsOwn()
+{
+#ifdef CORVALE_UNDER_ASAN
+    return false;
+#else
+    return true;
+#endif
+}
+
 } // namespace reliability

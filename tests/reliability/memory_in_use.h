@@ -12,5 +12,8 @@ namespace reliability {
 std::size_t MemoryInUse();
 // What MemoryInUse measures, for messages.
 std::string MemoryMeasureName();
+// False under AddressSanitizer, whose shadow memory grows with every byte
+// allocated, touched or not: resident sizes then measure the sanitizer.
+bool ResidentSizeIsTheProgramsOwn();
 
 } // namespace reliability

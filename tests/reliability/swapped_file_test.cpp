@@ -1,95 +1,76 @@
-// A file swapped for a named pipe while the framework opens it, as anyone
-// who can write to its folder can do: whatever the timing, the open hands
-// back a regular file or refuses with the framework's message, and never
-// waits on the pipe. A racer renames a pipe and a regular file over the
-// name in turn, keeping each pipe open for writing so that an open that
-// does reach one returns (and is caught) instead of hanging the test.
-#include "fileopen.h"
+// What the sound buffer does when the path it is given names something
+// other than a regular file, as it does when a pipe, folder or device is put
+// in place of a checked file just before the sound buffer opens it: it is
+// refused with the message for a path that is not a file, without waiting
+// for a writer that never comes and without keeping a descriptor open.
+#include "fifo_watch.h"
+#include "message_log.h"
+#include "sample_files.h"
+
+#include "offline_device.h"
+#include "sound/soundbuffer.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <memory>
+#include <optional>
 #include <string>
-#include <thread>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace reliability {
 namespace {
 
-namespace fs = std::filesystem;
+enum class Kind { NamedPipe, Folder, Device };
 
-constexpr int kOpens = 20000;
-
-class SwapRacer {
-public:
-    explicit SwapRacer(fs::path path) : m_path(std::move(path)), m_thread([this] { Race(); }) {}
-    ~SwapRacer()
-    {
-        m_bStop = true;
-        m_thread.join();
-    }
-    SwapRacer(const SwapRacer&) = delete;
-    SwapRacer& operator=(const SwapRacer&) = delete;
-
-private:
-    void Race()
-    {
-        const fs::path pipe = m_path.string() + ".pipe";
-        const fs::path file = m_path.string() + ".file";
-        while (!m_bStop) {
-            ::mkfifo(pipe.c_str(), 0600);
-            const int writer = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-            ::rename(pipe.c_str(), m_path.c_str());
-            std::ofstream(file, std::ios::binary) << "RIFF";
-            ::rename(file.c_str(), m_path.c_str());
-            ::close(writer);
-        }
-    }
-
-    fs::path m_path;
-    std::atomic<bool> m_bStop{false};
-    std::thread m_thread;
+struct SwappedCase {
+    const char* name;
+    Kind kind;
 };
 
-TEST(SwappedFile, TheFrameworksOpenHandsBackARegularFileOrRefusesButNeverAPipe)
-{
-    const char* scratch = std::getenv("CORVALE_TEST_SCRATCH");
-    const fs::path folder = fs::path(scratch ? scratch : fs::temp_directory_path().string()) / "swapped";
-    fs::create_directories(folder);
-    const fs::path path = folder / "race.wav";
-    std::ofstream(path, std::ios::binary) << "RIFF";
+void PrintTo(const SwappedCase& c, std::ostream* os) { *os << c.name; }
 
-    int regular = 0;
-    int refused = 0;
-    int pipes = 0;
-    std::string refusal;
-    {
-        const SwapRacer racer(path);
-        for (int i = 0; i < kOpens; ++i) {
-            std::string message;
-            const afx::UniqueFile file = afx::OpenForReading(path.string(), message);
-            struct stat opened {};
-            if (!file) {
-                ++refused;
-                if (message.find("not found") == std::string::npos)
-                    refusal = message;
-            } else if (::fstat(::fileno(file.get()), &opened) == 0 && S_ISREG(opened.st_mode)) {
-                ++regular;
-            } else {
-                ++pipes;
-            }
-        }
-    }
-    EXPECT_EQ(pipes, 0) << "opens that handed back the pipe (" << regular << " regular, " << refused << " refused)";
-    EXPECT_GT(regular, 0);
-    EXPECT_EQ(refusal, path.string() + "\nThis is not a file that can be opened.");
+std::size_t OpenDescriptors()
+{
+    const std::filesystem::directory_iterator entries("/proc/self/fd");
+    return static_cast<std::size_t>(std::distance(begin(entries), end(entries)));
 }
+
+class SwappedFile : public ::testing::TestWithParam<SwappedCase> {
+protected:
+    std::filesystem::path m_folder = TestFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    testsupport::OfflineDevice m_device;
+};
+
+TEST_P(SwappedFile, IsRefusedAsNotAFileWithoutBlocking)
+{
+    const SwappedCase& c = GetParam();
+    std::optional<FifoWatch> pipe;
+    std::filesystem::path path = "/dev/zero";
+    if (c.kind == Kind::NamedPipe) {
+        // The watch lets a blocked reader go, so that a fault fails the test
+        // instead of hanging it.
+        pipe.emplace(m_folder / "race.wav");
+        path = pipe->Path();
+    } else if (c.kind == Kind::Folder) {
+        path = m_folder / "race.wav";
+        std::filesystem::create_directory(path);
+    }
+    MessageLog messages;
+    const std::size_t descriptors = OpenDescriptors();
+
+    auto sound = std::make_unique<CSoundBuffer>(path.c_str(), m_device.Device(), testsupport::kAllControls);
+
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{path.string() + "\nThis is not a file that can be opened."});
+    EXPECT_EQ(sound->m_pBuffer, nullptr);
+    EXPECT_EQ(sound->m_p3DBuffer, nullptr);
+    EXPECT_EQ(OpenDescriptors(), descriptors);
+    EXPECT_EQ(sound->Play(0), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SwappedFile,
+                         ::testing::Values(SwappedCase{"NamedPipe", Kind::NamedPipe}, SwappedCase{"Folder", Kind::Folder},
+                                           SwappedCase{"Device", Kind::Device}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace reliability

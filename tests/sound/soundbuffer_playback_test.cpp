@@ -1,7 +1,7 @@
 // Real wave files loaded into the offline device and heard: pitch, level and
 // channels of what plays, and what Play, Stop and deletion do to the sound.
 #include "messagerecorder.h"
-#include "scratchdir.h"
+#include "temporary_directory.h"
 #include "sound/soundbuffer.h"
 #include "wavefile.h"
 
@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <numbers>
 #include <tuple>
 
 namespace soundtest {
@@ -36,22 +35,6 @@ constexpr double kFadeOutSeconds = 0.01;
 bool Silent(const StereoSignal& heard)
 {
     return RmsDb(heard.left) < kSilenceDb && RmsDb(heard.right) < kSilenceDb;
-}
-
-// The amplitude of the component of `signal` at frequencyHz (Goertzel).
-double AmplitudeAt(const Signal& signal, double frequencyHz)
-{
-    const double w = 2 * std::numbers::pi * frequencyHz / signal.sampleRate;
-    const double coefficient = 2 * std::cos(w);
-    double s1 = 0;
-    double s2 = 0;
-    for (double x : signal.samples) {
-        const double s0 = x + coefficient * s1 - s2;
-        s2 = s1;
-        s1 = s0;
-    }
-    const double power = s1 * s1 + s2 * s2 - coefficient * s1 * s2;
-    return 2 * std::sqrt(std::max(power, 0.0)) / static_cast<double>(signal.samples.size());
 }
 
 testsupport::WaveFormat WaveFormatOf(const PcmFormat& format)
@@ -76,7 +59,7 @@ protected:
 
     StereoSignal Render(double seconds) { return m_device.RenderSeconds(seconds); }
 
-    ScratchDir m_dir;
+    testsupport::TemporaryDirectory m_dir{"corvale-sound"};
     MessageRecorder m_messages;
     testsupport::OfflineDevice m_device;
     int m_nFiles = 0;
@@ -115,7 +98,7 @@ TEST_P(RealFile, LoadsAndPlaysAudiblyAtItsPitch)
         EXPECT_GT(RmsDb(*channel), -18);
         EXPECT_LT(RmsDb(*channel), -6);
         if (otherHz != hz) {
-            EXPECT_LT(AmplitudeAt(*channel, otherHz), 0.01 * AmplitudeAt(*channel, hz));
+            EXPECT_LT(testsupport::ToneAmplitude(*channel, otherHz), 0.01 * testsupport::ToneAmplitude(*channel, hz));
         }
     }
 }

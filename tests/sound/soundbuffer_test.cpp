@@ -4,7 +4,7 @@
 // Play, Stop and deletion do to the device's buffer.
 #include "fakedevice.h"
 #include "messagerecorder.h"
-#include "scratchdir.h"
+#include "temporary_directory.h"
 #include "sound/soundbuffer.h"
 #include "wavefile.h"
 
@@ -45,14 +45,14 @@ protected:
         return std::make_unique<CSoundBuffer>(path.c_str(), &m_device, flags);
     }
 
-    ScratchDir m_dir;
+    testsupport::TemporaryDirectory m_dir{"corvale-sound"};
     FakeDirectSound m_device;
     MessageRecorder m_messages;
 };
 
 // ---- Files that give no buffer and no message ------------------------------
 
-enum class FileKind { Missing, Directory, Bytes };
+enum class FileKind { Missing, Bytes };
 
 struct UnreadableCase {
     const char* name;
@@ -68,8 +68,6 @@ TEST_P(UnreadableFile, GivesNoBufferNoMessageAndPlayStopDoNothing)
 {
     const UnreadableCase& c = GetParam();
     const auto path = m_dir / "sound.wav";
-    if (c.kind == FileKind::Directory)
-        std::filesystem::create_directory(path);
     if (c.kind == FileKind::Bytes) {
         Bytes file = testsupport::CanonicalHeader(kMono16, 4);
         file.resize(c.bytes);
@@ -89,7 +87,6 @@ TEST_P(UnreadableFile, GivesNoBufferNoMessageAndPlayStopDoNothing)
 
 INSTANTIATE_TEST_SUITE_P(Files, UnreadableFile,
                          ::testing::Values(UnreadableCase{"Missing", FileKind::Missing, 0},
-                                           UnreadableCase{"Directory", FileKind::Directory, 0},
                                            UnreadableCase{"Empty", FileKind::Bytes, 0},
                                            UnreadableCase{"HeaderOneByteShort", FileKind::Bytes, 43}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -177,7 +174,7 @@ TEST_F(SoundBufferTest, ShortReadUnlocksAndNeverAsksForThe3DInterface)
 
     auto sound = Load(path.string());
 
-    EXPECT_EQ(m_device.m_log, (std::vector<std::string>{"CreateSoundBuffer", "Lock(0,16,1)", "Unlock(16,0)"}));
+    EXPECT_EQ(m_device.m_log, (std::vector<std::string>{"CreateSoundBuffer", "Lock(0,16,1)", "Unlock(10,0)"}));
     EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Error - DS - Reading Data"});
     EXPECT_NE(sound->m_pBuffer, nullptr);
     EXPECT_EQ(sound->m_p3DBuffer, nullptr);

@@ -1,10 +1,12 @@
-// How a file's first 44 bytes become the buffer the device is asked for:
-// the format fields from their fixed offsets, the size from offset 40, the
-// samples from offset 44, whatever chunks the file really holds.
+// How a file becomes the buffer the device is asked for: a RIFF WAVE file's
+// format and data chunks found wherever they stand, any other file (or one
+// whose chunks cannot be walked) read at the canonical header's fixed
+// offsets, the size from offset 40 and the samples from offset 44.
 #include "fakedevice.h"
 #include "messagerecorder.h"
-#include "scratchdir.h"
+#include "temporary_directory.h"
 #include "sound/soundbuffer.h"
+#include "riff_chunks.h"
 #include "wavefile.h"
 
 #include <gtest/gtest.h>
@@ -15,23 +17,6 @@ namespace soundtest {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-void Append16(Bytes& out, std::uint16_t v)
-{
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void Append32(Bytes& out, std::uint32_t v)
-{
-    Append16(out, static_cast<std::uint16_t>(v));
-    Append16(out, static_cast<std::uint16_t>(v >> 16));
-}
-
-void AppendText(Bytes& out, const char* text)
-{
-    out.insert(out.end(), text, text + std::char_traits<char>::length(text));
-}
 
 Bytes Counting(std::size_t count)
 {
@@ -49,11 +34,12 @@ Bytes Canonical(const testsupport::WaveFormat& format, std::size_t sampleBytes)
     return file;
 }
 
-// A format tag that is not PCM and an average byte rate that is wrong:
-// neither is looked at.
-Bytes ForeignTagAndAverage()
+const testsupport::WaveFormat kMono16At11025{.channels = 1, .sampleRate = 11025, .blockAlign = 2, .bitsPerSample = 16};
+
+// An average byte rate that is wrong is not looked at.
+Bytes WrongAverage()
 {
-    Bytes file = Canonical({.formatTag = 0xFFFE, .channels = 1, .sampleRate = 32000, .blockAlign = 1, .bitsPerSample = 8}, 8);
+    Bytes file = Canonical({.channels = 1, .sampleRate = 32000, .blockAlign = 1, .bitsPerSample = 8}, 8);
     file[28] = 0x39;
     file[29] = 0x30;
     file[30] = 0;
@@ -61,43 +47,43 @@ Bytes ForeignTagAndAverage()
     return file;
 }
 
-// "fmt " of 18 bytes: "data" stands at 38, so offset 40 holds "ta" and half
-// of the real data size (4): 0x00046174 bytes.
+Bytes WithChunks(const std::vector<testsupport::RiffChunk>& chunks)
+{
+    return testsupport::RiffWave(chunks);
+}
+
+// "fmt " of 18 bytes: "data" stands at 38, its samples at 46.
 Bytes LongerFmtChunk()
 {
-    Bytes file;
-    AppendText(file, "RIFF");
-    Append32(file, 42);
-    AppendText(file, "WAVEfmt ");
-    Append32(file, 18);
-    Append16(file, 1);
-    Append16(file, 1);
-    Append32(file, 11025);
-    Append32(file, 22050);
-    Append16(file, 2);
-    Append16(file, 16);
-    Append16(file, 0);
-    AppendText(file, "data");
-    Append32(file, 4);
-    const Bytes samples = Counting(4);
-    file.insert(file.end(), samples.begin(), samples.end());
+    return WithChunks({{"fmt ", testsupport::FmtBody(kMono16At11025, 2)}, {"data", Counting(4)}});
+}
+
+// A "LIST" chunk of 4 bytes between "fmt " and "data".
+Bytes ChunkBetweenFmtAndData()
+{
+    return WithChunks({{"fmt ", testsupport::FmtBody(kMono16At11025)},
+                       {"LIST", {'a', 'b', 'c', 'd'}},
+                       {"data", Counting(4)}});
+}
+
+// The same bytes in a file that does not say "RIFF": read at the fixed
+// offsets, the LIST chunk's size is the data size and its contents the
+// samples.
+Bytes NotRiff()
+{
+    Bytes file = ChunkBetweenFmtAndData();
+    file[3] = 'X';
     return file;
 }
 
-// A "LIST" chunk of 4 bytes between "fmt " and "data": its size is taken
-// as the data size and its contents as the samples.
-Bytes ChunkBetweenFmtAndData()
+// A chunk whose size runs past the end of the file cannot be stepped over:
+// the file is read at the fixed offsets, where its size (1000) is the data
+// size, which the file does not hold.
+Bytes ChunkPastTheEnd()
 {
-    Bytes file = testsupport::CanonicalHeader({.channels = 1, .sampleRate = 11025, .blockAlign = 2, .bitsPerSample = 16}, 0);
-    file.resize(36);
-    AppendText(file, "LIST");
-    Append32(file, 4);
-    AppendText(file, "abcd");
-    AppendText(file, "data");
-    Append32(file, 4);
-    const Bytes samples = Counting(4);
-    file.insert(file.end(), samples.begin(), samples.end());
-    return file;
+    return WithChunks({{"fmt ", testsupport::FmtBody(kMono16At11025)},
+                       {"LIST", {'a', 'b', 'c', 'd'}, 1000},
+                       {"data", Counting(4)}});
 }
 
 struct HeaderCase {
@@ -109,6 +95,7 @@ struct HeaderCase {
     WORD nBlockAlign;
     WORD wBitsPerSample;
     DWORD dwBufferBytes;
+    std::size_t dataOffset;
     std::vector<std::string> messages;
 };
 
@@ -118,24 +105,26 @@ std::vector<HeaderCase> HeaderCases()
 {
     return {
         {"CanonicalStereo16", Canonical({.channels = 2, .sampleRate = 22050, .blockAlign = 4, .bitsPerSample = 16}, 16),
-         2, 22050, 88200, 4, 16, 16, {}},
+         2, 22050, 88200, 4, 16, 16, 44, {}},
         {"NoChannelsIsMono", Canonical({.channels = 0, .sampleRate = 8000, .blockAlign = 2, .bitsPerSample = 16}, 8),
-         1, 8000, 16000, 2, 16, 8, {}},
+         1, 8000, 16000, 2, 16, 8, 44, {}},
         {"SixChannelsAreTwoKeepingBlockAlign", Canonical({.channels = 6, .sampleRate = 48000, .blockAlign = 12, .bitsPerSample = 16}, 24),
-         2, 48000, 576000, 12, 16, 24, {}},
-        {"ForeignTagAndAverageIgnored", ForeignTagAndAverage(), 1, 32000, 32000, 1, 8, 8, {}},
-        {"LongerFmtChunkReadAtFixedOffsets", LongerFmtChunk(), 1, 11025, 22050, 2, 16, 0x00046174,
+         2, 48000, 576000, 12, 16, 24, 44, {}},
+        {"WrongAverageIgnored", WrongAverage(), 1, 32000, 32000, 1, 8, 8, 44, {}},
+        {"LongerFmtChunkWalked", LongerFmtChunk(), 1, 11025, 22050, 2, 16, 4, 46, {}},
+        {"ChunkBetweenFmtAndDataSkipped", ChunkBetweenFmtAndData(), 1, 11025, 22050, 2, 16, 4, 56, {}},
+        {"NotRiffReadAtFixedOffsets", NotRiff(), 1, 11025, 22050, 2, 16, 4, 44, {}},
+        {"ChunkPastTheEndReadAtFixedOffsets", ChunkPastTheEnd(), 1, 11025, 22050, 2, 16, 1000, 44,
          {"Error - DS - Reading Data"}},
-        {"ChunkBetweenFmtAndDataPlayedAsSamples", ChunkBetweenFmtAndData(), 1, 11025, 22050, 2, 16, 4, {}},
     };
 }
 
 class WaveHeaderDecoding : public ::testing::TestWithParam<HeaderCase> {};
 
-TEST_P(WaveHeaderDecoding, AsksTheDeviceForTheHeadersBufferAndCopiesFromByte44)
+TEST_P(WaveHeaderDecoding, AsksTheDeviceForTheFilesBufferAndCopiesItsSamples)
 {
     const HeaderCase& c = GetParam();
-    ScratchDir dir;
+    const testsupport::TemporaryDirectory dir("corvale-sound");
     const auto path = dir / "sound.wav";
     testsupport::WriteFile(path, c.file);
     FakeDirectSound device;
@@ -158,7 +147,7 @@ TEST_P(WaveHeaderDecoding, AsksTheDeviceForTheHeadersBufferAndCopiesFromByte44)
 
     ASSERT_NE(sound.m_pBuffer, nullptr);
     const Bytes& buffer = device.LastBuffer()->m_data;
-    const Bytes afterHeader(c.file.begin() + 44, c.file.end());
+    const Bytes afterHeader(c.file.begin() + static_cast<std::ptrdiff_t>(c.dataOffset), c.file.end());
     const std::size_t copied = std::min(buffer.size(), afterHeader.size());
     EXPECT_TRUE(std::equal(afterHeader.begin(), afterHeader.begin() + static_cast<std::ptrdiff_t>(copied), buffer.begin()));
 

@@ -1,5 +1,7 @@
 #include "demo_sounds.h"
 
+#include "wavefile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -93,6 +95,16 @@ Sound Clicks()
 std::vector<NamedSound> AllDemoSounds()
 {
     return {{"chord.wav", Chord()}, {"sweep.wav", Sweep()}, {"clicks.wav", Clicks()}};
+}
+
+void WriteWave(const std::filesystem::path& path, const Sound& sound)
+{
+    const testsupport::WaveFormat format{
+        .channels = static_cast<std::uint16_t>(sound.channels),
+        .sampleRate = static_cast<std::uint32_t>(sound.sampleRate),
+        .blockAlign = static_cast<std::uint16_t>(sound.channels * sound.bitsPerSample / 8),
+        .bitsPerSample = static_cast<std::uint16_t>(sound.bitsPerSample)};
+    testsupport::WriteWave(path, format, testsupport::PcmSamples(sound.bitsPerSample, sound.samples));
 }
 
 } // namespace demo

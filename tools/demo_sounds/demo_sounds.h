@@ -2,12 +2,18 @@
 // arithmetic, so that every build writes the same bytes.
 #pragma once
 
-#include "wave_writer.h"
-
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace demo {
+
+struct Sound {
+    int channels = 1;
+    int sampleRate = 44100;
+    int bitsPerSample = 16;      // 8 or 16
+    std::vector<double> samples; // interleaved, each in −1 … 1
+};
 
 // A C major chord (C4, E4, G4) for three seconds, spread a little across
 // 16-bit stereo.
@@ -24,5 +30,9 @@ struct NamedSound {
 };
 
 std::vector<NamedSound> AllDemoSounds();
+
+// Writes the sound as a canonical PCM wave file; throws std::runtime_error
+// if the file cannot be written.
+void WriteWave(const std::filesystem::path& path, const Sound& sound);
 
 } // namespace demo

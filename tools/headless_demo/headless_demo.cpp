@@ -1,6 +1,6 @@
 #include "headless_demo.h"
 
-#include "artifacts.h"
+#include "build_outputs.h"
 #include "environment.h"
 #include "program_handoff.h"
 #include "screen_image.h"
@@ -66,7 +66,7 @@ HeadlessDemoResult RunHeadlessDemo(const std::filesystem::path& soundsFolder, co
     const auto files = WaveFilesIn(soundsFolder);
     std::filesystem::create_directories(outputFolder);
     const auto logs = outputFolder / "logs";
-    const e2e::TemporaryDirectory home("corvale-demo-home");
+    const testsupport::TemporaryDirectory home("corvale-demo-home");
 
     const e2e::XServer display;
     const e2e::SoundServer sound("corvale_demo");

@@ -3,7 +3,7 @@
 // writes the recording of the mix and a screenshot into OUTPUT_FOLDER (the
 // build's demo folder if none is given). Exits 0 once both are written and
 // the mix was heard.
-#include "artifacts.h"
+#include "build_outputs.h"
 #include "headless_demo.h"
 
 #include <cstdio>
@@ -27,6 +27,8 @@ int main(int argc, char** argv)
                     result.mix.c_str(), result.recordedSeconds, result.soundingSeconds, result.levelDb,
                     result.peakDb);
         std::printf("Screenshot: %s\n", result.screenshot.c_str());
+        std::printf("Corvale plays integer PCM wave files (8 to 32 bits, mono or stereo) as any tool writes them; "
+                    "float and compressed ones are refused.\n");
         if (result.soundingSeconds <= 0) {
             std::cerr << "corvale_headless_demo: the mix is silent\n";
             return 1;

@@ -26,6 +26,8 @@ constexpr Seconds kChangeDelay(0.5);
 
 class CorvaleTest : public ProgramTest {
 protected:
+    using ProgramTest::ProgramTest;
+
     // A sine of `frequency` Hz lasting `seconds`, half of full scale, mono,
     // 16 bits at 44.1 kHz, written into the test's artifact folder.
     std::filesystem::path WriteTone(const std::string& fileName, double frequency, double seconds);

@@ -1,0 +1,8 @@
+#include "fontwarmup.h"
+
+#include <fontconfig/fontconfig.h>
+
+afx::CFontWarmUp::CFontWarmUp()
+    : m_thread([] { FcInit(); })
+{
+}

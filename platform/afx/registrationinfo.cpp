@@ -1,0 +1,62 @@
+#include "registrationinfo.h"
+
+#include "doctemplate.h"
+#include "pixelart.h"
+#include "resources.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+// One "\n"-separated field of a document string.
+std::string DocStringField(UINT id, CDocTemplate::DocStringIndex index)
+{
+    const std::string text = afx::LoadString(id);
+    std::size_t start = 0;
+    for (int field = 0; field < index; ++field) {
+        start = text.find('\n', start);
+        if (start == std::string::npos)
+            return {};
+        ++start;
+    }
+    return text.substr(start, text.find('\n', start) - start);
+}
+
+std::vector<QImage> IconImagesOf(UINT id)
+{
+    const afx::IconResource* icon = id ? afx::FindIcon(id) : nullptr;
+    return icon ? afx::IconImages(*icon) : std::vector<QImage>();
+}
+
+} // namespace
+
+std::string afx::DesktopIdFor(const std::string& appName)
+{
+    std::string id = appName;
+    std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return id;
+}
+
+afx::ShellFileTypeInfo afx::ShellFileTypeInfoFromResources(UINT docTemplateId, UINT appIconId,
+                                                           const std::string& appName, const std::string& programPath)
+{
+    const ResourceTable& resources = Resources();
+    ShellFileTypeInfo info;
+    info.applicationName = appName;
+    info.desktopId = DesktopIdFor(appName);
+    info.programPath = programPath;
+    info.typeId = DocStringField(docTemplateId, CDocTemplate::regFileTypeId);
+    info.typeName = DocStringField(docTemplateId, CDocTemplate::regFileTypeName);
+    info.extension = DocStringField(docTemplateId, CDocTemplate::filterExt);
+    if (const auto types = resources.desktop.mimeTypes.find(docTemplateId); types != resources.desktop.mimeTypes.end())
+        info.mimeTypes = types->second;
+    info.genericName = resources.desktop.genericName;
+    info.comment = resources.desktop.comment;
+    info.categories = resources.desktop.categories;
+    info.documentIcon = IconImagesOf(docTemplateId);
+    info.applicationIcon = IconImagesOf(appIconId);
+    info.fileVersion = resources.version.fileVersion;
+    info.productVersion = resources.version.productVersion;
+    return info;
+}

@@ -1,0 +1,223 @@
+#include "al_settings.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+#include <climits>
+#include <unistd.h>
+
+namespace dsound {
+
+namespace {
+
+constexpr std::string_view kGeneral = "general";
+constexpr const char* kConfigVariable = "ALSOFT_CONF";
+// Opens the defaults in a file of this layer. A child process inherits
+// ALSOFT_CONF naming that file while it lasts: it takes only what stands
+// before the line for the user's own, and adds defaults of its own.
+constexpr std::string_view kDefaultsMark = "# Defaults for the keys no other file sets\n";
+
+std::string_view Trimmed(std::string_view text)
+{
+    constexpr std::string_view kSpace = " \t\r\n\f\v";
+    const auto first = text.find_first_not_of(kSpace);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
+
+// A key as OpenAL Soft looks it up: "block/key", or the key alone in the
+// general block.
+std::string QualifiedKey(std::string_view section, std::string_view key)
+{
+    if (section.empty() || section == kGeneral)
+        return std::string(key);
+    return std::string(section) + "/" + std::string(key);
+}
+
+// Every key a configuration text sets, whatever its value: a line the user
+// wrote, even an empty one, is the user's decision.
+void CollectKeys(const std::string& text, std::set<std::string>& keys)
+{
+    std::istringstream lines(text);
+    std::string line;
+    std::string section;
+    while (std::getline(lines, line)) {
+        std::string_view content = line;
+        content = Trimmed(content.substr(0, content.find('#')));
+        if (content.empty())
+            continue;
+        if (content.front() == '[') {
+            const auto end = content.find(']');
+            section = std::string(Trimmed(content.substr(1, end == std::string_view::npos ? end : end - 1)));
+            continue;
+        }
+        const auto equals = content.find('=');
+        if (equals == std::string_view::npos)
+            continue;
+        const std::string_view key = Trimmed(content.substr(0, equals));
+        if (!key.empty())
+            keys.insert(QualifiedKey(section, key));
+    }
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::string ProgramFolder()
+{
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+    if (length <= 0)
+        return {};
+    const std::string program(path, static_cast<std::size_t>(length));
+    return program.substr(0, program.rfind('/'));
+}
+
+const char* Variable(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+// Hands the layer's defaults that nobody set to OpenAL Soft through a
+// private file (mode 0600) in the user's runtime folder, named by
+// ALSOFT_CONF. Made as the process starts, while it runs one thread only.
+class HandedSettings {
+public:
+    HandedSettings()
+    {
+        const char* userFile = Variable(kConfigVariable);
+        std::vector<std::string> configurations;
+        for (const std::string& file : AlConfigurationFiles(Variable, ProgramFolder()))
+            configurations.push_back(ReadText(file));
+        std::string text = userFile ? ReadText(userFile) : std::string();
+        if (const auto mark = text.find(kDefaultsMark); mark != std::string::npos)
+            text.erase(mark);
+        configurations.push_back(text);
+
+        const std::vector<AlSetting> missing = SettingsNobodySet(LayerDefaultSettings(), configurations);
+        if (missing.empty())
+            return;
+        if (!text.empty() && text.back() != '\n')
+            text += '\n';
+        text.append(kDefaultsMark).append(ConfigurationText(missing));
+        Write(text);
+    }
+    ~HandedSettings() { Remove(); }
+    HandedSettings(const HandedSettings&) = delete;
+    HandedSettings& operator=(const HandedSettings&) = delete;
+
+    void Remove()
+    {
+        if (!m_path.empty())
+            unlink(m_path.c_str());
+        m_path.clear();
+    }
+
+private:
+    void Write(const std::string& text)
+    {
+        const char* folder = Variable("XDG_RUNTIME_DIR");
+        if (!folder)
+            folder = Variable("TMPDIR");
+        std::string path = std::string(folder ? folder : "/tmp") + "/openal-settings-XXXXXX";
+        const int fd = mkstemp(path.data());
+        if (fd < 0)
+            return;
+        const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        close(fd);
+        if (!written || setenv(kConfigVariable, path.c_str(), 1) != 0) {
+            unlink(path.c_str());
+            return;
+        }
+        m_path = std::move(path);
+    }
+
+    std::string m_path;
+};
+
+HandedSettings g_handedSettings;
+
+} // namespace
+
+const std::vector<AlSetting>& LayerDefaultSettings()
+{
+    // - period_size 256, periods 4: 256-frame updates with four queued,
+    //   about 12 ms from Play to the sound server instead of 40 ms with
+    //   OpenAL Soft's own 1024-frame periods, with room for a loaded machine;
+    // - drivers "pulse,": the sound server first, then every other backend
+    //   (ALSA where there is no server), probing no JACK server before it;
+    // - pulse allow-moves: mixers may route the stream to another output.
+    static const std::vector<AlSetting> defaults = {
+        {kGeneral, "period_size", "256"},
+        {kGeneral, "periods", "4"},
+        {kGeneral, "drivers", "pulse,"},
+        {"pulse", "allow-moves", "true"},
+    };
+    return defaults;
+}
+
+std::vector<AlSetting> SettingsNobodySet(const std::vector<AlSetting>& defaults,
+                                         const std::vector<std::string>& configurations)
+{
+    std::set<std::string> keys;
+    for (const std::string& text : configurations)
+        CollectKeys(text, keys);
+    std::vector<AlSetting> missing;
+    for (const AlSetting& setting : defaults)
+        if (!keys.contains(QualifiedKey(setting.section, setting.key)))
+            missing.push_back(setting);
+    return missing;
+}
+
+std::string ConfigurationText(const std::vector<AlSetting>& settings)
+{
+    std::string text;
+    std::string_view section;
+    for (const AlSetting& setting : settings) {
+        if (text.empty() || setting.section != section) {
+            section = setting.section;
+            text.append("[").append(section).append("]\n");
+        }
+        text.append(setting.key).append(" = ").append(setting.value).append("\n");
+    }
+    return text;
+}
+
+std::vector<std::string> AlConfigurationFiles(const std::function<const char*(const char*)>& variable,
+                                              const std::string& programFolder)
+{
+    std::vector<std::string> files = {"/etc/openal/alsoft.conf"};
+    // The first of the XDG folders matters most, so it is read last.
+    const char* dirs = variable("XDG_CONFIG_DIRS");
+    std::vector<std::string> xdgFiles;
+    std::istringstream folders(dirs ? dirs : "/etc/xdg");
+    for (std::string folder; std::getline(folders, folder, ':');)
+        if (!folder.empty())
+            xdgFiles.insert(xdgFiles.begin(), folder + "/alsoft.conf");
+    files.insert(files.end(), xdgFiles.begin(), xdgFiles.end());
+    const char* home = variable("HOME");
+    if (home)
+        files.push_back(std::string(home) + "/.alsoftrc");
+    if (const char* configHome = variable("XDG_CONFIG_HOME"))
+        files.push_back(std::string(configHome) + "/alsoft.conf");
+    else if (home)
+        files.push_back(std::string(home) + "/.config/alsoft.conf");
+    if (!programFolder.empty())
+        files.push_back(programFolder + "/alsoft.conf");
+    return files;
+}
+
+void AlSettingsRead()
+{
+    g_handedSettings.Remove();
+}
+
+} // namespace dsound

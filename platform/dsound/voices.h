@@ -1,0 +1,62 @@
+// The engine sources that play one buffer. A mono buffer has one source,
+// placed beside the listener's head where the engine's own panning gives
+// the two output channels exactly the gains asked for (see PanForGains); a
+// stereo buffer has two, one hard left and one hard right, each with its
+// channel's gain. Two sources are always started, stopped and changed
+// together, so they stay sample-aligned.
+//
+// Stop stops the sources and keeps the frame they reached (rather than
+// pausing them): a source started anew mixes at exactly the gains and pitch
+// it was last given, so whatever changed while the buffer was stopped is
+// heard from the first frame of the next Play, while changes made during
+// play still glide over one engine update.
+#pragma once
+
+#include "al_engine.h"
+
+#include "dsound.h"
+
+#include <array>
+#include <memory>
+
+namespace dsound {
+
+class Voices {
+public:
+    // Sources in the engine's current context: one playing `leftBuffer`
+    // alone when `rightBuffer` is 0 (mono sound), otherwise one for each.
+    // DS_OK, or DSERR_OUTOFMEMORY when the engine has no sources left.
+    static HRESULT Create(AlEngine& engine, ALuint leftBuffer, ALuint rightBuffer, std::unique_ptr<Voices>& voices);
+    explicit Voices(AlEngine& engine);
+    ~Voices();
+    Voices(const Voices&) = delete;
+    Voices& operator=(const Voices&) = delete;
+
+    // Plays from where the sources stand: where Stop left them, or from the
+    // beginning.
+    bool Play(bool looping);
+    // Stops and keeps the position.
+    void Stop();
+    // Sources that have not played yet stand where Stop would have left
+    // them at `frame`.
+    void StopAt(DWORD frame);
+    bool IsPlaying() const;
+    // The frame the sources are at: where they play or were stopped, 0 once
+    // a one-shot has ended.
+    DWORD FrameOffset() const;
+    // Gains of the two output channels, and the playback rate factor.
+    void SetMix(float leftGain, float rightGain, float pitch);
+
+private:
+    HRESULT Attach(ALuint leftBuffer, ALuint rightBuffer);
+    ALint State() const;
+    ALsizei Count() const { return m_sources[1] ? 2 : 1; }
+
+    AlEngine& m_engine;
+    std::array<ALuint, 2> m_sources{};
+    // Where Stop left the sources, while they wait for the next Play.
+    bool m_bStopped = false;
+    DWORD m_dwStoppedFrame = 0;
+};
+
+} // namespace dsound

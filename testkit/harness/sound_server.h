@@ -1,0 +1,65 @@
+// A private PulseAudio server with one null sink: whatever a client plays
+// into it can be recorded back from the sink's monitor. Its runtime folder
+// (mode 0700) holds its socket and nothing else of the machine is touched.
+//
+// The server is PulseAudio itself, or PipeWire with its PulseAudio server
+// (a private session bus, pipewire, wireplumber with no hardware
+// monitors, pipewire-pulse) when
+// the test's environment has CORVALE_E2E_SOUND_SERVER=pipewire: clients
+// reach either the same way.
+#pragma once
+
+#include "child_process.h"
+#include "temporary_directory.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+class SoundServer {
+public:
+    static constexpr int kSampleRate = 48000;
+    static constexpr int kChannels = 2;
+
+    // Returns once the server answers `pactl info`; throws with its log if
+    // it does not.
+    explicit SoundServer(std::string sinkName = "corvale_e2e");
+    ~SoundServer();
+    SoundServer(const SoundServer&) = delete;
+    SoundServer& operator=(const SoundServer&) = delete;
+
+    const std::string& SinkName() const { return m_sinkName; }
+    // The process that serves the PulseAudio protocol.
+    pid_t Pid() const { return m_processes.back()->Pid(); }
+    std::string MonitorName() const { return m_sinkName + ".monitor"; }
+    // What a client needs to reach this server and no other: PULSE_SERVER
+    // (which OpenAL Soft's PulseAudio backend follows as well),
+    // PULSE_RUNTIME_PATH and XDG_RUNTIME_DIR.
+    Environment ClientEnvironment() const;
+
+private:
+    std::filesystem::path Socket() const;
+    void StartPulseAudio();
+    void StartPipeWire();
+    // Waits until `ready` holds; throws with `logPath`'s text if a server
+    // process ends or the time runs out.
+    void WaitFor(const std::function<bool()>& ready, const std::filesystem::path& logPath);
+    // Waits until the PulseAudio protocol answers.
+    void WaitUntilAnswering(const std::filesystem::path& logPath);
+
+    std::string m_sinkName;
+    testsupport::TemporaryDirectory m_runtime;
+    // The server's processes, in the order they started; the last is its
+    // PulseAudio protocol.
+    std::vector<std::unique_ptr<ChildProcess>> m_processes;
+};
+
+// An environment in which no sound server can be reached: PulseAudio's
+// address points nowhere and OpenAL Soft may use no other backend.
+Environment NoSoundServerEnvironment();
+
+} // namespace e2e

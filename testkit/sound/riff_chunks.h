@@ -1,0 +1,44 @@
+// Wave files put together chunk by chunk, the way real tools write them:
+// "fmt " records of 16, 18 and 40 bytes, any other chunk before, between or
+// after, odd-sized chunks with their pad byte, and sizes that lie.
+#pragma once
+
+#include "wavefile.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testsupport {
+
+struct RiffChunk {
+    RiffChunk(std::string chunkId, std::vector<std::uint8_t> chunkBody, std::optional<std::uint32_t> size = {})
+        : id(std::move(chunkId)), body(std::move(chunkBody)), declaredSize(size)
+    {
+    }
+
+    std::string id; // four characters
+    std::vector<std::uint8_t> body;
+    // The size written in the chunk's header when it is not the body's own.
+    std::optional<std::uint32_t> declaredSize;
+};
+
+// The 16-byte "fmt " record of `format` (average bytes = rate × block align),
+// followed by `extraBytes` zero bytes (2 gives the 18-byte form).
+std::vector<std::uint8_t> FmtBody(const WaveFormat& format, std::size_t extraBytes = 0);
+// The 40-byte WAVE_FORMAT_EXTENSIBLE record: `format` with tag 0xFFFE, and
+// the sub-format whose leading tag is subFormatTag (1 PCM, 3 float).
+std::vector<std::uint8_t> ExtensibleFmtBody(const WaveFormat& format, std::uint16_t subFormatTag);
+
+// The "LIST" chunk ffmpeg writes between "fmt " and "data" (26 bytes naming
+// itself), and the "fact" chunk with a frame count that coded formats carry.
+RiffChunk FfmpegInfoList();
+RiffChunk FactChunk(std::uint32_t frames);
+
+// "RIFF", its size, "WAVE" and the chunks in order; a pad byte follows every
+// odd-sized body.
+std::vector<std::uint8_t> RiffWave(const std::vector<RiffChunk>& chunks);
+
+} // namespace testsupport

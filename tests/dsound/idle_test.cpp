@@ -1,0 +1,81 @@
+// A real output costs nothing while nothing plays: once the last buffer has
+// stopped, or a one-shot has ended by itself, the stream in the sound server
+// is corked; the next Play uncorks it and is heard. The output is a private
+// PulseAudio server.
+#include "listening.h"
+
+#include "recorder.h"
+#include "recording_measures.h"
+#include "scratch_files.h"
+#include "sound_server.h"
+
+#include <chrono>
+#include <regex>
+#include <thread>
+
+namespace dsoundtest {
+namespace {
+
+// Longer than the engine waits before it pauses an output with nothing
+// to play.
+constexpr auto kIdleAfter = std::chrono::milliseconds(800);
+
+// Whether the server holds the program's stream, and whether it is corked.
+struct StreamState {
+    bool present = false;
+    bool corked = false;
+};
+
+StreamState OnlyStream(const e2e::SoundServer& server)
+{
+    const std::string listed = e2e::RunChecked({"pactl", "list", "sink-inputs"}, server.ClientEnvironment());
+    std::smatch corked;
+    if (!std::regex_search(listed, corked, std::regex("Corked: (yes|no)")))
+        return {};
+    return {true, corked[1] == "yes"};
+}
+
+TEST(Idle, TheStreamIsCorkedWhileNothingPlaysAndPlayIsHeardAtOnce)
+{
+    const e2e::SoundServer server("dsound_idle");
+    for (const std::string& entry : server.ClientEnvironment().Set("ALSOFT_DRIVERS", "pulse").Apply()) {
+        const auto equals = entry.find('=');
+        setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
+    }
+    IDirectSound* made = nullptr;
+    ASSERT_EQ(DirectSoundCreate(nullptr, &made, nullptr), DS_OK);
+    const ComRef<IDirectSound> device(made);
+    const PcmFormat format{1, 48000, 16};
+    const auto shortTone = CreateFilledBuffer(device.get(), format, ToneSamples(format, 0.2, {1000}));
+    const auto longTone = CreateFilledBuffer(device.get(), format, ToneSamples(format, 5.0, {700}));
+
+    ASSERT_EQ(shortTone->Play(0, 0, 0), DS_OK);
+    EXPECT_FALSE(OnlyStream(server).corked) << "playing";
+    // The first sound of a run takes a while to start flowing.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Status(shortTone.get()) != 0 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(Status(shortTone.get()), 0u) << "the one-shot never ended";
+    std::this_thread::sleep_for(kIdleAfter);
+    const StreamState afterOneShot = OnlyStream(server);
+    EXPECT_TRUE(afterOneShot.present);
+    EXPECT_TRUE(afterOneShot.corked) << "a one-shot that ended lets the output idle";
+
+    e2e::Recorder recorder(server, ScratchPath("idle.wav"));
+    const double pressed = recorder.Elapsed();
+    ASSERT_EQ(longTone->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+    EXPECT_FALSE(OnlyStream(server).corked) << "Play wakes the output";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_EQ(longTone->Stop(), DS_OK);
+    std::this_thread::sleep_for(kIdleAfter);
+    EXPECT_TRUE(OnlyStream(server).corked) << "Stop of the last playing buffer lets the output idle";
+    const e2e::Recording heard = recorder.Stop();
+
+    const auto onset = OnsetSeconds(e2e::ChannelSignal(heard, 0));
+    ASSERT_TRUE(onset) << "Play after idle was not heard";
+    EXPECT_LT(*onset - pressed, 0.1);
+    EXPECT_NEAR(DominantFrequency(e2e::ChannelSignal(heard, 0).Slice(*onset + 0.05, 0.3)), 700, 2);
+}
+
+} // namespace
+} // namespace dsoundtest

@@ -1,0 +1,199 @@
+// Whose settings the default output follows: OpenAL Soft's own files and
+// variables, the user's first, with the layer's defaults only for keys
+// nobody set. The settings are read as a process starts, so each output is
+// tried in a fresh process of this test program, in the private home that
+// run-isolated.sh gives it.
+#include "listening.h"
+
+#include "al_settings.h"
+
+#include "recording_measures.h"
+#include "text_file.h"
+#include "wave_recording.h"
+
+#include <chrono>
+#include <cstring>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <thread>
+
+namespace dsoundtest {
+namespace {
+
+namespace fs = std::filesystem;
+using dsound::AlSetting;
+
+// ---- Which defaults apply ------------------------------------------------
+
+std::vector<std::string> Keys(const std::vector<AlSetting>& settings)
+{
+    std::vector<std::string> keys;
+    for (const AlSetting& setting : settings)
+        keys.push_back(std::string(setting.section) + "/" + std::string(setting.key));
+    return keys;
+}
+
+struct ConfigurationCase {
+    const char* name;
+    std::vector<std::string> files;
+    std::vector<std::string> stillDefault;
+};
+
+class DefaultsNobodySet : public testing::TestWithParam<ConfigurationCase> {};
+
+TEST_P(DefaultsNobodySet, AreTheOnlyOnesHandedOn)
+{
+    const std::vector<AlSetting> defaults = {{"general", "period_size", "256"},
+                                             {"general", "drivers", "pulse,"},
+                                             {"pulse", "allow-moves", "true"}};
+    EXPECT_EQ(Keys(dsound::SettingsNobodySet(defaults, GetParam().files)), GetParam().stillDefault);
+}
+
+const std::vector<std::string> kAllDefaults = {"general/period_size", "general/drivers", "pulse/allow-moves"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DefaultsNobodySet,
+    testing::Values(
+        ConfigurationCase{"NoFiles", {}, kAllDefaults},
+        ConfigurationCase{"OnlyComments", {"# drivers = wave\n#[pulse]\n#allow-moves = false\n"}, kAllDefaults},
+        ConfigurationCase{"KeysBeforeAnyBlockAreGeneral", {"drivers = wave\n"},
+                          {"general/period_size", "pulse/allow-moves"}},
+        ConfigurationCase{"GeneralBlockWithSpacesAndComment",
+                          {"[general]\n  period_size=1024   # larger\n"}, {"general/drivers", "pulse/allow-moves"}},
+        ConfigurationCase{"AnEmptyValueIsStillTheUsers", {"[general]\ndrivers =\n"},
+                          {"general/period_size", "pulse/allow-moves"}},
+        ConfigurationCase{"BlockKeysAreOnlyTheirBlocks",
+                          {"[pulse]\nperiod_size = 512\n[alsa]\nallow-moves = false\n"}, kAllDefaults},
+        ConfigurationCase{"PulseBlock", {"[general]\n[pulse]\nallow-moves = false\n"},
+                          {"general/period_size", "general/drivers"}},
+        ConfigurationCase{"DeviceBlocksAreNotTheDefaultOutputs", {"[Some Card]\ndrivers = alsa\n"}, kAllDefaults},
+        ConfigurationCase{"SpreadOverSeveralFiles", {"[pulse]\nallow-moves=no\n", "", "period_size = 64\ndrivers = alsa\n"},
+                          {}}),
+    [](const testing::TestParamInfo<ConfigurationCase>& info) { return info.param.name; });
+
+TEST(DefaultsText, ReadsBackAsTheSettingsItHolds)
+{
+    const std::vector<AlSetting>& defaults = dsound::LayerDefaultSettings();
+    const std::string text = dsound::ConfigurationText(defaults);
+    EXPECT_TRUE(dsound::SettingsNobodySet(defaults, {text}).empty()) << text;
+    EXPECT_NE(text.find("[pulse]\nallow-moves = true\n"), std::string::npos) << text;
+}
+
+TEST(ConfigurationFiles, AreOpenAlSoftsInItsOrder)
+{
+    const std::map<std::string, std::string> environment = {
+        {"HOME", "/home/u"}, {"XDG_CONFIG_DIRS", "/first:/second"}, {"XDG_CONFIG_HOME", "/home/u/cfg"}};
+    const auto variable = [&](const char* name) -> const char* {
+        const auto found = environment.find(name);
+        return found == environment.end() ? nullptr : found->second.c_str();
+    };
+    EXPECT_EQ(dsound::AlConfigurationFiles(variable, "/opt/program"),
+              (std::vector<std::string>{"/etc/openal/alsoft.conf", "/second/alsoft.conf", "/first/alsoft.conf",
+                                        "/home/u/.alsoftrc", "/home/u/cfg/alsoft.conf", "/opt/program/alsoft.conf"}));
+    const auto bare = [](const char* name) -> const char* { return std::string(name) == "HOME" ? "/h" : nullptr; };
+    EXPECT_EQ(dsound::AlConfigurationFiles(bare, ""),
+              (std::vector<std::string>{"/etc/openal/alsoft.conf", "/etc/xdg/alsoft.conf", "/h/.alsoftrc",
+                                        "/h/.config/alsoft.conf"}));
+}
+
+// ---- What a real output then does ----------------------------------------
+
+constexpr double kToneHz = 1000;
+constexpr double kToneSeconds = 0.6;
+
+void WriteText(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+fs::path Home()
+{
+    return std::getenv("HOME");
+}
+
+// Opens the default output, plays the tone once to its end and closes
+// everything: 0, or the number of the step that failed.
+int PlayTone()
+{
+    IDirectSound* made = nullptr;
+    if (DirectSoundCreate(nullptr, &made, nullptr) != DS_OK)
+        return 1;
+    const ComRef<IDirectSound> device(made);
+    // Without 3D, a centred buffer plays at the file's own level on both
+    // sides.
+    const PcmFormat format{1, 48000, 16};
+    const auto buffer = CreateFilledBuffer(device.get(), format, ToneSamples(format, kToneSeconds, {kToneHz}),
+                                           DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPAN);
+    if (buffer->Play(0, 0, 0) != DS_OK)
+        return 2;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Status(buffer.get()) != 0 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return 0;
+}
+
+// In a child process, with the settings of the moment.
+[[noreturn]] void PlayToneOnDefaultOutput()
+{
+    std::exit(PlayTone());
+}
+
+class RealOutput : public testing::Test {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+    void TearDown() override
+    {
+        fs::remove(Home() / ".alsoftrc");
+        fs::remove(Home() / ".asoundrc");
+        unsetenv("PULSE_SERVER");
+    }
+};
+
+TEST_F(RealOutput, TheUsersOwnDriverChoiceWins)
+{
+    const fs::path written = Home() / "heard.wav";
+    WriteText(Home() / ".alsoftrc", "drivers = wave\nsample-type = int16\nchannels = stereo\nfrequency = 48000\n"
+                                    "[wave]\nfile = " + written.string() + "\n");
+    EXPECT_EXIT(PlayToneOnDefaultOutput(), testing::ExitedWithCode(0), "");
+
+    const e2e::Recording heard = e2e::ReadWaveRecording(written);
+    ASSERT_EQ(heard.channels, 2);
+    const Signal left = e2e::ChannelSignal(heard, 0);
+    const auto onset = OnsetSeconds(left);
+    ASSERT_TRUE(onset) << "the wave writer's file holds no sound";
+    for (int channel = 0; channel < 2; ++channel) {
+        const Signal steady = e2e::ChannelSignal(heard, channel).Slice(*onset + 0.05, kToneSeconds - 0.1);
+        EXPECT_NEAR(DominantFrequency(steady), kToneHz, 1.0);
+        EXPECT_NEAR(RmsDb(steady), kToneDb, 0.2);
+    }
+}
+
+// ALSA's own default device, with no sound server at all: a file plugin in
+// the user's ~/.asoundrc, converted to 16 bits, at OpenAL Soft's own
+// stereo 44.1 kHz.
+TEST_F(RealOutput, WithoutASoundServerAlsasDefaultPlays)
+{
+    const fs::path written = Home() / "alsa.raw";
+    WriteText(Home() / ".asoundrc", "pcm.!default {\n  type plug\n  slave {\n    pcm {\n      type file\n"
+                                    "      slave.pcm \"null\"\n      file \"" + written.string() + "\"\n"
+                                    "      format \"raw\"\n    }\n    format S16_LE\n  }\n}\n");
+    setenv("PULSE_SERVER", "unix:/nonexistent/corvale/pulse/native", 1);
+    EXPECT_EXIT(PlayToneOnDefaultOutput(), testing::ExitedWithCode(0), "");
+
+    const std::string raw = e2e::ReadTextFile(written);
+    std::vector<std::int16_t> samples(raw.size() / sizeof(std::int16_t));
+    std::memcpy(samples.data(), raw.data(), samples.size() * sizeof(std::int16_t));
+    const StereoSignal heard = StereoSignal::FromInterleaved16(samples, 44100);
+    const auto onset = OnsetSeconds(heard.left);
+    ASSERT_TRUE(onset) << "ALSA's file holds no sound";
+    const StereoSignal steady = heard.Slice(*onset + 0.05, kToneSeconds - 0.1);
+    EXPECT_NEAR(DominantFrequency(steady.left), kToneHz, 1.0);
+    EXPECT_NEAR(RmsDb(steady.left), kToneDb, 0.2);
+    EXPECT_NEAR(RmsDb(steady.right), kToneDb, 0.2);
+}
+
+} // namespace
+} // namespace dsoundtest

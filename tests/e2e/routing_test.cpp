@@ -1,0 +1,75 @@
+// Corvale's stream in the sound server, as a mixer shows and moves it: under
+// the program's name, movable to another output while it plays, and gone
+// without a word from the sound layer when the program exits.
+#include "corvale_test.h"
+#include "res/resource.h"
+
+#include <regex>
+
+namespace e2e {
+namespace {
+
+using RoutingTest = CorvaleTest;
+
+constexpr double kToneHz = 660;
+const std::string kSecondSink = "corvale_second";
+
+// The index of the one stream playing into the server, and its properties
+// as `pactl list sink-inputs` prints them.
+struct Stream {
+    std::string index;
+    std::string description;
+};
+
+Stream OnlyStream(const SoundServer& server)
+{
+    const std::string listed = RunChecked({"pactl", "list", "sink-inputs"}, server.ClientEnvironment());
+    std::smatch found;
+    if (!std::regex_search(listed, found, std::regex("Sink Input #([0-9]+)")))
+        throw std::runtime_error("no stream in the sound server: " + listed);
+    return {found[1], listed};
+}
+
+TEST_F(RoutingTest, TheMixerMovesThePlayingStreamToAnotherOutputUnderTheProgramsName)
+{
+    RunChecked({"pactl", "load-module", "module-null-sink", "sink_name=" + kSecondSink,
+                "rate=" + std::to_string(SoundServer::kSampleRate), "channels=2", "format=s16le"},
+               m_sound.ClientEnvironment());
+    StartWith({WriteTone("tone.wav", kToneHz, 30.0)});
+    LocateForm();
+    ClickControl(IDC_LOOP);
+    ClickControl(IDC_PLAY);
+    Wait(kFirstSoundDelay);
+
+    const Stream before = OnlyStream(m_sound);
+    EXPECT_NE(before.description.find("application.name = \"corvale\""), std::string::npos) << before.description;
+    const auto first = StartRecording("first.wav");
+    const auto second = std::make_unique<Recorder>(m_sound, m_artifacts / "second.wav", kSecondSink + ".monitor");
+    Wait(Seconds(1));
+    const double movedAt = first->Elapsed();
+    const double movedAtSecond = second->Elapsed();
+    RunChecked({"pactl", "move-sink-input", before.index, kSecondSink}, m_sound.ClientEnvironment());
+    Wait(Seconds(2));
+    const Recording onFirst = first->Stop();
+    const Recording onSecond = second->Stop();
+
+    const Recording firstBefore = onFirst.Slice(movedAt - 0.8, movedAt - 0.1);
+    EXPECT_NEAR(DominantFrequency(firstBefore, 0), kToneHz, 1.0);
+    const Recording firstAfter = onFirst.Slice(movedAt + kChangeDelay.count(), movedAt + 2.0);
+    EXPECT_LT(RmsDb(firstAfter, 0), -70.0);
+    EXPECT_LT(RmsDb(firstAfter, 1), -70.0);
+    const Recording secondAfter = onSecond.Slice(movedAtSecond + kChangeDelay.count(), movedAtSecond + 2.0);
+    EXPECT_NEAR(DominantFrequency(secondAfter, 0), kToneHz, 1.0);
+    EXPECT_NEAR(RmsDb(secondAfter, 0), RmsDb(firstBefore, 0), 0.5);
+
+    const Stream after = OnlyStream(m_sound);
+    EXPECT_EQ(after.index, before.index);
+    EXPECT_NE(after.description.find("application.name = \"corvale\""), std::string::npos) << after.description;
+
+    MenuCommand({"alt+f", "x"});
+    ASSERT_EQ(m_program->WaitForExit(Seconds(20)), 0) << m_program->Stderr();
+    EXPECT_EQ(m_program->Stderr().find("AL lib"), std::string::npos) << m_program->Stderr();
+}
+
+} // namespace
+} // namespace e2e

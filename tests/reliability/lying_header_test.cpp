@@ -1,0 +1,91 @@
+// Wave files whose header claims far more samples than they hold: a 22 KB
+// file claiming 4 GiB of 8-bit stereo, or 2 GiB of 8-bit mono or of 16-bit
+// stereo. Each opens as a full-size buffer after "Error - DS - Reading Data",
+// plays what it holds, and costs memory for what it holds, not for what it
+// claims.
+#include "memory_in_use.h"
+#include "message_log.h"
+#include "sample_files.h"
+
+#include "offline_device.h"
+#include "resident_memory.h"
+#include "sound/soundbuffer.h"
+#include "wavefile.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace reliability {
+namespace {
+
+using testsupport::PcmFormat;
+
+constexpr std::int64_t kMemoryBudget = 64 << 20;
+constexpr double kToneHz = 440;
+constexpr double kToneSeconds = 0.25;
+
+struct LyingCase {
+    const char* name;
+    PcmFormat format;
+    std::uint32_t claimedBytes;
+    // 8-bit silence is written out when the buffer first plays, so only
+    // zero silence plays within the budget.
+    bool playsWithinBudget;
+};
+
+void PrintTo(const LyingCase& c, std::ostream* os) { *os << c.name; }
+
+class LyingHeader : public ::testing::TestWithParam<LyingCase> {
+protected:
+    static void ExpectWithinBudget(std::int64_t before)
+    {
+        if (ResidentSizeIsTheProgramsOwn()) {
+            EXPECT_LT(testsupport::PeakResidentBytes() - before, kMemoryBudget);
+        }
+    }
+
+    std::filesystem::path m_folder = TestFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    testsupport::OfflineDevice m_device;
+};
+
+TEST_P(LyingHeader, CostsWhatTheFileHoldsAndPlaysIt)
+{
+    const LyingCase& c = GetParam();
+    const testsupport::WaveFormat header{.channels = c.format.channels, .sampleRate = c.format.sampleRate,
+                                         .blockAlign = c.format.BlockAlign(),
+                                         .bitsPerSample = c.format.bitsPerSample};
+    std::vector<std::uint8_t> file = testsupport::CanonicalHeader(header, c.claimedBytes);
+    const std::vector<std::uint8_t> tone = testsupport::ToneSamples(c.format, kToneSeconds, {kToneHz});
+    file.insert(file.end(), tone.begin(), tone.end());
+    const auto path = m_folder / "lying.wav";
+    testsupport::WriteFile(path, file);
+    MessageLog messages;
+    const std::int64_t before = testsupport::ResidentBytes();
+    testsupport::ResetPeakResident();
+
+    auto sound = std::make_unique<CSoundBuffer>(path.c_str(), m_device.Device(), testsupport::kAllControls);
+
+    ExpectWithinBudget(before);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Error - DS - Reading Data"});
+    ASSERT_NE(sound->m_pBuffer, nullptr);
+    EXPECT_EQ(sound->m_p3DBuffer, nullptr);
+    if (!c.playsWithinBudget)
+        return;
+    ASSERT_EQ(sound->Play(0), 1);
+    const testsupport::StereoSignal heard = m_device.RenderSeconds(kToneSeconds + 0.1);
+    EXPECT_NEAR(testsupport::DominantFrequency(heard.left.Slice(0.02, kToneSeconds - 0.04)), kToneHz, 1.0);
+    EXPECT_LT(testsupport::TotalRmsDb(heard.Slice(kToneSeconds + 0.02, 0.08)), -60);
+    ExpectWithinBudget(before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Claims, LyingHeader,
+                         ::testing::Values(LyingCase{"FourGibOf8BitStereo", {2, 22050, 8}, 0xFFFFFFE0, false},
+                                           LyingCase{"TwoGibOf8BitMono", {1, 22050, 8}, 0x7FFFFFF0, false},
+                                           LyingCase{"FourGibOf16BitStereo", {2, 22050, 16}, 0xFFFFFFE0, true},
+                                           LyingCase{"TwoGibOf16BitMono", {1, 22050, 16}, 0x7FFFFFF0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace reliability
