@@ -1,6 +1,7 @@
 #include "artifacts.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -20,7 +21,11 @@ std::string FolderName(std::string name)
 std::filesystem::path ArtifactDirectory()
 {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "outside-tests";
+    std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "outside-tests";
+    // The same test run against another sound server keeps its own folder,
+    // so that both runs can go side by side.
+    if (const char* server = std::getenv("CORVALE_E2E_SOUND_SERVER"); server && *server)
+        name += std::string(".") + server;
     const auto directory = std::filesystem::path(CORVALE_E2E_ARTIFACTS) / FolderName(name);
     std::filesystem::remove_all(directory);
     std::filesystem::create_directories(directory);
