@@ -2,7 +2,7 @@
 // and version, and an OK button that closes it.
 #pragma once
 
-#include "dialog.h"
+#include "afx/dialog.h"
 
 class CAboutDlg : public CDialog {
 public:

@@ -1,4 +1,4 @@
-#include "child_frame.h"
+#include "app/child_frame.h"
 
 const CRuntimeClass CChildFrame::classCChildFrame =
     CRuntimeClass::Dynamic<CChildFrame>("CChildFrame", &CMDIChildWnd::classCMDIChildWnd);

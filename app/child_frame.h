@@ -3,7 +3,7 @@
 // is created.
 #pragma once
 
-#include "mdichild.h"
+#include "afx/mdichild.h"
 
 class CChildFrame : public CMDIChildWnd {
 public:

@@ -3,9 +3,9 @@
 // and opens a file named on the command line.
 #pragma once
 
-#include "app.h"
-#include "device_opening.h"
-#include "dsound.h"
+#include "afx/app.h"
+#include "app/device_opening.h"
+#include "dsound/dsound.h"
 
 class CCorvaleApp : public CWinApp {
 public:

@@ -1,4 +1,4 @@
-#include "device_opening.h"
+#include "app/device_opening.h"
 
 void CDeviceOpening::Begin()
 {

@@ -5,7 +5,7 @@
 // only its own message.
 #pragma once
 
-#include "dsound.h"
+#include "dsound/dsound.h"
 
 #include <future>
 

@@ -1,7 +1,7 @@
-#include "main_frame.h"
+#include "app/main_frame.h"
 
 #include "docview/corvale_view.h"
-#include "mdichild.h"
+#include "afx/mdichild.h"
 #include "res/resource.h"
 
 #include <iterator>

@@ -6,8 +6,8 @@
 // Stop in turn.
 #pragma once
 
-#include "bars.h"
-#include "mdiframe.h"
+#include "afx/bars.h"
+#include "afx/mdiframe.h"
 
 class CCorvaleView;
 

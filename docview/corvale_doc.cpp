@@ -1,4 +1,4 @@
-#include "corvale_doc.h"
+#include "docview/corvale_doc.h"
 
 #include "app/corvale_app.h"
 

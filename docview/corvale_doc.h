@@ -4,7 +4,7 @@
 // not it holds a usable wave: the sound buffer then simply has no buffer.
 #pragma once
 
-#include "doc.h"
+#include "afx/doc.h"
 #include "sound/soundbuffer.h"
 
 #include <memory>

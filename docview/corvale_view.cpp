@@ -1,8 +1,8 @@
-#include "corvale_view.h"
+#include "docview/corvale_view.h"
 
-#include "datax.h"
+#include "afx/datax.h"
 #include "res/resource.h"
-#include "slider_units.h"
+#include "docview/slider_units.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 // a buffer, the six 3D sliders without a 3D interface.
 #pragma once
 
-#include "controls.h"
-#include "corvale_doc.h"
-#include "formview.h"
+#include "afx/controls.h"
+#include "docview/corvale_doc.h"
+#include "afx/formview.h"
 
 #include <span>
 

@@ -1,6 +1,6 @@
 // Accelerators 128: Ctrl+O opens a file; F6 and Shift+F6 move between panes.
-#include "resource.h"
-#include "resource_table.h"
+#include "res/resource.h"
+#include "res/resource_table.h"
 
 namespace res {
 

@@ -1,8 +1,8 @@
 // The program as the desktop presents it: its entry's texts, and the MIME
 // names of wave files (the desktop's main type first, then the aliases
 // other programs still use).
-#include "resource.h"
-#include "resource_table.h"
+#include "res/resource.h"
+#include "res/resource_table.h"
 
 namespace res {
 

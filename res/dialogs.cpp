@@ -1,11 +1,11 @@
 // Dialog templates: the About box (100) and the mixer form (101).
-#include "resource.h"
-#include "resource_table.h"
+#include "res/resource.h"
+#include "res/resource_table.h"
 
 #include "res/corvale_version.h"
 
 #include <utility>
-#include "styles.h"
+#include "afx/styles.h"
 
 namespace res {
 

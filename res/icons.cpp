@@ -1,8 +1,8 @@
 // Icons: 128, the main window's loudspeaker sending out red, blue and green
 // wave traces; 129, the wave document's page with a red heading and grey
 // lines of text, at 32 x 32 and 16 x 16.
-#include "resource.h"
-#include "resource_table.h"
+#include "res/resource.h"
+#include "res/resource_table.h"
 
 namespace res {
 

@@ -1,6 +1,6 @@
 // Menus: 128 while no document is open, 129 while a wave document is.
-#include "resource.h"
-#include "resource_table.h"
+#include "res/resource.h"
+#include "res/resource_table.h"
 
 #include <utility>
 

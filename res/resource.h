@@ -3,8 +3,8 @@
 // names (declared by the framework, commandids.h).
 #pragma once
 
-#include "commandids.h"
-#include "wintypes.h"
+#include "afx/commandids.h"
+#include "wintypes/wintypes.h"
 
 // Shared resources: main menu, accelerators, tool bar, main icon, bitmap;
 // and the wave document's menu and icon.

@@ -1,5 +1,5 @@
 // The program's resource table, assembled once from its parts.
-#include "resource_table.h"
+#include "res/resource_table.h"
 
 namespace res {
 

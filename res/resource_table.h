@@ -3,7 +3,7 @@
 // kind is defined in a file of its own.
 #pragma once
 
-#include "resources.h"
+#include "afx/resources.h"
 
 namespace res {
 

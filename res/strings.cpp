@@ -1,5 +1,5 @@
-#include "resource.h"
-#include "resource_table.h"
+#include "res/resource.h"
+#include "res/resource_table.h"
 
 #include "res/corvale_version.h"
 

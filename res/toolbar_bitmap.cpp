@@ -1,8 +1,8 @@
 // Bitmap 128: the tool bar's four 16 x 15 button images side by side, in
 // button order: an open folder with an arrow (Open), two overlapping pages
 // (Play All), scissors (Stop All) and a question mark (About).
-#include "resource.h"
-#include "resource_table.h"
+#include "res/resource.h"
+#include "res/resource_table.h"
 
 #include <array>
 #include <string_view>

@@ -1,5 +1,5 @@
 // The version record: file and product versions and their descriptive strings.
-#include "resource_table.h"
+#include "res/resource_table.h"
 
 #include "res/corvale_version.h"
 

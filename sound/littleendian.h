@@ -1,7 +1,7 @@
 // Little-endian fields of a wave file, read from raw bytes.
 #pragma once
 
-#include "wintypes.h"
+#include "wintypes/wintypes.h"
 
 inline WORD LittleEndianWord(const BYTE* bytes)
 {

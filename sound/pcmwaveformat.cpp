@@ -1,4 +1,4 @@
-#include "pcmwaveformat.h"
+#include "sound/pcmwaveformat.h"
 
 PCMWAVEFORMAT MakePcmWaveFormat(DWORD dwSamplesPerSec, WORD wBitsPerSample, WORD wBlockAlign, BOOL bStereo)
 {

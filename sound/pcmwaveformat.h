@@ -1,7 +1,7 @@
 // The PCM format record a sound buffer is created with.
 #pragma once
 
-#include "dsound.h"
+#include "dsound/dsound.h"
 
 // A PCMWAVEFORMAT for samples at dwSamplesPerSec of wBitsPerSample bits in
 // frames of wBlockAlign bytes: two channels when bStereo, else one; the

@@ -1,4 +1,4 @@
-#include "readonlyfile.h"
+#include "sound/readonlyfile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

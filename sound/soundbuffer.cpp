@@ -1,9 +1,9 @@
-#include "soundbuffer.h"
+#include "sound/soundbuffer.h"
 
-#include "messagebox.h"
-#include "pcmwaveformat.h"
-#include "readonlyfile.h"
-#include "wavelayout.h"
+#include "afx/messagebox.h"
+#include "sound/pcmwaveformat.h"
+#include "sound/readonlyfile.h"
+#include "sound/wavelayout.h"
 
 #include <algorithm>
 #include <string>

@@ -12,9 +12,9 @@
 // position and velocity.
 #pragma once
 
-#include "dsound.h"
-#include "dsound_ref.h"
-#include "object.h"
+#include "dsound/dsound.h"
+#include "dsound/dsound_ref.h"
+#include "afx/object.h"
 
 #include <istream>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "waveheader.h"
+#include "sound/waveheader.h"
 
-#include "littleendian.h"
+#include "sound/littleendian.h"
 
 WaveHeader WaveHeader::Decode(const std::array<BYTE, kSize>& bytes)
 {

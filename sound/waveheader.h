@@ -5,7 +5,7 @@
 // chunk is searched for.
 #pragma once
 
-#include "wintypes.h"
+#include "wintypes/wintypes.h"
 
 #include <array>
 #include <cstddef>

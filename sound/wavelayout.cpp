@@ -1,6 +1,6 @@
-#include "wavelayout.h"
+#include "sound/wavelayout.h"
 
-#include "littleendian.h"
+#include "sound/littleendian.h"
 
 #include <algorithm>
 #include <array>

@@ -9,7 +9,7 @@
 // taken as PCM from byte 44.
 #pragma once
 
-#include "waveheader.h"
+#include "sound/waveheader.h"
 
 #include <istream>
 #include <optional>

@@ -3,10 +3,10 @@
 #include "app/corvale_app.h"
 #include "app/main_frame.h"
 #include "docview/corvale_view.h"
-#include "mdichild.h"
-#include "messagebox.h"
+#include "afx/mdichild.h"
+#include "afx/messagebox.h"
 
-#include "dsound_offline.h"
+#include "dsound/dsound_offline.h"
 
 #include <QApplication>
 #include <QSlider>

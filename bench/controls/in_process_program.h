@@ -6,7 +6,7 @@
 // is closed when the job ends.
 #pragma once
 
-#include "dsound_ref.h"
+#include "dsound/dsound_ref.h"
 
 #include <functional>
 #include <string>

@@ -4,7 +4,7 @@
 
 #include "app/main_frame.h"
 #include "docview/corvale_view.h"
-#include "mdichild.h"
+#include "afx/mdichild.h"
 #include "res/resource.h"
 
 #include "clocks.h"

@@ -11,7 +11,7 @@
 #include "temporary_directory.h"
 #include "wavefile.h"
 
-#include "dsound_offline.h"
+#include "dsound/dsound_offline.h"
 #include "sound/soundbuffer.h"
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "sound/soundbuffer.h"
 
 #include "clocks.h"
-#include "dsound_ref.h"
+#include "dsound/dsound_ref.h"
 
 #include <cmath>
 #include <sstream>

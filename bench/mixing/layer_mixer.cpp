@@ -1,6 +1,6 @@
 #include "layer_mixer.h"
 
-#include "dsound_offline.h"
+#include "dsound/dsound_offline.h"
 
 #include <stdexcept>
 #include <string>

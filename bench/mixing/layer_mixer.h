@@ -8,7 +8,7 @@
 #include "voice_scene.h"
 
 #include "offline_device.h"
-#include "dsound_ref.h"
+#include "dsound/dsound_ref.h"
 
 #include <vector>
 

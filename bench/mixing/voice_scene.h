@@ -3,7 +3,7 @@
 // the same for the program's sound layer and for the raw OpenAL baseline.
 #pragma once
 
-#include "dsound.h"
+#include "dsound/dsound.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,11 +3,11 @@
 #include "sound/soundbuffer.h"
 
 #include "clocks.h"
-#include "dsound_ref.h"
+#include "dsound/dsound_ref.h"
 #include "resident_memory.h"
 
-#include "dsound_offline.h"
-#include "messagebox.h"
+#include "dsound/dsound_offline.h"
+#include "afx/messagebox.h"
 
 #include <fcntl.h>
 #include <unistd.h>

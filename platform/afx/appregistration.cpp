@@ -1,11 +1,11 @@
 // The application's start-up registration of its document type with the
 // desktop. It changes nothing the user sees at start-up, so it waits until
 // the main window is on the screen and the message loop is idle.
-#include "app.h"
+#include "afx/app.h"
 
-#include "doctemplate.h"
+#include "afx/doctemplate.h"
 #include "docmanager.h"
-#include "frame.h"
+#include "afx/frame.h"
 #include "registrationinfo.h"
 
 #include <QAbstractEventDispatcher>

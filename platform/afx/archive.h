@@ -2,7 +2,7 @@
 // here a binary file the framework opened.
 #pragma once
 
-#include "wintypes.h"
+#include "wintypes/wintypes.h"
 
 #include <cstddef>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "cmdline.h"
+#include "afx/cmdline.h"
 
-#include "resources.h"
+#include "afx/resources.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "cmdtarget.h"
+#include "afx/cmdtarget.h"
 
 const CRuntimeClass CCmdTarget::classCCmdTarget = CRuntimeClass::Named("CCmdTarget", &CObject::classCObject);
 

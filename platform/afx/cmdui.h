@@ -5,7 +5,7 @@
 // that; otherwise it is left as it is.
 #pragma once
 
-#include "cmdtarget.h"
+#include "afx/cmdtarget.h"
 
 class QAction;
 class QMenu;

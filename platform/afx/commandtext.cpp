@@ -1,6 +1,6 @@
 #include "commandtext.h"
 
-#include "resources.h"
+#include "afx/resources.h"
 
 std::string afx::LoadPrompt(UINT nID)
 {

@@ -2,7 +2,7 @@
 // "\n" and the tool tip after it ("Open an existing document\nOpen").
 #pragma once
 
-#include "wintypes.h"
+#include "wintypes/wintypes.h"
 
 #include <string>
 

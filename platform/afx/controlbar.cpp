@@ -1,7 +1,7 @@
-#include "bars.h"
+#include "afx/bars.h"
 
 #include "dialogbuilder.h"
-#include "frame.h"
+#include "afx/frame.h"
 
 #include <QWidget>
 

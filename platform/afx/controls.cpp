@@ -1,4 +1,4 @@
-#include "controls.h"
+#include "afx/controls.h"
 
 #include "trackbar.h"
 

@@ -1,6 +1,6 @@
-#include "datax.h"
+#include "afx/datax.h"
 
-#include "controls.h"
+#include "afx/controls.h"
 #include "dialogbuilder.h"
 
 #include <QAbstractButton>

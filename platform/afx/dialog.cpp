@@ -1,4 +1,4 @@
-#include "dialog.h"
+#include "afx/dialog.h"
 
 #include "dialogbuilder.h"
 

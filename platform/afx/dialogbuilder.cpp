@@ -3,8 +3,8 @@
 #include "groupframe.h"
 #include "pixelart.h"
 
-#include "cmdtarget.h"
-#include "styles.h"
+#include "afx/cmdtarget.h"
+#include "afx/styles.h"
 #include "trackbar.h"
 
 #include <QCheckBox>

@@ -10,7 +10,7 @@
 // notifications through ControlEvents.
 #pragma once
 
-#include "resources.h"
+#include "afx/resources.h"
 
 #include <QFont>
 #include <QSize>

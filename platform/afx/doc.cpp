@@ -1,14 +1,14 @@
-#include "doc.h"
+#include "afx/doc.h"
 
-#include "app.h"
+#include "afx/app.h"
 #include "archive.h"
-#include "commandids.h"
-#include "doctemplate.h"
+#include "afx/commandids.h"
+#include "afx/doctemplate.h"
 #include "fileopen.h"
-#include "frame.h"
-#include "messagebox.h"
+#include "afx/frame.h"
+#include "afx/messagebox.h"
 #include "recentfilelist.h"
-#include "view.h"
+#include "afx/view.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #include "docmanager.h"
 
-#include "app.h"
-#include "doc.h"
-#include "doctemplate.h"
-#include "frame.h"
+#include "afx/app.h"
+#include "afx/doc.h"
+#include "afx/doctemplate.h"
+#include "afx/frame.h"
 #include "recentfilelist.h"
-#include "view.h"
+#include "afx/view.h"
 
 CDocManager::CDocManager() = default;
 CDocManager::~CDocManager() = default;

@@ -4,7 +4,7 @@
 // being read again.
 #pragma once
 
-#include "wintypes.h"
+#include "wintypes/wintypes.h"
 
 #include <memory>
 #include <vector>

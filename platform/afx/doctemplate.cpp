@@ -1,10 +1,10 @@
-#include "doctemplate.h"
+#include "afx/doctemplate.h"
 
-#include "createstruct.h"
-#include "doc.h"
-#include "frame.h"
+#include "afx/createstruct.h"
+#include "afx/doc.h"
+#include "afx/frame.h"
 #include "recentfilelist.h"
-#include "resources.h"
+#include "afx/resources.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,8 +1,8 @@
-#include "formview.h"
+#include "afx/formview.h"
 
 #include "dialogbuilder.h"
-#include "frame.h"
-#include "resources.h"
+#include "afx/frame.h"
+#include "afx/resources.h"
 
 #include <QWidget>
 #include <algorithm>

@@ -1,13 +1,13 @@
-#include "frame.h"
+#include "afx/frame.h"
 
-#include "app.h"
-#include "bars.h"
+#include "afx/app.h"
+#include "afx/bars.h"
 #include "cmdui.h"
-#include "commandids.h"
-#include "doc.h"
+#include "afx/commandids.h"
+#include "afx/doc.h"
 #include "keylocks.h"
-#include "resources.h"
-#include "view.h"
+#include "afx/resources.h"
+#include "afx/view.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #include "framewidgets.h"
 
-#include "frame.h"
+#include "afx/frame.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>

@@ -1,5 +1,5 @@
 // The program's entry point: the framework runs the one application object.
-#include "app.h"
+#include "afx/app.h"
 
 int main(int argc, char** argv)
 {

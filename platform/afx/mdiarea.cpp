@@ -1,4 +1,4 @@
-#include "mdiarea.h"
+#include "afx/mdiarea.h"
 
 #include "mdilayout.h"
 

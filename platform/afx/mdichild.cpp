@@ -1,15 +1,15 @@
-#include "mdichild.h"
+#include "afx/mdichild.h"
 #include "pixelart.h"
 
-#include "app.h"
-#include "commandids.h"
+#include "afx/app.h"
+#include "afx/commandids.h"
 #include "commandmenu.h"
 #include "commandtext.h"
-#include "doc.h"
+#include "afx/doc.h"
 #include "framewidgets.h"
-#include "mdiarea.h"
-#include "mdiframe.h"
-#include "resources.h"
+#include "afx/mdiarea.h"
+#include "afx/mdiframe.h"
+#include "afx/resources.h"
 #include "shellregistration.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
-#include "mdiclient.h"
+#include "afx/mdiclient.h"
 
-#include "frame.h"
-#include "mdiarea.h"
+#include "afx/frame.h"
+#include "afx/mdiarea.h"
 
 #include <QMainWindow>
 

@@ -1,16 +1,16 @@
-#include "mdiframe.h"
+#include "afx/mdiframe.h"
 #include "pixelart.h"
 
 #include "cmdui.h"
-#include "commandids.h"
+#include "afx/commandids.h"
 #include "commandtext.h"
-#include "doc.h"
-#include "doctemplate.h"
+#include "afx/doc.h"
+#include "afx/doctemplate.h"
 #include "framewidgets.h"
-#include "mdiarea.h"
-#include "mdichild.h"
+#include "afx/mdiarea.h"
+#include "afx/mdichild.h"
 #include "menubuilder.h"
-#include "resources.h"
+#include "afx/resources.h"
 #include "shellregistration.h"
 
 #include <QAction>

@@ -9,7 +9,7 @@
 // callback.
 #pragma once
 
-#include "resources.h"
+#include "afx/resources.h"
 
 #include <QKeySequence>
 #include <functional>

@@ -1,8 +1,8 @@
-#include "messagebox.h"
+#include "afx/messagebox.h"
 
-#include "commandids.h"
+#include "afx/commandids.h"
 #include "modalloop.h"
-#include "resources.h"
+#include "afx/resources.h"
 #include "sessionend.h"
 
 #include <QApplication>

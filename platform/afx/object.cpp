@@ -1,4 +1,4 @@
-#include "object.h"
+#include "afx/object.h"
 
 const CRuntimeClass CObject::classCObject = CRuntimeClass::Named("CObject", nullptr);
 

@@ -2,7 +2,7 @@
 // buttons and dialog icon controls (see resources.h for the palette).
 #pragma once
 
-#include "resources.h"
+#include "afx/resources.h"
 
 #include <QImage>
 #include <vector>

@@ -12,7 +12,7 @@
 // on its own.
 #pragma once
 
-#include "wintypes.h"
+#include "wintypes/wintypes.h"
 
 #include <string>
 #include <vector>

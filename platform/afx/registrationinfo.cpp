@@ -1,8 +1,8 @@
 #include "registrationinfo.h"
 
-#include "doctemplate.h"
+#include "afx/doctemplate.h"
 #include "pixelart.h"
-#include "resources.h"
+#include "afx/resources.h"
 
 #include <algorithm>
 #include <cctype>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "shellregistration.h"
-#include "wintypes.h"
+#include "wintypes/wintypes.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "resources.h"
+#include "afx/resources.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The application's side of shell requests: a later start hands its open
 // or print request to the running program, and the running program carries
 // it out.
-#include "app.h"
+#include "afx/app.h"
 
-#include "cmdline.h"
+#include "afx/cmdline.h"
 #include "docmanager.h"
-#include "doctemplate.h"
-#include "frame.h"
-#include "resources.h"
+#include "afx/doctemplate.h"
+#include "afx/frame.h"
+#include "afx/resources.h"
 #include "sessionend.h"
 #include "singleinstance.h"
 #include "singleinstanceserver.h"

@@ -1,10 +1,10 @@
-#include "bars.h"
+#include "afx/bars.h"
 
 #include "cmdui.h"
-#include "commandids.h"
-#include "frame.h"
+#include "afx/commandids.h"
+#include "afx/frame.h"
 #include "keylocks.h"
-#include "resources.h"
+#include "afx/resources.h"
 
 #include <QLabel>
 #include <QMainWindow>

@@ -1,10 +1,10 @@
-#include "bars.h"
+#include "afx/bars.h"
 #include "pixelart.h"
 
 #include "cmdui.h"
 #include "commandtext.h"
-#include "frame.h"
-#include "resources.h"
+#include "afx/frame.h"
+#include "afx/resources.h"
 #include "shellregistration.h"
 
 #include <QAction>

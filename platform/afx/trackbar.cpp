@@ -1,6 +1,6 @@
 #include "trackbar.h"
 
-#include "styles.h"
+#include "afx/styles.h"
 #include "trackbarstyle.h"
 
 #include <QKeyEvent>

@@ -17,7 +17,7 @@
 //   channel); keyboard moves and value changes alone emit nothing.
 #pragma once
 
-#include "wintypes.h"
+#include "wintypes/wintypes.h"
 
 #include <QSlider>
 

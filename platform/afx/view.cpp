@@ -1,9 +1,9 @@
-#include "view.h"
+#include "afx/view.h"
 
-#include "createstruct.h"
+#include "afx/createstruct.h"
 #include "dialogbuilder.h"
-#include "doc.h"
-#include "frame.h"
+#include "afx/doc.h"
+#include "afx/frame.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
-#include "wnd.h"
+#include "afx/wnd.h"
 
 #include "dialogbuilder.h"
-#include "frame.h"
+#include "afx/frame.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>

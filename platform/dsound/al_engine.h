@@ -12,7 +12,7 @@
 
 #include "al_extensions.h"
 
-#include "wintypes.h"
+#include "wintypes/wintypes.h"
 
 #include <condition_variable>
 #include <cstddef>

@@ -1,7 +1,7 @@
 // The layer's entry points: opening the default or an offline device, and
 // rendering an offline one.
-#include "dsound.h"
-#include "dsound_offline.h"
+#include "dsound/dsound.h"
+#include "dsound/dsound_offline.h"
 
 #include "al_engine.h"
 #include "sound_device_object.h"

@@ -2,7 +2,7 @@
 // ones the public header names: IUnknown, and each object's own interface.
 #pragma once
 
-#include "wintypes.h"
+#include "wintypes/wintypes.h"
 
 namespace dsound {
 

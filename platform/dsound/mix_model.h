@@ -3,7 +3,7 @@
 // 3D position and velocity. The engine is told only these results.
 #pragma once
 
-#include "dsound.h"
+#include "dsound/dsound.h"
 
 namespace dsound {
 

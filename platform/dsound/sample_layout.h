@@ -4,7 +4,7 @@
 // pass before anything is allocated.
 #pragma once
 
-#include "dsound.h"
+#include "dsound/dsound.h"
 
 #include <cstdint>
 

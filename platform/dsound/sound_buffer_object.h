@@ -13,7 +13,7 @@
 #include "sample_store.h"
 #include "voices.h"
 
-#include "dsound.h"
+#include "dsound/dsound.h"
 
 #include <cstdlib>
 #include <memory>

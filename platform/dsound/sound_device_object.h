@@ -5,7 +5,7 @@
 
 #include "output_connection.h"
 
-#include "dsound.h"
+#include "dsound/dsound.h"
 
 #include <memory>
 

@@ -14,7 +14,7 @@
 
 #include "al_engine.h"
 
-#include "dsound.h"
+#include "dsound/dsound.h"
 
 #include <array>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "offline_device.h"
 
-#include "dsound_offline.h"
+#include "dsound/dsound_offline.h"
 
 #include <cmath>
 #include <cstring>

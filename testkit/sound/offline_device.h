@@ -9,12 +9,12 @@
 //   RmsDb(heard.left), DominantFrequency(heard.right), OnsetSeconds(heard.left)
 #pragma once
 
-#include "dsound_ref.h"
+#include "dsound/dsound_ref.h"
 #include "pcm_tone.h"
 #include "signal_analysis.h"
 
-#include "dsound.h"
-#include "dsound_ref.h"
+#include "dsound/dsound.h"
+#include "dsound/dsound_ref.h"
 
 #include <cstddef>
 #include <cstdint>

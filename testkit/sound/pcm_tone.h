@@ -2,7 +2,7 @@
 // 8-bit unsigned, 16-, 24- or 32-bit signed, mono or stereo.
 #pragma once
 
-#include "dsound.h"
+#include "dsound/dsound.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 // Command-line parsing: what each argument list asks the program to do.
-#include "app.h"
-#include "cmdline.h"
+#include "afx/app.h"
+#include "afx/cmdline.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 // views.
 #include "testapp.h"
 
-#include "commandids.h"
-#include "doctemplate.h"
+#include "afx/commandids.h"
+#include "afx/doctemplate.h"
 #include "testresources.h"
 
 #include <QMdiArea>

@@ -6,7 +6,7 @@
 #include "testapp.h"
 
 #include "cmdui.h"
-#include "commandids.h"
+#include "afx/commandids.h"
 #include "filedialog.h"
 #include "keylocks.h"
 #include "testresources.h"

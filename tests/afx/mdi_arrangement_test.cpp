@@ -4,7 +4,7 @@
 // bars reach whatever does not fit.
 #include "testapp.h"
 
-#include "commandids.h"
+#include "afx/commandids.h"
 #include "mdilayout.h"
 
 #include <QMdiSubWindow>

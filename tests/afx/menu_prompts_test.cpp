@@ -7,7 +7,7 @@
 #include "testapp.h"
 
 #include "cmdui.h"
-#include "commandids.h"
+#include "afx/commandids.h"
 
 #include <QAction>
 #include <QMdiSubWindow>

@@ -2,7 +2,7 @@
 // base), handlers are found along a class's map chain, a derived class's
 // entry wins, notifications match by code, ranges pass the id, and a command
 // without a handler is disabled while one with a handler is not.
-#include "cmdtarget.h"
+#include "afx/cmdtarget.h"
 #include "cmdui.h"
 
 #include <gtest/gtest.h>

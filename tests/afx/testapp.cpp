@@ -1,12 +1,12 @@
 #include "testapp.h"
 
 #include "archive.h"
-#include "cmdline.h"
+#include "afx/cmdline.h"
 #include "cmdui.h"
-#include "commandids.h"
-#include "datax.h"
-#include "doctemplate.h"
-#include "messagebox.h"
+#include "afx/commandids.h"
+#include "afx/datax.h"
+#include "afx/doctemplate.h"
+#include "afx/messagebox.h"
 #include "testresources.h"
 
 #include <QMdiArea>

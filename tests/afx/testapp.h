@@ -4,13 +4,13 @@
 // through AfxWinMain with a scenario executed once its message loop runs.
 #pragma once
 
-#include "app.h"
-#include "bars.h"
-#include "controls.h"
-#include "doc.h"
-#include "formview.h"
-#include "mdichild.h"
-#include "mdiframe.h"
+#include "afx/app.h"
+#include "afx/bars.h"
+#include "afx/controls.h"
+#include "afx/doc.h"
+#include "afx/formview.h"
+#include "afx/mdichild.h"
+#include "afx/mdiframe.h"
 
 #include <QApplication>
 #include <functional>

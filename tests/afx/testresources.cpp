@@ -1,7 +1,7 @@
 #include "testresources.h"
 
-#include "commandids.h"
-#include "styles.h"
+#include "afx/commandids.h"
+#include "afx/styles.h"
 
 namespace testapp {
 

@@ -3,7 +3,7 @@
 // that name them.
 #pragma once
 
-#include "resources.h"
+#include "afx/resources.h"
 
 namespace testapp {
 

@@ -1,7 +1,7 @@
 #include "dialogbuilder.h"
 
-#include "cmdtarget.h"
-#include "styles.h"
+#include "afx/cmdtarget.h"
+#include "afx/styles.h"
 #include "trackbar.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "controls.h"
-#include "datax.h"
+#include "afx/controls.h"
+#include "afx/datax.h"
 #include "dialogbuilder.h"
-#include "styles.h"
+#include "afx/styles.h"
 
 #include <QCheckBox>
 #include <QSlider>

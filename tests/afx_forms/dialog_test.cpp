@@ -1,8 +1,8 @@
-#include "dialog.h"
+#include "afx/dialog.h"
 
-#include "datax.h"
+#include "afx/datax.h"
 #include "dialogbuilder.h"
-#include "styles.h"
+#include "afx/styles.h"
 
 #include <QApplication>
 #include <QCheckBox>

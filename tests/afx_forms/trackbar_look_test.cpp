@@ -5,7 +5,7 @@
 // scaling (QT_SCALE_FACTOR=2) as a test of their own.
 #include "trackbar.h"
 
-#include "styles.h"
+#include "afx/styles.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "trackbar.h"
 
 #include "slider_input.h"
-#include "styles.h"
+#include "afx/styles.h"
 
 #include <QSignalSpy>
 #include <QTest>

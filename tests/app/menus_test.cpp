@@ -7,10 +7,10 @@
 
 #include "app/corvale_app.h"
 #include "app/main_frame.h"
-#include "bars.h"
+#include "afx/bars.h"
 #include "cmdui.h"
 #include "filedialog.h"
-#include "mdichild.h"
+#include "afx/mdichild.h"
 #include "res/resource.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 #include "corvale_program.h"
 
 #include "app/corvale_app.h"
-#include "messagebox.h"
+#include "afx/messagebox.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 
 #include "app/corvale_app.h"
 #include "app/main_frame.h"
-#include "bars.h"
+#include "afx/bars.h"
 #include "docview/corvale_view.h"
-#include "mdichild.h"
+#include "afx/mdichild.h"
 #include "res/resource.h"
 #include "wavefile.h"
 

@@ -3,7 +3,7 @@
 #include "app/main_frame.h"
 #include "cmdui.h"
 #include "corvale_program.h"
-#include "mdichild.h"
+#include "afx/mdichild.h"
 #include "res/resource.h"
 
 #include <QAction>

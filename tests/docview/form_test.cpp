@@ -6,7 +6,7 @@
 
 #include "docview/corvale_view.h"
 #include "docview/slider_units.h"
-#include "frame.h"
+#include "afx/frame.h"
 #include "res/resource.h"
 
 #include <QAbstractButton>

@@ -3,7 +3,7 @@
 // fresh process of this test program.
 #include "listening.h"
 
-#include "dsound_offline.h"
+#include "dsound/dsound_offline.h"
 
 #include <cstdlib>
 

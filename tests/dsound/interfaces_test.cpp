@@ -2,7 +2,7 @@
 // and refuse, the 3D interface query and reference counting.
 #include "listening.h"
 
-#include "dsound_offline.h"
+#include "dsound/dsound_offline.h"
 
 #include <cstddef>
 #include <limits>

@@ -3,7 +3,7 @@
 // header and before it reads the samples.
 #pragma once
 
-#include "dsound.h"
+#include "dsound/dsound.h"
 
 #include <functional>
 

@@ -9,7 +9,7 @@
 #include "app/corvale_app.h"
 #include "docview/corvale_doc.h"
 
-#include "messagebox.h"
+#include "afx/messagebox.h"
 #include "singleinstance.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // each with OK instead of waiting for a user.
 #pragma once
 
-#include "messagebox.h"
+#include "afx/messagebox.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "res/resource.h"
 #include "res/resource_table.h"
-#include "styles.h"
+#include "afx/styles.h"
 
 #include <gtest/gtest.h>
 

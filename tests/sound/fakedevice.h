@@ -3,7 +3,7 @@
 // that each failure path of a sound buffer can be reached on demand.
 #pragma once
 
-#include "dsound.h"
+#include "dsound/dsound.h"
 
 #include <memory>
 #include <set>

@@ -1,7 +1,7 @@
 // Records every message box instead of showing it, for as long as it lives.
 #pragma once
 
-#include "messagebox.h"
+#include "afx/messagebox.h"
 
 #include <string>
 #include <vector>

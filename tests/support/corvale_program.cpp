@@ -6,9 +6,9 @@
 #include "docview/corvale_view.h"
 
 #include "docmanager.h"
-#include "doctemplate.h"
-#include "mdichild.h"
-#include "messagebox.h"
+#include "afx/doctemplate.h"
+#include "afx/mdichild.h"
+#include "afx/messagebox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

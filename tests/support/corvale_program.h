@@ -10,7 +10,7 @@
 // before the run (answered with OK when there is none).
 #pragma once
 
-#include "dsound.h"
+#include "dsound/dsound.h"
 
 #include <functional>
 #include <string>

@@ -3,7 +3,7 @@
 #include "corvale_program.h"
 
 #include "app/main_frame.h"
-#include "mdichild.h"
+#include "afx/mdichild.h"
 #include "res/resource.h"
 
 #include <QMenu>

@@ -7,9 +7,9 @@
 //
 // OUTPUT_DIR receives applications/corvale.desktop and
 // icons/hicolor/<size>x<size>/apps/corvale.png.
-#include "commandids.h"
+#include "afx/commandids.h"
 #include "registrationinfo.h"
-#include "resources.h"
+#include "afx/resources.h"
 #include "safefile.h"
 #include "themeicons.h"
 

@@ -3,7 +3,7 @@
 #include "dialogbuilder.h"
 #include "res/resource.h"
 #include "res/resource_table.h"
-#include "styles.h"
+#include "afx/styles.h"
 
 #include <QGuiApplication>
 #include <stdexcept>

@@ -3,7 +3,7 @@
 // the device would play, one block of frames at a time, with no real time.
 #pragma once
 
-#include "dsound.h"
+#include "dsound/dsound.h"
 
 #include <cstddef>
 

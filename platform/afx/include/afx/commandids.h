@@ -6,8 +6,8 @@
 // strings use into its own scope with using-declarations.
 #pragma once
 
-#include "styles.h"
-#include "wintypes.h"
+#include "afx/styles.h"
+#include "wintypes/wintypes.h"
 
 namespace afx {
 

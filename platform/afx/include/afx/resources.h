@@ -9,7 +9,7 @@
 // f white); ' ' is transparent.
 #pragma once
 
-#include "wintypes.h"
+#include "wintypes/wintypes.h"
 
 #include <map>
 #include <string>

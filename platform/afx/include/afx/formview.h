@@ -6,7 +6,7 @@
 // notifications as CN_NOTIFY with an NMHDR, as in a dialog.
 #pragma once
 
-#include "view.h"
+#include "afx/view.h"
 
 #include <QSize>
 

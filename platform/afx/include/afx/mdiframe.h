@@ -10,9 +10,9 @@
 // activates the next (previous) one.
 #pragma once
 
-#include "frame.h"
-#include "mdiarea.h"
-#include "mdiclient.h"
+#include "afx/frame.h"
+#include "afx/mdiarea.h"
+#include "afx/mdiclient.h"
 
 #include <map>
 #include <vector>

@@ -12,7 +12,7 @@
 // programs do: the run prints the usage or "<title> <version>" and ends.
 #pragma once
 
-#include "wintypes.h"
+#include "wintypes/wintypes.h"
 
 #include <string>
 #include <vector>

@@ -11,7 +11,7 @@
 // Everything here is called from one thread.
 #pragma once
 
-#include "wintypes.h"
+#include "wintypes/wintypes.h"
 
 // ---- Results -------------------------------------------------------------
 

@@ -2,7 +2,7 @@
 // control bar).
 #pragma once
 
-#include "wintypes.h"
+#include "wintypes/wintypes.h"
 
 struct CRect {
     LONG left = 0;

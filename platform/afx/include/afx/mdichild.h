@@ -8,7 +8,7 @@
 // becomes active as soon as it is created, at the framework's default size.
 #pragma once
 
-#include "frame.h"
+#include "afx/frame.h"
 
 class CMDIFrameWnd;
 

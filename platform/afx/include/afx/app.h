@@ -21,9 +21,9 @@
 // print) to the running program.
 #pragma once
 
-#include "cmdtarget.h"
-#include "styles.h"
-#include "wnd.h"
+#include "afx/cmdtarget.h"
+#include "afx/styles.h"
+#include "afx/wnd.h"
 
 #include <memory>
 #include <string>

@@ -5,7 +5,7 @@
 //   buffer.reset();                            // Release, now
 #pragma once
 
-#include "dsound.h"
+#include "dsound/dsound.h"
 
 #include <memory>
 

@@ -13,7 +13,7 @@
 // document's path and runs the frame's initial update.
 #pragma once
 
-#include "cmdtarget.h"
+#include "afx/cmdtarget.h"
 
 #include <string>
 #include <vector>

@@ -6,7 +6,7 @@
 // reach the view first, then its document and the document's template.
 #pragma once
 
-#include "wnd.h"
+#include "afx/wnd.h"
 
 class CDocument;
 struct CCreateContext;

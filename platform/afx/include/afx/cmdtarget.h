@@ -24,7 +24,7 @@
 //     }
 #pragma once
 
-#include "object.h"
+#include "afx/object.h"
 
 #include <concepts>
 #include <span>

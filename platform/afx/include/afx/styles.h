@@ -4,7 +4,7 @@
 // orientation and ticks, bar placement).
 #pragma once
 
-#include "wintypes.h"
+#include "wintypes/wintypes.h"
 
 constexpr DWORD WS_OVERLAPPED = 0x00000000;
 constexpr DWORD WS_POPUP = 0x80000000;

@@ -17,8 +17,8 @@
 // asks when a lock key goes on or off.
 #pragma once
 
-#include "rect.h"
-#include "wnd.h"
+#include "afx/rect.h"
+#include "afx/wnd.h"
 
 #include <string>
 #include <vector>

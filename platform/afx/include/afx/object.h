@@ -7,7 +7,7 @@
 // CRuntimeClass::Dynamic<T>(...) (creatable) or CRuntimeClass::Named(...).
 #pragma once
 
-#include "wintypes.h"
+#include "wintypes/wintypes.h"
 
 class CObject;
 

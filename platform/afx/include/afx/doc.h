@@ -6,7 +6,7 @@
 // while it has views: removing the last view closes and deletes it.
 #pragma once
 
-#include "cmdtarget.h"
+#include "afx/cmdtarget.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // new frame which document and view it holds.
 #pragma once
 
-#include "object.h"
+#include "afx/object.h"
 
 #include <climits>
 

@@ -5,7 +5,7 @@
 // next turn of the event loop.
 #pragma once
 
-#include "wnd.h"
+#include "afx/wnd.h"
 
 class CFrameWnd;
 class QMdiSubWindow;

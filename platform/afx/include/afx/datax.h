@@ -7,7 +7,7 @@
 // window's widgets; a missing control leaves its member as it is.
 #pragma once
 
-#include "wnd.h"
+#include "afx/wnd.h"
 
 class CDataExchange {
 public:

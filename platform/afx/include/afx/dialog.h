@@ -9,7 +9,7 @@
 // map handles them first. Enter presses the default push button.
 #pragma once
 
-#include "wnd.h"
+#include "afx/wnd.h"
 
 #include <memory>
 

@@ -6,8 +6,8 @@
 // the widget's identity and is never dereferenced outside the framework.
 #pragma once
 
-#include "cmdtarget.h"
-#include "styles.h"
+#include "afx/cmdtarget.h"
+#include "afx/styles.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // attached a control reads as zero and ignores what it is told.
 #pragma once
 
-#include "wnd.h"
+#include "afx/wnd.h"
 
 class QAbstractButton;
 

@@ -3,7 +3,7 @@
 // and an OK button.
 #pragma once
 
-#include "styles.h"
+#include "afx/styles.h"
 
 #include <functional>
 #include <string>

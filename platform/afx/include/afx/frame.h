@@ -10,8 +10,8 @@
 // turn of the event loop.
 #pragma once
 
-#include "createstruct.h"
-#include "wnd.h"
+#include "afx/createstruct.h"
+#include "afx/wnd.h"
 
 #include <QSize>
 #include <string>
