@@ -16,6 +16,15 @@ struct UnsignedByteCodec {
     static void Decode(Stored value, BYTE* out) { *out = value; }
 };
 
+// Unsigned 8-bit samples widened to the top byte of signed 16-bit ones,
+// which the engine mixes at the same level: (x - 128) / 128 either way.
+struct WidenedByteCodec {
+    using Stored = std::int16_t;
+    static constexpr unsigned kBytes = 1;
+    static Stored Encode(const BYTE* in) { return static_cast<Stored>((*in - 128) * 256); }
+    static void Decode(Stored value, BYTE* out) { *out = static_cast<BYTE>((value >> 8) + 128); }
+};
+
 struct ShortCodec {
     using Stored = std::int16_t;
     static constexpr unsigned kBytes = 2;
@@ -87,7 +96,10 @@ void WithCodec(const SampleLayout& layout, Action&& action)
 {
     switch (layout.bitsPerSample) {
     case 8:
-        action(UnsignedByteCodec{});
+        if (layout.stored == StoredSample::UnsignedByte)
+            action(UnsignedByteCodec{});
+        else
+            action(WidenedByteCodec{});
         break;
     case 16:
         action(ShortCodec{});

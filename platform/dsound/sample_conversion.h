@@ -1,6 +1,6 @@
 // Moves frames between the program's interleaved PCM bytes and the engine's
-// per-channel sample buffers, converting 24- and 32-bit integers to floats
-// and back.
+// per-channel sample buffers, widening 8-bit samples to 16 bits and
+// converting 24- and 32-bit integers to floats, and back.
 #pragma once
 
 #include "sample_layout.h"

@@ -10,7 +10,7 @@ constexpr DWORD kMinSampleRate = 100;
 constexpr DWORD kMaxSampleRate = 200000;
 // OpenAL sizes are signed 32-bit, and the engine rounds each buffer up to
 // 16 bytes.
-constexpr std::int64_t kMaxStoredChannelBytes = INT_MAX - 15;
+constexpr std::int64_t kMaxEngineBufferBytes = INT_MAX - 15;
 
 bool IsSupportedSampleSize(WORD bits)
 {
@@ -44,6 +44,19 @@ unsigned SampleLayout::StoredSampleBytes() const
     return 4;
 }
 
+SampleLayout SampleLayout::Widened() const
+{
+    SampleLayout widened = *this;
+    if (stored == StoredSample::UnsignedByte)
+        widened.stored = StoredSample::Short;
+    return widened;
+}
+
+DWORD SampleLayout::SegmentFrames() const
+{
+    return static_cast<DWORD>(kMaxEngineBufferBytes / StoredSampleBytes());
+}
+
 HRESULT DescribeBuffer(const DSBUFFERDESC& description, SampleLayout& layout)
 {
     if (description.dwSize != DSBUFFERDESC_SIZE || !description.lpwfxFormat)
@@ -72,7 +85,11 @@ HRESULT DescribeBuffer(const DSBUFFERDESC& description, SampleLayout& layout)
     candidate.sampleRate = wave.nSamplesPerSec;
     candidate.frames = bytes / wave.nBlockAlign;
     candidate.stored = StoredSampleFor(format.wBitsPerSample);
-    if (candidate.StoredChannelBytes() > kMaxStoredChannelBytes)
+    // A channel holds at most one engine buffer of the program's 8- or
+    // 16-bit samples, or of floats; widened 8-bit samples span two.
+    const unsigned limitSampleBytes =
+        candidate.stored == StoredSample::Float ? candidate.StoredSampleBytes() : candidate.bitsPerSample / 8u;
+    if (std::int64_t{candidate.frames} * limitSampleBytes > kMaxEngineBufferBytes)
         return DSERR_INVALIDPARAM;
 
     layout = candidate;

@@ -11,7 +11,10 @@
 namespace dsound {
 
 // The sample types the engine keeps: the program's own 8- and 16-bit
-// samples as they are; 24- and 32-bit integers as floats.
+// samples as they are; 24- and 32-bit integers as floats. 8-bit samples
+// can also be kept widened to 16 bits (moved to the top byte, which the
+// engine mixes at exactly the same level), where silence is zero bytes like
+// every other format's rather than 0x80.
 enum class StoredSample { UnsignedByte, Short, Float };
 
 struct SampleLayout {
@@ -24,11 +27,20 @@ struct SampleLayout {
     unsigned BlockAlign() const { return channels * bitsPerSample / 8; }
     DWORD Bytes() const { return frames * BlockAlign(); }
     unsigned StoredSampleBytes() const;
-    // Bytes of one channel's engine buffer.
+    // Bytes of one channel's engine samples.
     std::int64_t StoredChannelBytes() const { return std::int64_t{frames} * StoredSampleBytes(); }
+    // Frames of one engine buffer: a channel longer than that spans several
+    // engine buffers, played one after the other.
+    DWORD SegmentFrames() const;
+    unsigned Segments() const { return static_cast<unsigned>((std::int64_t{frames} + SegmentFrames() - 1) / SegmentFrames()); }
     // True when the engine keeps exactly the bytes the program writes, so
     // that the program can be handed the engine's memory itself.
-    bool IsDirectlyMapped() const { return channels == 1 && stored != StoredSample::Float; }
+    bool IsDirectlyMapped() const
+    {
+        return channels == 1 && stored != StoredSample::Float && bitsPerSample == 8 * StoredSampleBytes();
+    }
+    // The same buffer with 8-bit samples kept as 16-bit ones.
+    SampleLayout Widened() const;
 };
 
 // Checks a secondary buffer's description the way a device does and derives

@@ -30,6 +30,11 @@ int SilenceByte(StoredSample stored)
     return stored == StoredSample::UnsignedByte ? 0x80 : 0;
 }
 
+// Owed 8-bit silence shorter than this is written out rather than widened
+// away: it costs little, and the program keeps writing the engine's memory
+// directly.
+constexpr DWORD kWidenForSilenceOf = 1 << 20;
+
 // Below this, zeroing by hand costs less than a system call.
 constexpr std::size_t kReleaseAtLeast = 1 << 20;
 
@@ -56,7 +61,8 @@ void ZeroWithoutCommitting(void* memory, std::size_t bytes)
 } // namespace
 
 SampleStore::SampleStore(const AlExtensions& extensions, const SampleLayout& layout)
-    : m_extensions(extensions), m_layout(layout)
+    : m_extensions(extensions), m_layout(layout), m_nSegments(layout.Segments()),
+      m_buffers(std::size_t{layout.channels} * m_nSegments), m_mapped(m_buffers.size())
 {
 }
 
@@ -72,27 +78,30 @@ HRESULT SampleStore::Create(const AlExtensions& extensions, const SampleLayout& 
 
 HRESULT SampleStore::Allocate()
 {
-    const auto bytes = static_cast<ALsizei>(m_layout.StoredChannelBytes());
     const auto rate = static_cast<ALsizei>(m_layout.sampleRate);
     const MapAccess access = kMapRead | kMapWrite | kMapPersistent;
 
     alGetError();
-    alGenBuffers(static_cast<ALsizei>(m_layout.channels), m_buffers.data());
+    alGenBuffers(static_cast<ALsizei>(m_buffers.size()), m_buffers.data());
     if (alGetError() != AL_NO_ERROR) {
-        m_buffers = {};
+        m_buffers.assign(m_buffers.size(), 0);
         return DSERR_OUTOFMEMORY;
     }
-    for (unsigned c = 0; c < m_layout.channels; ++c) {
-        m_extensions.bufferStorage(m_buffers[c], MonoFormat(m_layout.stored), nullptr, bytes, rate, access);
+    for (std::size_t i = 0; i < m_buffers.size(); ++i) {
+        const unsigned segment = static_cast<unsigned>(i % m_nSegments);
+        const DWORD firstFrame = segment * m_layout.SegmentFrames();
+        const DWORD frames = std::min(m_layout.SegmentFrames(), m_layout.frames - firstFrame);
+        const auto bytes = static_cast<ALsizei>(std::int64_t{frames} * m_layout.StoredSampleBytes());
+        m_extensions.bufferStorage(m_buffers[i], MonoFormat(m_layout.stored), nullptr, bytes, rate, access);
         if (alGetError() != AL_NO_ERROR)
             return DSERR_OUTOFMEMORY;
-        m_mapped[c] = m_extensions.mapBuffer(m_buffers[c], 0, bytes, access);
-        if (!m_mapped[c]) {
+        m_mapped[i] = m_extensions.mapBuffer(m_buffers[i], 0, bytes, access);
+        if (!m_mapped[i]) {
             alGetError();
             return DSERR_OUTOFMEMORY;
         }
-        ZeroWithoutCommitting(m_mapped[c], static_cast<std::size_t>(bytes));
-        m_extensions.flushMappedBuffer(m_buffers[c], 0, bytes);
+        ZeroWithoutCommitting(m_mapped[i], static_cast<std::size_t>(bytes));
+        m_extensions.flushMappedBuffer(m_buffers[i], 0, bytes);
     }
     m_dwUnfilledFrom = SilenceByte(m_layout.stored) == 0 ? m_layout.frames : 0;
     return DS_OK;
@@ -100,11 +109,16 @@ HRESULT SampleStore::Allocate()
 
 SampleStore::~SampleStore()
 {
-    for (unsigned c = 0; c < m_layout.channels; ++c)
-        if (m_mapped[c])
-            m_extensions.unmapBuffer(m_buffers[c]);
+    for (std::size_t i = 0; i < m_buffers.size(); ++i)
+        if (m_mapped[i])
+            m_extensions.unmapBuffer(m_buffers[i]);
     if (m_buffers[0])
-        alDeleteBuffers(static_cast<ALsizei>(m_layout.channels), m_buffers.data());
+        alDeleteBuffers(static_cast<ALsizei>(m_buffers.size()), m_buffers.data());
+}
+
+std::span<const ALuint> SampleStore::ChannelBuffers(unsigned channel) const
+{
+    return std::span<const ALuint>(m_buffers).subspan(std::size_t{channel} * m_nSegments, m_nSegments);
 }
 
 BYTE* SampleStore::DirectBytes() const
@@ -118,6 +132,8 @@ void SampleStore::FlushDirectBytes()
     m_extensions.flushMappedBuffer(m_buffers[0], 0, static_cast<ALsizei>(m_layout.StoredChannelBytes()));
 }
 
+// Only 8-bit samples kept as bytes owe silence, and a channel of them fits
+// one engine buffer.
 void SampleStore::EnsureSilenceBefore(DWORD endFrame)
 {
     if (endFrame <= m_dwUnfilledFrom)
@@ -130,12 +146,43 @@ void SampleStore::EnsureSilenceBefore(DWORD endFrame)
     m_dwUnfilledFrom = endFrame;
 }
 
+bool SampleStore::IsBetterWidened() const
+{
+    const DWORD owed = m_layout.frames - m_dwUnfilledFrom;
+    return owed >= kWidenForSilenceOf && owed > m_dwUnfilledFrom;
+}
+
+template <typename Action>
+void SampleStore::ForEachSegment(DWORD firstFrame, DWORD count, Action&& action) const
+{
+    const DWORD segmentFrames = m_layout.SegmentFrames();
+    for (DWORD done = 0; done < count;) {
+        const DWORD frame = firstFrame + done;
+        const unsigned segment = frame / segmentFrames;
+        const DWORD inSegment = frame % segmentFrames;
+        const DWORD share = std::min(count - done, segmentFrames - inSegment);
+        action(segment, inSegment, done, share);
+        done += share;
+    }
+}
+
+ChannelSamples SampleStore::SegmentSamples(unsigned segment) const
+{
+    ChannelSamples samples{};
+    for (unsigned c = 0; c < m_layout.channels; ++c)
+        samples[c] = m_mapped[std::size_t{c} * m_nSegments + segment];
+    return samples;
+}
+
 void SampleStore::Write(DWORD firstFrame, const BYTE* program, DWORD count)
 {
     if (count == 0)
         return;
     EnsureSilenceBefore(firstFrame);
-    StoreFrames(m_layout, program, count, m_mapped, firstFrame);
+    ForEachSegment(firstFrame, count, [&](unsigned segment, DWORD inSegment, DWORD done, DWORD share) {
+        StoreFrames(m_layout, program + std::size_t{done} * m_layout.BlockAlign(), share, SegmentSamples(segment),
+                    inSegment);
+    });
     m_dwSilentFrom = std::max(m_dwSilentFrom, firstFrame + count);
     m_dwUnfilledFrom = std::max(m_dwUnfilledFrom, firstFrame + count);
     Flush(firstFrame, count);
@@ -144,16 +191,22 @@ void SampleStore::Write(DWORD firstFrame, const BYTE* program, DWORD count)
 void SampleStore::Flush(DWORD firstFrame, DWORD count)
 {
     const auto sampleBytes = static_cast<std::int64_t>(m_layout.StoredSampleBytes());
-    for (unsigned c = 0; c < m_layout.channels; ++c)
-        m_extensions.flushMappedBuffer(m_buffers[c], static_cast<ALsizei>(firstFrame * sampleBytes),
-                                       static_cast<ALsizei>(count * sampleBytes));
+    ForEachSegment(firstFrame, count, [&](unsigned segment, DWORD inSegment, DWORD, DWORD share) {
+        for (unsigned c = 0; c < m_layout.channels; ++c)
+            m_extensions.flushMappedBuffer(m_buffers[std::size_t{c} * m_nSegments + segment],
+                                           static_cast<ALsizei>(inSegment * sampleBytes),
+                                           static_cast<ALsizei>(share * sampleBytes));
+    });
 }
 
 // Frames whose silence is still owed read as that silence.
 void SampleStore::Read(DWORD firstFrame, BYTE* program, DWORD count) const
 {
     const DWORD stored = firstFrame < m_dwUnfilledFrom ? std::min(count, m_dwUnfilledFrom - firstFrame) : 0;
-    LoadFrames(m_layout, m_mapped, firstFrame, stored, program);
+    ForEachSegment(firstFrame, stored, [&](unsigned segment, DWORD inSegment, DWORD done, DWORD share) {
+        LoadFrames(m_layout, SegmentSamples(segment), inSegment, share,
+                   program + std::size_t{done} * m_layout.BlockAlign());
+    });
     const std::size_t blockAlign = m_layout.BlockAlign();
     std::memset(program + stored * blockAlign, SilenceByte(m_layout.stored), (count - stored) * blockAlign);
 }

@@ -1,23 +1,26 @@
-// A buffer's samples inside the engine: one mono OpenAL buffer per channel,
-// allocated once at its final size, silent and mapped for writing for its
-// whole life, so that samples can be written while it plays and no second
-// copy of them is ever kept.
+// A buffer's samples inside the engine: mono OpenAL buffers for each
+// channel (one, or for a channel longer than one engine buffer holds,
+// several played one after the other), allocated once at their final size,
+// silent and mapped for writing for their whole life, so that samples can
+// be written while they play and no second copy of them is ever kept.
 //
 // A buffer costs memory only where samples were written: zero silence
-// (16-bit and float samples) is made by giving the pages back to the
-// system, which hands out zero pages; 8-bit silence (0x80) has to be
-// written out, and is written only where it is about to be seen, by a lock
-// or by playing. A buffer declared far larger than what is put in it (a
-// wave file that claims more than it holds) costs what it holds until it
-// plays.
+// (16-bit and float samples, and 8-bit ones kept widened) is made by giving
+// the pages back to the system, which hands out zero pages; 8-bit silence
+// kept as bytes (0x80) has to be written out, and is written only where it
+// is about to be seen, by a lock or by playing. A buffer declared far larger
+// than what is put in it (a wave file that claims more than it holds) is
+// widened before it plays rather than filled (see IsBetterWidened).
 #pragma once
 
 #include "al_extensions.h"
 #include "sample_conversion.h"
 #include "sample_layout.h"
 
-#include <array>
+#include <algorithm>
 #include <memory>
+#include <span>
+#include <vector>
 
 namespace dsound {
 
@@ -32,11 +35,12 @@ public:
     SampleStore(const SampleStore&) = delete;
     SampleStore& operator=(const SampleStore&) = delete;
 
-    // The engine buffer that holds `channel` (0 left or mono, 1 right).
-    ALuint ChannelBuffer(unsigned channel) const { return m_buffers[channel]; }
+    // The engine buffers that hold `channel` (0 left or mono, 1 right), in
+    // the order they play.
+    std::span<const ALuint> ChannelBuffers(unsigned channel) const;
 
     // The program's bytes themselves, for a layout the engine keeps as it is;
-    // null otherwise. Call EnsureSilenceBefore for the frames handed out.
+    // null otherwise.
     BYTE* DirectBytes() const;
     // Makes what was written through DirectBytes visible to the mixer.
     void FlushDirectBytes();
@@ -47,22 +51,33 @@ public:
 
     // Every frame from this one on is still the silence the buffers were
     // made with: reading it back can be skipped.
-    DWORD SilentFrom() const { return m_dwSilentFrom; }
+    DWORD SilentFrom() const { return std::min(m_dwSilentFrom, m_dwUnfilledFrom); }
     // Writes out the silence still owed to the frames before endFrame, so
     // that the memory holds them as they sound.
     void EnsureSilenceBefore(DWORD endFrame);
+    // True when writing out the 8-bit silence still owed would cost more
+    // than keeping the frames written so far as 16-bit samples, whose
+    // silence costs nothing.
+    bool IsBetterWidened() const;
 
 private:
     HRESULT Allocate();
     void Flush(DWORD firstFrame, DWORD count);
+    // Calls action(segment, frame in segment, frames done before, count)
+    // for each engine buffer's share of `count` frames from `firstFrame`.
+    template <typename Action>
+    void ForEachSegment(DWORD firstFrame, DWORD count, Action&& action) const;
+    ChannelSamples SegmentSamples(unsigned segment) const;
 
     const AlExtensions& m_extensions;
     SampleLayout m_layout;
-    std::array<ALuint, 2> m_buffers{};
-    ChannelSamples m_mapped{};
+    unsigned m_nSegments;
+    // Channel by channel, each channel's engine buffers in playing order.
+    std::vector<ALuint> m_buffers;
+    std::vector<void*> m_mapped;
     DWORD m_dwSilentFrom = 0;
     // Frames from this one on may still be bare zero pages, not yet the
-    // silence they stand for (8-bit samples only).
+    // silence they stand for (8-bit samples kept as bytes only).
     DWORD m_dwUnfilledFrom = 0;
 };
 

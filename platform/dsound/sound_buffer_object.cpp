@@ -67,8 +67,8 @@ HRESULT SoundBufferObject::Initialize()
 HRESULT SoundBufferObject::MakeVoices(AlEngine& engine, const SampleStore& store,
                                       std::unique_ptr<Voices>& voices) const
 {
-    const ALuint left = store.ChannelBuffer(0);
-    const ALuint right = m_layout.channels == 2 ? store.ChannelBuffer(1) : 0;
+    const std::span<const ALuint> left = store.ChannelBuffers(0);
+    const std::span<const ALuint> right = m_layout.channels == 2 ? store.ChannelBuffers(1) : std::span<const ALuint>();
     return Voices::Create(engine, left, right, voices);
 }
 
@@ -210,19 +210,19 @@ HRESULT SoundBufferObject::DeviceState()
     auto current = m_output->Current();
     if (!current || current == m_engine || m_lock)
         return DSERR_NODRIVER;
-    return MoveTo(std::move(current));
+    return MoveTo(std::move(current), m_layout);
 }
 
-// Remakes the samples and voices on `engine` from the ones on the lost
-// engine, which are then given up in their own context.
-HRESULT SoundBufferObject::MoveTo(std::shared_ptr<AlEngine> engine)
+// Remakes the samples and voices on `engine`, kept as `layout` says, from
+// the ones in use, which are then given up in their own context.
+HRESULT SoundBufferObject::MoveTo(std::shared_ptr<AlEngine> engine, const SampleLayout& layout)
 {
     constexpr DWORD kFramesAtOnce = 1 << 16;
     const DWORD stoppedFrame = m_voices->FrameOffset();
     engine->MakeCurrent();
     std::unique_ptr<SampleStore> store;
     std::unique_ptr<Voices> voices;
-    HRESULT hr = SampleStore::Create(engine->Extensions(), m_layout, store);
+    HRESULT hr = SampleStore::Create(engine->Extensions(), layout, store);
     if (SUCCEEDED(hr))
         hr = MakeVoices(*engine, *store, voices);
     if (FAILED(hr))
@@ -241,6 +241,7 @@ HRESULT SoundBufferObject::MoveTo(std::shared_ptr<AlEngine> engine)
     m_store.reset();
     engine->MakeCurrent();
     m_engine = std::move(engine);
+    m_layout = layout;
     m_store = std::move(store);
     m_voices = std::move(voices);
     m_voices->StopAt(stoppedFrame);
@@ -272,6 +273,11 @@ HRESULT SoundBufferObject::Play(DWORD reserved1, DWORD priority, DWORD flags)
     // changes nothing.
     if (m_voices->IsPlaying())
         return DS_OK;
+    // 8-bit silence is written out before it plays, unless that would cost
+    // more than the samples themselves kept widened; a store that cannot be
+    // widened is filled as it is.
+    if (m_store->IsBetterWidened())
+        MoveTo(m_engine, m_layout.Widened());
     m_store->EnsureSilenceBefore(m_layout.frames);
     m_bLooping = (flags & DSBPLAY_LOOPING) != 0;
     return m_voices->Play(m_bLooping) ? DS_OK : DSERR_GENERIC;

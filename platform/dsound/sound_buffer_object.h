@@ -81,7 +81,7 @@ private:
     bool Is3D() const { return (m_dwFlags & DSBCAPS_CTRL3D) != 0; }
     HRESULT MakeVoices(AlEngine& engine, const SampleStore& store, std::unique_ptr<Voices>& voices) const;
     HRESULT DeviceState();
-    HRESULT MoveTo(std::shared_ptr<AlEngine> engine);
+    HRESULT MoveTo(std::shared_ptr<AlEngine> engine, const SampleLayout& layout);
     DWORD WriteCursor() const;
     StagingBytes StagingCopy(DWORD start, DWORD firstBytes, DWORD secondBytes) const;
     void ApplyMix();

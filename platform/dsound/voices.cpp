@@ -16,25 +16,26 @@ constexpr float kMonoMaxGain = 4.0f;
 
 Voices::Voices(AlEngine& engine) : m_engine(engine) {}
 
-HRESULT Voices::Create(AlEngine& engine, ALuint leftBuffer, ALuint rightBuffer, std::unique_ptr<Voices>& voices)
+HRESULT Voices::Create(AlEngine& engine, std::span<const ALuint> leftBuffers, std::span<const ALuint> rightBuffers,
+                       std::unique_ptr<Voices>& voices)
 {
     auto made = std::make_unique<Voices>(engine);
-    const HRESULT hr = made->Attach(leftBuffer, rightBuffer);
+    const HRESULT hr = made->Attach(leftBuffers, rightBuffers);
     if (SUCCEEDED(hr))
         voices = std::move(made);
     return hr;
 }
 
-HRESULT Voices::Attach(ALuint leftBuffer, ALuint rightBuffer)
+HRESULT Voices::Attach(std::span<const ALuint> leftBuffers, std::span<const ALuint> rightBuffers)
 {
-    const ALsizei count = rightBuffer ? 2 : 1;
+    const ALsizei count = rightBuffers.empty() ? 1 : 2;
     alGetError();
     alGenSources(count, m_sources.data());
     if (alGetError() != AL_NO_ERROR) {
         m_sources = {};
         return DSERR_OUTOFMEMORY;
     }
-    const std::array<ALuint, 2> buffers = {leftBuffer, rightBuffer};
+    const std::array<std::span<const ALuint>, 2> buffers = {leftBuffers, rightBuffers};
     const std::array<float, 2> sides = {-1.0f, 1.0f};
     for (ALsizei i = 0; i < count; ++i) {
         const ALuint source = m_sources[i];
@@ -44,7 +45,10 @@ HRESULT Voices::Attach(ALuint leftBuffer, ALuint rightBuffer)
         alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
         if (count == 1)
             alSourcef(source, AL_MAX_GAIN, kMonoMaxGain);
-        alSourcei(source, AL_BUFFER, static_cast<ALint>(buffers[i]));
+        if (buffers[i].size() == 1)
+            alSourcei(source, AL_BUFFER, static_cast<ALint>(buffers[i][0]));
+        else
+            alSourceQueueBuffers(source, static_cast<ALsizei>(buffers[i].size()), buffers[i].data());
     }
     return alGetError() == AL_NO_ERROR ? DS_OK : DSERR_GENERIC;
 }

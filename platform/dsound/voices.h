@@ -18,15 +18,19 @@
 
 #include <array>
 #include <memory>
+#include <span>
 
 namespace dsound {
 
 class Voices {
 public:
-    // Sources in the engine's current context: one playing `leftBuffer`
-    // alone when `rightBuffer` is 0 (mono sound), otherwise one for each.
-    // DS_OK, or DSERR_OUTOFMEMORY when the engine has no sources left.
-    static HRESULT Create(AlEngine& engine, ALuint leftBuffer, ALuint rightBuffer, std::unique_ptr<Voices>& voices);
+    // Sources in the engine's current context: one playing `leftBuffers`
+    // alone when `rightBuffers` is empty (mono sound), otherwise one for
+    // each. Each source plays its engine buffers one after the other, and
+    // a looping one wraps from the end of the last to the first. DS_OK, or
+    // DSERR_OUTOFMEMORY when the engine has no sources left.
+    static HRESULT Create(AlEngine& engine, std::span<const ALuint> leftBuffers, std::span<const ALuint> rightBuffers,
+                          std::unique_ptr<Voices>& voices);
     explicit Voices(AlEngine& engine);
     ~Voices();
     Voices(const Voices&) = delete;
@@ -48,7 +52,7 @@ public:
     void SetMix(float leftGain, float rightGain, float pitch);
 
 private:
-    HRESULT Attach(ALuint leftBuffer, ALuint rightBuffer);
+    HRESULT Attach(std::span<const ALuint> leftBuffers, std::span<const ALuint> rightBuffers);
     ALint State() const;
     ALsizei Count() const { return m_sources[1] ? 2 : 1; }
 

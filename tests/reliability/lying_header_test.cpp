@@ -30,9 +30,6 @@ struct LyingCase {
     const char* name;
     PcmFormat format;
     std::uint32_t claimedBytes;
-    // 8-bit silence is written out when the buffer first plays, so only
-    // zero silence plays within the budget.
-    bool playsWithinBudget;
 };
 
 void PrintTo(const LyingCase& c, std::ostream* os) { *os << c.name; }
@@ -71,8 +68,6 @@ TEST_P(LyingHeader, CostsWhatTheFileHoldsAndPlaysIt)
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Error - DS - Reading Data"});
     ASSERT_NE(sound->m_pBuffer, nullptr);
     EXPECT_EQ(sound->m_p3DBuffer, nullptr);
-    if (!c.playsWithinBudget)
-        return;
     ASSERT_EQ(sound->Play(0), 1);
     const testsupport::StereoSignal heard = m_device.RenderSeconds(kToneSeconds + 0.1);
     EXPECT_NEAR(testsupport::DominantFrequency(heard.left.Slice(0.02, kToneSeconds - 0.04)), kToneHz, 1.0);
@@ -81,10 +76,10 @@ TEST_P(LyingHeader, CostsWhatTheFileHoldsAndPlaysIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Claims, LyingHeader,
-                         ::testing::Values(LyingCase{"FourGibOf8BitStereo", {2, 22050, 8}, 0xFFFFFFE0, false},
-                                           LyingCase{"TwoGibOf8BitMono", {1, 22050, 8}, 0x7FFFFFF0, false},
-                                           LyingCase{"FourGibOf16BitStereo", {2, 22050, 16}, 0xFFFFFFE0, true},
-                                           LyingCase{"TwoGibOf16BitMono", {1, 22050, 16}, 0x7FFFFFF0, true}),
+                         ::testing::Values(LyingCase{"FourGibOf8BitStereo", {2, 22050, 8}, 0xFFFFFFE0},
+                                           LyingCase{"TwoGibOf8BitMono", {1, 22050, 8}, 0x7FFFFFF0},
+                                           LyingCase{"FourGibOf16BitStereo", {2, 22050, 16}, 0xFFFFFFE0},
+                                           LyingCase{"TwoGibOf16BitMono", {1, 22050, 16}, 0x7FFFFFF0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
