@@ -32,7 +32,10 @@ struct SampleLayout {
     // Frames of one engine buffer: a channel longer than that spans several
     // engine buffers, played one after the other.
     DWORD SegmentFrames() const;
-    unsigned Segments() const { return static_cast<unsigned>((std::int64_t{frames} + SegmentFrames() - 1) / SegmentFrames()); }
+    unsigned Segments() const
+    {
+        return static_cast<unsigned>((std::int64_t{frames} + SegmentFrames() - 1) / SegmentFrames());
+    }
     // True when the engine keeps exactly the bytes the program writes, so
     // that the program can be handed the engine's memory itself.
     bool IsDirectlyMapped() const

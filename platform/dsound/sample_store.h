@@ -40,7 +40,7 @@ public:
     std::span<const ALuint> ChannelBuffers(unsigned channel) const;
 
     // The program's bytes themselves, for a layout the engine keeps as it is;
-    // null otherwise.
+    // null otherwise. Call EnsureSilenceBefore for the frames handed out.
     BYTE* DirectBytes() const;
     // Makes what was written through DirectBytes visible to the mixer.
     void FlushDirectBytes();

@@ -67,9 +67,8 @@ HRESULT SoundBufferObject::Initialize()
 HRESULT SoundBufferObject::MakeVoices(AlEngine& engine, const SampleStore& store,
                                       std::unique_ptr<Voices>& voices) const
 {
-    const std::span<const ALuint> left = store.ChannelBuffers(0);
-    const std::span<const ALuint> right = m_layout.channels == 2 ? store.ChannelBuffers(1) : std::span<const ALuint>();
-    return Voices::Create(engine, left, right, voices);
+    const auto right = m_layout.channels == 2 ? store.ChannelBuffers(1) : std::span<const ALuint>();
+    return Voices::Create(engine, store.ChannelBuffers(0), right, voices);
 }
 
 // ---- IUnknown ------------------------------------------------------------
@@ -275,8 +274,8 @@ HRESULT SoundBufferObject::Play(DWORD reserved1, DWORD priority, DWORD flags)
         return DS_OK;
     // 8-bit silence is written out before it plays, unless that would cost
     // more than the samples themselves kept widened; a store that cannot be
-    // widened is filled as it is.
-    if (m_store->IsBetterWidened())
+    // widened, or whose memory a lock has handed out, is filled as it is.
+    if (!m_lock && m_store->IsBetterWidened())
         MoveTo(m_engine, m_layout.Widened());
     m_store->EnsureSilenceBefore(m_layout.frames);
     m_bLooping = (flags & DSBPLAY_LOOPING) != 0;

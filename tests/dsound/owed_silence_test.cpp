@@ -22,7 +22,8 @@ protected:
     void SetUp() override
     {
         PCMWAVEFORMAT wave = MakePcmWaveFormat(m_format);
-        const DSBUFFERDESC description = MakeBufferDescription(wave, kFrames * m_format.BlockAlign(), DSBCAPS_CTRLVOLUME);
+        const DSBUFFERDESC description =
+            MakeBufferDescription(wave, kFrames * m_format.BlockAlign(), DSBCAPS_CTRLVOLUME);
         IDirectSoundBuffer* made = nullptr;
         ASSERT_EQ(m_device.Device()->CreateSoundBuffer(&description, &made, nullptr), DS_OK);
         m_buffer.reset(made);
