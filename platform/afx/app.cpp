@@ -147,9 +147,6 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
 BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
 {
     switch (rCmdInfo.m_nShellCommand) {
-    case CCommandLineInfo::FileNew:
-        OnCmdMsg(afx::ID_FILE_NEW, CN_COMMAND, nullptr, nullptr);
-        return m_pMainWnd != nullptr;
     case CCommandLineInfo::FileOpen:
         return OpenDocumentFile(rCmdInfo.m_strFileName.c_str()) != nullptr;
     case CCommandLineInfo::FilePrint:

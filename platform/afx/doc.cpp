@@ -89,14 +89,6 @@ void CDocument::UpdateFrameCounts()
             mainFrame->OnUpdateFrameTitle(TRUE);
 }
 
-BOOL CDocument::OnNewDocument()
-{
-    DeleteContents();
-    m_strPathName.clear();
-    SetModifiedFlag(FALSE);
-    return TRUE;
-}
-
 BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
 {
     std::string message;
