@@ -7,7 +7,7 @@
 #include "fileopen.h"
 #include "afx/frame.h"
 #include "afx/messagebox.h"
-#include "recentfilelist.h"
+#include "pathnames.h"
 #include "afx/view.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "afx/createstruct.h"
 #include "afx/doc.h"
 #include "afx/frame.h"
-#include "recentfilelist.h"
+#include "pathnames.h"
 #include "afx/resources.h"
 
 #include <algorithm>
