@@ -8,12 +8,12 @@
 #include "filedialog.h"
 #include "fontwarmup.h"
 #include "afx/frame.h"
-#include "instancechannel.h"
 #include "recentfilelist.h"
 #include "recentfilemenu.h"
 #include "afx/resources.h"
 #include "sessionend.h"
-#include "singleinstanceserver.h"
+#include "shellopen.h"
+#include "shellrequest.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -52,6 +52,7 @@ const AFX_MSGMAP* CWinApp::GetThisMessageMap()
 CWinApp::CWinApp(LPCTSTR lpszAppName)
     : m_strAppName(lpszAppName ? lpszAppName : "")
     , m_pDocManager(std::make_unique<CDocManager>())
+    , m_pShellOpen(std::make_unique<afx::CShellOpen>(*this))
 {
     TheApp() = this;
 }
@@ -147,9 +148,6 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
 BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
 {
     switch (rCmdInfo.m_nShellCommand) {
-    case CCommandLineInfo::FileNew:
-        OnCmdMsg(afx::ID_FILE_NEW, CN_COMMAND, nullptr, nullptr);
-        return m_pMainWnd != nullptr;
     case CCommandLineInfo::FileOpen:
         return OpenDocumentFile(rCmdInfo.m_strFileName.c_str()) != nullptr;
     case CCommandLineInfo::FilePrint:
@@ -175,6 +173,31 @@ void CWinApp::PrintDocument(const std::string& path)
     CDocument* document = OpenDocumentFile(path.c_str());
     if (document && m_pDocManager->GetOpenDocumentCount() > openBefore)
         document->OnCloseDocument();
+}
+
+void CWinApp::EnableShellOpen()
+{
+    m_pShellOpen->Serve();
+}
+
+void CWinApp::OnShellRequest(const afx::ShellRequest& request)
+{
+    switch (request.kind) {
+    case afx::ShellRequestKind::Open:
+        m_bStartedByShell = FALSE;
+        if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd))
+            frame->ActivateFrame();
+        OpenDocumentFile(request.path.c_str());
+        break;
+    case afx::ShellRequestKind::Print:
+    case afx::ShellRequestKind::PrintTo:
+        PrintDocument(request.path);
+        if (m_bStartedByShell && m_pMainWnd)
+            m_pMainWnd->SendMessage(WM_CLOSE);
+        break;
+    case afx::ShellRequestKind::DdeOnly:
+        break;
+    }
 }
 
 void CWinApp::OnFileOpen()
@@ -242,8 +265,7 @@ void CWinApp::EndRun()
             m_pMainWnd->DestroyWindow();
     }
     m_pMainWnd = nullptr;
-    m_pShellServer.reset();
-    m_pJoinedChannel.reset();
+    m_pShellOpen->Reset();
     m_pRecentFileList.reset();
     m_pDocManager = std::make_unique<CDocManager>();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -267,7 +289,7 @@ int AfxWinMain(int argc, char** argv)
     // the display: any number of them can come at once. A start told to end
     // meanwhile ends here too.
     afx::CSessionEndWatch sessionEnd;
-    if (app->JoinRunningInstance() || afx::IsSessionEnding()) {
+    if (app->m_pShellOpen->JoinRunningInstance() || afx::IsSessionEnding()) {
         app->EndRun();
         return EXIT_SUCCESS;
     }
@@ -278,7 +300,7 @@ int AfxWinMain(int argc, char** argv)
     if (!QCoreApplication::instance())
         application = std::make_unique<QApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    sessionEnd.Watch([app] { app->OnSessionEnd(); });
+    sessionEnd.Watch([app] { app->m_pShellOpen->OnSessionEnd(); });
 
     int result = EXIT_FAILURE;
     if (!app->InitInstance()) {
@@ -286,17 +308,13 @@ int AfxWinMain(int argc, char** argv)
             app->m_pMainWnd->DestroyWindow();
         app->ExitInstance();
     } else {
-        // A channel the program does not serve is let go of, for the next
-        // start to take.
-        app->m_pJoinedChannel.reset();
-        app->PostOwnShellRequest();
+        app->m_pShellOpen->ReleaseUnservedChannel();
+        app->m_pShellOpen->PostOwnShellRequest();
         if (afx::IsSessionEnding())
-            app->OnSessionEnd();
+            app->m_pShellOpen->OnSessionEnd();
         else
             app->m_nExitCode = QApplication::exec();
-        // Later starts find the channel free while the documents close.
-        if (app->m_pShellServer)
-            app->m_pShellServer->Close();
+        app->m_pShellOpen->Close();
         result = app->ExitInstance();
     }
     app->EndRun();

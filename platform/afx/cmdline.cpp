@@ -52,12 +52,6 @@ void CCommandLineInfo::ParseParamFlag(const std::string& flag)
         m_nShellCommand = FileDDE;
     } else if (flag == "unregister" || flag == "unregserver") {
         m_nShellCommand = AppUnregister;
-    } else if (flag == "embedding") {
-        m_bRunEmbedded = TRUE;
-        m_bShowSplash = FALSE;
-    } else if (flag == "automation") {
-        m_bRunAutomated = TRUE;
-        m_bShowSplash = FALSE;
     }
 }
 
@@ -80,7 +74,6 @@ void CCommandLineInfo::ParseLast(BOOL bLast)
         return;
     if (m_nShellCommand == FileNew && !m_strFileName.empty())
         m_nShellCommand = FileOpen;
-    m_bShowSplash = !m_bRunEmbedded && !m_bRunAutomated;
 }
 
 std::string afx::CommandLineInformation(const std::vector<std::string>& arguments, const std::string& title)

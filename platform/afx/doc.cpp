@@ -7,7 +7,7 @@
 #include "fileopen.h"
 #include "afx/frame.h"
 #include "afx/messagebox.h"
-#include "recentfilelist.h"
+#include "pathnames.h"
 #include "afx/view.h"
 
 #include <algorithm>
@@ -87,14 +87,6 @@ void CDocument::UpdateFrameCounts()
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd)
         if (auto* mainFrame = dynamic_cast<CFrameWnd*>(app->m_pMainWnd))
             mainFrame->OnUpdateFrameTitle(TRUE);
-}
-
-BOOL CDocument::OnNewDocument()
-{
-    DeleteContents();
-    m_strPathName.clear();
-    SetModifiedFlag(FALSE);
-    return TRUE;
 }
 
 BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)

@@ -4,7 +4,7 @@
 #include "afx/doc.h"
 #include "afx/doctemplate.h"
 #include "afx/frame.h"
-#include "recentfilelist.h"
+#include "pathnames.h"
 #include "afx/view.h"
 
 CDocManager::CDocManager() = default;

@@ -3,7 +3,7 @@
 #include "afx/createstruct.h"
 #include "afx/doc.h"
 #include "afx/frame.h"
-#include "recentfilelist.h"
+#include "pathnames.h"
 #include "afx/resources.h"
 
 #include <algorithm>
@@ -152,31 +152,14 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeV
     // A document is known by its path from the moment its opening starts,
     // so that opening the path again meanwhile (from inside a message box
     // the opening shows) finds it instead of reading the file twice.
-    if (!lpszPathName) {
-        SetDefaultTitle(document);
-        if (!document->OnNewDocument()) {
-            frame->DestroyWindow();
-            return nullptr;
-        }
-        ++m_nUntitledCount;
-    } else {
-        document->SetPathName(lpszPathName, FALSE);
-        if (!document->OnOpenDocument(lpszPathName)) {
-            // Destroying the frame removes the view, which closes the document.
-            frame->DestroyWindow();
-            return nullptr;
-        }
-        document->SetPathName(lpszPathName);
+    document->SetPathName(lpszPathName, FALSE);
+    if (!document->OnOpenDocument(lpszPathName)) {
+        // Destroying the frame removes the view, which closes the document.
+        frame->DestroyWindow();
+        return nullptr;
     }
+    document->SetPathName(lpszPathName);
 
     InitialUpdateFrame(frame, document, bMakeVisible);
     return document;
-}
-
-void CMultiDocTemplate::SetDefaultTitle(CDocument* pDocument)
-{
-    std::string name;
-    if (!GetDocString(name, fileNewName))
-        name = "Untitled";
-    pDocument->SetTitle((name + std::to_string(m_nUntitledCount + 1)).c_str());
 }

@@ -249,7 +249,6 @@ void CFrameWnd::OnClose()
             document->OnCloseDocument();
             return;
         }
-        document->PreCloseFrame(this);
     }
     DestroyWindow();
 }

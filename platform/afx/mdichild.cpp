@@ -10,7 +10,6 @@
 #include "afx/mdiarea.h"
 #include "afx/mdiframe.h"
 #include "afx/resources.h"
-#include "shellregistration.h"
 
 #include <QAction>
 #include <QMenu>

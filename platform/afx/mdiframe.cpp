@@ -11,7 +11,6 @@
 #include "afx/mdichild.h"
 #include "menubuilder.h"
 #include "afx/resources.h"
-#include "shellregistration.h"
 
 #include <QAction>
 #include <QGuiApplication>

@@ -1,5 +1,6 @@
 #include "recentfilelist.h"
 
+#include "pathnames.h"
 #include "profilefile.h"
 #include "safefile.h"
 
@@ -45,12 +46,6 @@ std::string WithoutTrailingSeparator(std::string folder)
 }
 
 } // namespace
-
-std::string afx::FileNameOf(const std::string& path)
-{
-    const std::size_t last = path.rfind(kSeparator);
-    return last == std::string::npos ? path : path.substr(last + 1);
-}
 
 int afx::DisplayLength(const std::string& text)
 {
@@ -108,17 +103,6 @@ std::string afx::RecentFileMenuText(int index, const std::string& displayName)
         text += c;
     }
     return text;
-}
-
-std::string afx::CanonicalPath(const std::string& path)
-{
-    if (path.empty())
-        return {};
-    std::error_code error;
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
-    if (!error)
-        return resolved.string();
-    return std::filesystem::absolute(path, error).lexically_normal().string();
 }
 
 CRecentFileList::CRecentFileList(afx::ProfileKey profile, UINT nStart, std::string section, std::string entryFormat,

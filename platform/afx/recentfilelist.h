@@ -28,9 +28,6 @@ struct ProfileKey {
 // The display length the framework shortens recent-file names to.
 constexpr int kRecentFileDisplayLength = 30;
 
-// The last component of a path ("/a/b/name.wav" gives "name.wav").
-std::string FileNameOf(const std::string& path);
-
 // Length of UTF-8 text in characters, as the user sees it in a menu.
 int DisplayLength(const std::string& text);
 
@@ -49,10 +46,6 @@ std::string RecentFileDisplayName(const std::string& path, const std::string& cu
 // "&1 name" for index 0: the entry number as its mnemonic, with each '&' of
 // the name doubled so it shows as itself.
 std::string RecentFileMenuText(int index, const std::string& displayName);
-
-// The canonical absolute form of path: symbolic links and "." / ".."
-// resolved where the file exists, cleaned otherwise.
-std::string CanonicalPath(const std::string& path);
 
 } // namespace afx
 

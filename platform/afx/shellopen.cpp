@@ -1,14 +1,10 @@
-// The application's side of shell requests: a later start hands its open
-// or print request to the running program, and the running program carries
-// it out.
-#include "afx/app.h"
+#include "shellopen.h"
 
+#include "afx/app.h"
 #include "afx/cmdline.h"
-#include "docmanager.h"
-#include "afx/doctemplate.h"
-#include "afx/frame.h"
-#include "afx/resources.h"
+#include "instancechannel.h"
 #include "sessionend.h"
+#include "shellrequest.h"
 #include "singleinstance.h"
 #include "singleinstanceserver.h"
 
@@ -29,19 +25,26 @@ std::string Lowercase(std::string text)
 
 } // namespace
 
-std::string CWinApp::ChannelPath() const
+afx::CShellOpen::CShellOpen(CWinApp& app)
+    : m_app(app)
 {
-    return afx::ShellChannelPath(Lowercase(m_strAppName));
 }
 
-bool CWinApp::CommandLineRequest(afx::ShellRequest& request)
+afx::CShellOpen::~CShellOpen() = default;
+
+std::string afx::CShellOpen::ChannelPath() const
+{
+    return ShellChannelPath(Lowercase(m_app.m_strAppName));
+}
+
+bool afx::CShellOpen::CommandLineRequest(ShellRequest& request)
 {
     CCommandLineInfo info;
-    ParseCommandLine(info);
+    m_app.ParseCommandLine(info);
     const std::string path =
         info.m_strFileName.empty() ? std::string() : afx::AbsolutePathFrom(info.m_strFileName, QDir::currentPath().toStdString());
     request = {};
-    request.startedWithDde = m_bStartedByShell;
+    request.startedWithDde = m_app.m_bStartedByShell;
     request.path = path;
     switch (info.m_nShellCommand) {
     case CCommandLineInfo::FileOpen:
@@ -64,65 +67,60 @@ bool CWinApp::CommandLineRequest(afx::ShellRequest& request)
     }
 }
 
-bool CWinApp::JoinRunningInstance()
+bool afx::CShellOpen::JoinRunningInstance()
 {
-    afx::ShellRequest request;
+    ShellRequest request;
     const bool carriesRequest = CommandLineRequest(request);
-    afx::HandOffPatience patience;
-    patience.stop = afx::IsSessionEnding;
-    afx::InstanceJoin join = afx::JoinRunningInstance(ChannelPath(), carriesRequest ? &request : nullptr, patience);
-    if (join.outcome == afx::InstanceJoin::Outcome::HandedOff)
+    HandOffPatience patience;
+    patience.stop = IsSessionEnding;
+    InstanceJoin join = afx::JoinRunningInstance(ChannelPath(), carriesRequest ? &request : nullptr, patience);
+    if (join.outcome == InstanceJoin::Outcome::HandedOff)
         return true;
     m_pJoinedChannel = std::move(join.channel);
     return false;
 }
 
-// As the shell would after starting the program for a request: a start
-// with /dde carries out its own open or print once the loop runs.
-void CWinApp::PostOwnShellRequest()
+void afx::CShellOpen::PostOwnShellRequest()
 {
-    afx::ShellRequest request;
-    if (!m_bStartedByShell || !CommandLineRequest(request) || request.kind == afx::ShellRequestKind::DdeOnly)
+    ShellRequest request;
+    if (!m_app.m_bStartedByShell || !CommandLineRequest(request) || request.kind == ShellRequestKind::DdeOnly)
         return;
-    QTimer::singleShot(0, qApp, [this, request] { OnShellRequest(request); });
+    CWinApp& app = m_app;
+    QTimer::singleShot(0, qApp, [&app, request] { app.OnShellRequest(request); });
 }
 
-// Serves the channel this start joined with: as the instance, or, when
-// another one has it, to take it over once that one is gone.
-void CWinApp::EnableShellOpen()
+void afx::CShellOpen::Serve()
 {
     if (!m_pJoinedChannel)
         return;
-    m_pShellServer = std::make_unique<afx::CSingleInstanceServer>(m_pJoinedChannel->Path());
+    m_pShellServer = std::make_unique<CSingleInstanceServer>(m_pJoinedChannel->Path());
+    CWinApp& app = m_app;
     m_pShellServer->Serve(std::move(m_pJoinedChannel),
-                          [this](const afx::ShellRequest& request) { OnShellRequest(request); });
+                          [&app](const ShellRequest& request) { app.OnShellRequest(request); });
+}
+
+void afx::CShellOpen::ReleaseUnservedChannel()
+{
+    m_pJoinedChannel.reset();
 }
 
 // Files handed over just before the session ended still reach the recent
 // files, as long as that does not hold up the end.
-void CWinApp::OnSessionEnd()
+void afx::CShellOpen::OnSessionEnd()
 {
     constexpr int kHandedOverBudgetMs = 500;
     if (m_pShellServer)
         m_pShellServer->Finish(kHandedOverBudgetMs);
 }
 
-void CWinApp::OnShellRequest(const afx::ShellRequest& request)
+void afx::CShellOpen::Close()
 {
-    switch (request.kind) {
-    case afx::ShellRequestKind::Open:
-        m_bStartedByShell = FALSE;
-        if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd))
-            frame->ActivateFrame();
-        OpenDocumentFile(request.path.c_str());
-        break;
-    case afx::ShellRequestKind::Print:
-    case afx::ShellRequestKind::PrintTo:
-        PrintDocument(request.path);
-        if (m_bStartedByShell && m_pMainWnd)
-            m_pMainWnd->SendMessage(WM_CLOSE);
-        break;
-    case afx::ShellRequestKind::DdeOnly:
-        break;
-    }
+    if (m_pShellServer)
+        m_pShellServer->Close();
+}
+
+void afx::CShellOpen::Reset()
+{
+    m_pShellServer.reset();
+    m_pJoinedChannel.reset();
 }

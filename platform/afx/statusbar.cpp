@@ -111,14 +111,6 @@ std::string CStatusBar::GetPaneText(int nIndex) const
     return pane.label->text().toStdString();
 }
 
-BOOL CStatusBar::SetPaneText(int nIndex, LPCTSTR lpszNewText)
-{
-    if (nIndex < 0 || nIndex >= static_cast<int>(m_panes.size()))
-        return FALSE;
-    m_panes[nIndex].label->setText(QString::fromUtf8(lpszNewText ? lpszNewText : ""));
-    return TRUE;
-}
-
 void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
 {
     for (Pane& pane : m_panes) {

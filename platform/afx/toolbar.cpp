@@ -5,7 +5,6 @@
 #include "commandtext.h"
 #include "afx/frame.h"
 #include "afx/resources.h"
-#include "shellregistration.h"
 
 #include <QAction>
 #include <QMainWindow>

@@ -242,22 +242,6 @@ BOOL CWnd::IsWindowVisible() const
     return m_pWidget && m_pWidget->isVisible();
 }
 
-// A control's window text is its label; any other window's is its title.
-void CWnd::SetWindowText(LPCTSTR text)
-{
-    if (!m_pWidget)
-        return;
-    const QString value = QString::fromUtf8(text ? text : "");
-    if (auto* button = qobject_cast<QAbstractButton*>(m_pWidget))
-        button->setText(value);
-    else if (auto* label = qobject_cast<QLabel*>(m_pWidget))
-        label->setText(value);
-    else if (auto* group = qobject_cast<QGroupBox*>(m_pWidget))
-        group->setTitle(value);
-    else
-        m_pWidget->setWindowTitle(value);
-}
-
 std::string CWnd::GetWindowText() const
 {
     if (!m_pWidget)

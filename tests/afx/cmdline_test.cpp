@@ -60,17 +60,4 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"EmbeddingOpensNothing", {"/Embedding"}, CCommandLineInfo::FileNew, ""}),
     [](const ::testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.name); });
 
-TEST(CommandLineInfo, EmbeddingAndAutomationTurnTheSplashOff)
-{
-    CCommandLineInfo embedded;
-    embedded.ParseParam("Embedding", TRUE, TRUE);
-    EXPECT_TRUE(embedded.m_bRunEmbedded);
-    EXPECT_FALSE(embedded.m_bShowSplash);
-
-    CCommandLineInfo automated;
-    automated.ParseParam("automation", TRUE, TRUE);
-    EXPECT_TRUE(automated.m_bRunAutomated);
-    EXPECT_FALSE(automated.m_bShowSplash);
-}
-
 } // namespace

@@ -15,7 +15,6 @@
 #include "afx/mdichild.h"
 #include "res/resource.h"
 #include "res/resource_table.h"
-#include "shellregistration.h"
 
 #include <QApplication>
 #include <QDialog>

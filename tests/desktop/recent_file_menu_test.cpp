@@ -95,8 +95,8 @@ TEST(RecentFileMenu, ShowsFourEntriesStoredAtExitReadAtStartAndDropsOneThatFails
 TEST(RecentFileMenu, AStoredEntryLongerThanAPathIsIgnoredAndTheLongestPathShortened)
 {
     QSettings("Brackwell", "Corvale").clear();
-    const std::string longest = "/" + std::string(PATH_MAX - 1 - 10, 'd') + "/long.wav";
-    const std::string overlong = "/" + std::string(100 * 1024, 'o') + "/x.wav";
+    const std::string longest = std::string("/").append(PATH_MAX - 1 - 10, 'd').append("/long.wav");
+    const std::string overlong = std::string("/").append(100 * 1024, 'o').append("/x.wav");
     {
         QSettings settings("Brackwell", "Corvale");
         settings.setValue("Recent File List/File1", QString::fromStdString(overlong));

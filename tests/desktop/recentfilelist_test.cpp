@@ -1,4 +1,5 @@
 #include "recentfilelist.h"
+#include "pathnames.h"
 #include "test_files.h"
 
 #include <QSettings>

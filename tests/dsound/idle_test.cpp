@@ -8,9 +8,9 @@
 #include "recording_measures.h"
 #include "scratch_files.h"
 #include "sound_server.h"
+#include "text_file.h"
 
 #include <chrono>
-#include <regex>
 #include <thread>
 
 namespace dsoundtest {
@@ -29,10 +29,10 @@ struct StreamState {
 StreamState OnlyStream(const e2e::SoundServer& server)
 {
     const std::string listed = e2e::RunChecked({"pactl", "list", "sink-inputs"}, server.ClientEnvironment());
-    std::smatch corked;
-    if (!std::regex_search(listed, corked, std::regex("Corked: (yes|no)")))
+    const std::string corked = e2e::FieldAfter(listed, "Corked: ");
+    if (corked != "yes" && corked != "no")
         return {};
-    return {true, corked[1] == "yes"};
+    return {true, corked == "yes"};
 }
 
 TEST(Idle, TheStreamIsCorkedWhileNothingPlaysAndPlayIsHeardAtOnce)

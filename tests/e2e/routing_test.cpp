@@ -3,8 +3,9 @@
 // without a word from the sound layer when the program exits.
 #include "corvale_test.h"
 #include "res/resource.h"
+#include "text_file.h"
 
-#include <regex>
+#include <stdexcept>
 
 namespace e2e {
 namespace {
@@ -24,10 +25,10 @@ struct Stream {
 Stream OnlyStream(const SoundServer& server)
 {
     const std::string listed = RunChecked({"pactl", "list", "sink-inputs"}, server.ClientEnvironment());
-    std::smatch found;
-    if (!std::regex_search(listed, found, std::regex("Sink Input #([0-9]+)")))
+    const std::string index = FieldAfter(listed, "Sink Input #");
+    if (index.empty() || index.find_first_not_of("0123456789") != std::string::npos)
         throw std::runtime_error("no stream in the sound server: " + listed);
-    return {found[1], listed};
+    return {index, listed};
 }
 
 TEST_F(RoutingTest, TheMixerMovesThePlayingStreamToAnotherOutputUnderTheProgramsName)

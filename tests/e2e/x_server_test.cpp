@@ -1,11 +1,14 @@
 #include "artifacts.h"
 #include "environment.h"
+#include "text_file.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <fstream>
-#include <regex>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -21,25 +24,58 @@ struct XEvent {
     std::string text;
 };
 
+// The kind of event a line begins, as in "ButtonPress event, serial 33, ...";
+// empty for the lines that go on describing it.
+std::string EventKind(const std::string& line)
+{
+    const auto word = std::find_if_not(line.begin(), line.end(),
+                                       [](unsigned char c) { return std::isalnum(c) != 0 || c == '_'; });
+    const std::size_t length = static_cast<std::size_t>(word - line.begin());
+    if (length == 0 || line.compare(length, 7, " event,") != 0)
+        return {};
+    return line.substr(0, length);
+}
+
+// Where the pointer was on the screen, from "root:(x,y)", if the line says.
+std::optional<Point> RootPosition(const std::string& line)
+{
+    const std::string field = FieldAfter(line, "root:(");
+    Point root;
+    const char* end = field.data() + field.size();
+    auto [afterX, xError] = std::from_chars(field.data(), end, root.x);
+    if (xError != std::errc() || afterX == end || *afterX != ',')
+        return std::nullopt;
+    auto [afterY, yError] = std::from_chars(afterX + 1, end, root.y);
+    if (yError != std::errc() || afterY == end || *afterY != ')')
+        return std::nullopt;
+    return root;
+}
+
+// The modifier and button state, from "state 0x<hex>", if the line says.
+std::optional<unsigned> State(const std::string& line)
+{
+    const std::string field = FieldAfter(line, "state 0x");
+    unsigned state = 0;
+    if (std::from_chars(field.data(), field.data() + field.size(), state, 16).ec != std::errc())
+        return std::nullopt;
+    return state;
+}
+
 std::vector<XEvent> ParseXevOutput(const std::string& output)
 {
-    static const std::regex kind(R"(^(\w+) event,)");
-    static const std::regex root(R"(root:\((-?\d+),(-?\d+)\))");
-    static const std::regex state(R"(state 0x([0-9a-f]+))");
     std::vector<XEvent> events;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
-        std::smatch match;
-        if (std::regex_search(line, match, kind))
-            events.push_back({match[1], {}, 0, {}});
+        if (std::string kind = EventKind(line); !kind.empty())
+            events.push_back({std::move(kind), {}, 0, {}});
         if (events.empty())
             continue;
         auto& event = events.back();
         event.text += line + "\n";
-        if (std::regex_search(line, match, root))
-            event.root = {std::stoi(match[1]), std::stoi(match[2])};
-        if (std::regex_search(line, match, state))
-            event.state = static_cast<unsigned>(std::stoul(match[1], nullptr, 16));
+        if (const auto root = RootPosition(line))
+            event.root = *root;
+        if (const auto state = State(line))
+            event.state = *state;
     }
     return events;
 }

@@ -159,7 +159,7 @@ std::vector<Seed> ShellRequestSeeds()
         {"print-to", Request(Kind::PrintTo, "/tmp/x.wav", "Office Printer", "driver", "port 1")},
         {"dde-only", Request(Kind::DdeOnly, {}, {}, {}, {}, true)},
         {"awkward-path", Request(Kind::Open, "/tmp/-lead \"quoted\"\nnew line \xff\xfe.wav")},
-        {"longest-path", Request(Kind::Open, "/" + std::string(afx::kMaxShellRequestField - 1, 'p'))},
+        {"longest-path", Request(Kind::Open, std::string("/").append(afx::kMaxShellRequestField - 1, 'p'))},
     };
 }
 

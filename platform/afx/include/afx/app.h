@@ -36,8 +36,7 @@ class CDocument;
 class CRecentFileList;
 
 namespace afx {
-class CInstanceChannel;
-class CSingleInstanceServer;
+class CShellOpen;
 struct ShellRequest;
 } // namespace afx
 
@@ -117,22 +116,11 @@ private:
     friend int AfxWinMain(int argc, char** argv);
     void BeginRun(int argc, char** argv);
     void EndRun();
-    // The shell request this start's command line carries, if any.
-    bool CommandLineRequest(afx::ShellRequest& request);
-    // Joins the running instance; true when it took this start's request,
-    // and this run is to end.
-    bool JoinRunningInstance();
-    // A start by the shell carries out its own request once running.
-    void PostOwnShellRequest();
-    // The session ends (sessionend.h): later starts take the channel over.
-    void OnSessionEnd();
-    std::string ChannelPath() const;
     void PrintDocument(const std::string& path);
 
     std::unique_ptr<CDocManager> m_pDocManager;
-    // The channel this start joined with, until EnableShellOpen serves it.
-    std::unique_ptr<afx::CInstanceChannel> m_pJoinedChannel;
-    std::unique_ptr<afx::CSingleInstanceServer> m_pShellServer;
+    // The channel from later starts and this start's own shell request.
+    std::unique_ptr<afx::CShellOpen> m_pShellOpen;
 };
 
 // The one application object.

@@ -93,7 +93,6 @@ public:
     // What the pane shows now; the message pane shows the prompt of the item
     // under the mouse while there is one.
     std::string GetPaneText(int nIndex) const;
-    BOOL SetPaneText(int nIndex, LPCTSTR lpszNewText);
 
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 

@@ -2,8 +2,8 @@
 //
 // Switches begin with '-' or '/': /p (print), /pt (print to; the file is
 // followed by printer, driver and port), /dde (started by the shell for a
-// request that follows), /unregister (or /unregserver), /Automation and
-// /Embedding, matched without regard to case; unknown switches are ignored.
+// request that follows) and /unregister (or /unregserver), matched without
+// regard to case; unknown switches are ignored.
 // Anything else is the file name (the first one) or, after /pt, the
 // printer, driver and port. Because POSIX paths begin with '/', only '/'
 // followed by letters alone is a switch: "/p" is, "/home/x.wav" is a file.
@@ -19,7 +19,7 @@
 
 class CCommandLineInfo {
 public:
-    enum { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, AppUnregister, FileNothing = -1 };
+    enum { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, AppUnregister };
 
     virtual ~CCommandLineInfo() = default;
 
@@ -30,9 +30,6 @@ public:
     // Whether an argument is a switch (its name follows the first character).
     static bool IsSwitch(const std::string& argument);
 
-    BOOL m_bShowSplash = TRUE;
-    BOOL m_bRunEmbedded = FALSE;
-    BOOL m_bRunAutomated = FALSE;
     int m_nShellCommand = FileNew;
     std::string m_strFileName;
     std::string m_strPrinterName;

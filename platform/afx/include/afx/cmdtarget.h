@@ -43,7 +43,6 @@ struct NMHDR {
 constexpr int CN_COMMAND = 0;            // a command, or a push button click
 constexpr int CN_UPDATE_COMMAND_UI = -1; // asks whether a command is enabled
 constexpr int CN_NOTIFY = -2;            // a control notification (NMHDR)
-constexpr UINT BN_CLICKED = 0;
 constexpr UINT NM_RELEASEDCAPTURE = static_cast<UINT>(-16);
 
 // What a message-map entry is for.

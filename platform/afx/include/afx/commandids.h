@@ -12,12 +12,9 @@
 namespace afx {
 
 // File menu.
-constexpr UINT ID_FILE_NEW = 0xE100;
 constexpr UINT ID_FILE_OPEN = 0xE101;
 constexpr UINT ID_FILE_CLOSE = 0xE102;
 constexpr UINT ID_FILE_PRINT_SETUP = 0xE106;
-constexpr UINT ID_FILE_PRINT = 0xE107;
-constexpr UINT ID_FILE_PRINT_DIRECT = 0xE108;
 constexpr UINT ID_FILE_MRU_FILE1 = 0xE110;
 constexpr UINT ID_FILE_MRU_FILE16 = 0xE11F;
 

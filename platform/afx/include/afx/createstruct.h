@@ -10,7 +10,6 @@
 class CDocTemplate;
 class CDocument;
 class CFrameWnd;
-class CView;
 
 // Position or size left to the framework.
 constexpr int CW_USEDEFAULT = INT_MIN;
@@ -24,8 +23,6 @@ struct CREATESTRUCT {
     int x = CW_USEDEFAULT;
     DWORD style = 0;
     LPCTSTR lpszName = nullptr;
-    LPCTSTR lpszClass = nullptr;
-    DWORD dwExStyle = 0;
 };
 using LPCREATESTRUCT = CREATESTRUCT*;
 
@@ -33,6 +30,5 @@ struct CCreateContext {
     const CRuntimeClass* m_pNewViewClass = nullptr;
     CDocument* m_pCurrentDoc = nullptr;
     CDocTemplate* m_pNewDocTemplate = nullptr;
-    CView* m_pLastView = nullptr;
     CFrameWnd* m_pCurrentFrame = nullptr;
 };

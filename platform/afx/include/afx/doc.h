@@ -31,7 +31,6 @@ public:
     virtual void SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU = TRUE);
 
     CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
-    BOOL IsModified() const { return m_bModified; }
     void SetModifiedFlag(BOOL bModified = TRUE) { m_bModified = bModified; }
 
     const std::vector<CView*>& GetViews() const { return m_viewList; }
@@ -41,7 +40,6 @@ public:
     // than one, and refreshes their captions.
     void UpdateFrameCounts();
 
-    virtual BOOL OnNewDocument();
     virtual BOOL OnOpenDocument(LPCTSTR lpszPathName);
     // Destroys every frame showing the document, then deletes it (unless
     // m_bAutoDelete is off).
@@ -50,7 +48,6 @@ public:
     virtual void DeleteContents() {}
     virtual BOOL SaveModified();
     virtual BOOL CanCloseFrame(CFrameWnd* pFrame);
-    virtual void PreCloseFrame(CFrameWnd*) {}
 
     // The document's own map, then its template's.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo = nullptr) override;

@@ -39,8 +39,6 @@ public:
     // How well a file suits this template.
     enum Confidence {
         noAttempt,
-        maybeAttemptForeign,
-        maybeAttemptNative,
         yesAttemptForeign,
         yesAttemptNative,
         yesAlreadyOpen,
@@ -60,9 +58,8 @@ public:
     // A new frame (with its view) on pDoc; pOther is a frame to copy from.
     virtual CFrameWnd* CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther);
     virtual void InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, BOOL bMakeVisible = TRUE);
-    // Opens lpszPathName, or makes a new empty document when it is null.
+    // Opens lpszPathName in a new document.
     virtual CDocument* OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeVisible = TRUE) = 0;
-    virtual void SetDefaultTitle(CDocument* pDocument) = 0;
 
     virtual void AddDocument(CDocument* pDoc);
     virtual void RemoveDocument(CDocument* pDoc);
@@ -90,9 +87,4 @@ public:
                       const CRuntimeClass* pViewClass);
 
     CDocument* OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeVisible = TRUE) override;
-    // "<new-file name><n>", counting up from 1.
-    void SetDefaultTitle(CDocument* pDocument) override;
-
-private:
-    UINT m_nUntitledCount = 0;
 };

@@ -22,7 +22,6 @@ public:
     // exactly (bShrinkOnly FALSE), or only where the form is smaller.
     void ResizeParentToFit(BOOL bShrinkOnly = TRUE);
 
-    UINT GetTemplateId() const { return m_nIDTemplate; }
     // The form's size in pixels, once the view exists.
     QSize GetFormSize() const { return m_sizeForm; }
 

@@ -23,7 +23,6 @@ public:
     void ActivateFrame(int nCmdShow = -1) override;
     BOOL DestroyWindow() override;
 
-    CMDIFrameWnd* GetMDIFrame() const { return m_pMDIFrame; }
     void MDIActivate();
     // The resource id of the menu the main frame shows while this window is
     // active (its document type's).

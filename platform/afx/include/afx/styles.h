@@ -9,12 +9,8 @@
 constexpr DWORD WS_OVERLAPPED = 0x00000000;
 constexpr DWORD WS_POPUP = 0x80000000;
 constexpr DWORD WS_CHILD = 0x40000000;
-constexpr DWORD WS_MINIMIZE = 0x20000000;
 constexpr DWORD WS_VISIBLE = 0x10000000;
-constexpr DWORD WS_DISABLED = 0x08000000;
-constexpr DWORD WS_MAXIMIZE = 0x01000000;
 constexpr DWORD WS_CAPTION = 0x00C00000;
-constexpr DWORD WS_BORDER = 0x00800000;
 constexpr DWORD WS_SYSMENU = 0x00080000;
 constexpr DWORD WS_THICKFRAME = 0x00040000;
 constexpr DWORD WS_GROUP = 0x00020000;
@@ -29,12 +25,8 @@ constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
 
 // Dialog styles.
 constexpr DWORD DS_MODALFRAME = 0x80;
-constexpr DWORD DS_SETFONT = 0x40;
 
-// Button and static styles.
-constexpr DWORD BS_DEFPUSHBUTTON = 0x01;
-constexpr DWORD BS_AUTOCHECKBOX = 0x03;
-constexpr DWORD BS_GROUPBOX = 0x07;
+// Static styles.
 constexpr DWORD SS_NOPREFIX = 0x80;
 
 // Trackbar (slider) styles.
@@ -70,6 +62,5 @@ constexpr UINT WM_MDINEXT = 0x0224;
 
 // Message box types.
 constexpr UINT MB_OK = 0x0000;
-constexpr UINT MB_ICONEXCLAMATION = 0x0030;
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;

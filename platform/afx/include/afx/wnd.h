@@ -53,7 +53,6 @@ public:
     BOOL EnableWindow(BOOL bEnable = TRUE);
     BOOL IsWindowEnabled() const;
     BOOL IsWindowVisible() const;
-    void SetWindowText(LPCTSTR text);
     std::string GetWindowText() const;
     void DragAcceptFiles(BOOL bAccept = TRUE);
 

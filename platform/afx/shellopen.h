@@ -1,0 +1,62 @@
+// The application's side of shell requests: a later start hands its open
+// or print request to the running program (singleinstance.h), and the
+// running program serves the channel they come through
+// (singleinstanceserver.h) and carries each request out through
+// CWinApp::OnShellRequest.
+//
+// CWinApp owns one CShellOpen for the whole run; AfxWinMain drives it:
+// JoinRunningInstance before there is a display connection, Serve once the
+// program has started (CWinApp::EnableShellOpen), Close as the message loop
+// ends.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class CWinApp;
+
+namespace afx {
+
+class CInstanceChannel;
+class CSingleInstanceServer;
+struct ShellRequest;
+
+class CShellOpen {
+public:
+    explicit CShellOpen(CWinApp& app);
+    ~CShellOpen();
+    CShellOpen(const CShellOpen&) = delete;
+    CShellOpen& operator=(const CShellOpen&) = delete;
+
+    // Joins the running instance; true when it took this start's request,
+    // and this run is to end.
+    bool JoinRunningInstance();
+    // Serves the channel this start joined with: as the instance, or, when
+    // another one has it, to take it over once that one is gone.
+    void Serve();
+    // A channel the program does not serve is let go of, for the next start
+    // to take.
+    void ReleaseUnservedChannel();
+    // As the shell would after starting the program for a request: a start
+    // with /dde carries out its own open or print once the loop runs.
+    void PostOwnShellRequest();
+    // The session ends (sessionend.h): files handed over just before still
+    // reach the program, as long as that does not hold up the end.
+    void OnSessionEnd();
+    // Later starts find the channel free while the documents close.
+    void Close();
+    // Lets go of the channel and the server, for the next run.
+    void Reset();
+
+private:
+    // The shell request this start's command line carries, if any.
+    bool CommandLineRequest(ShellRequest& request);
+    std::string ChannelPath() const;
+
+    CWinApp& m_app;
+    // The channel this start joined with, until Serve serves it.
+    std::unique_ptr<CInstanceChannel> m_pJoinedChannel;
+    std::unique_ptr<CSingleInstanceServer> m_pShellServer;
+};
+
+} // namespace afx
