@@ -72,6 +72,12 @@ protected:
     // out the marked parts, in order.
     void StartListening();
     void Listen(Seconds delay = Seconds(0), Seconds length = Seconds(1));
+    // The same, the part starting once the latest sound in the recording is
+    // what `heard` looks for: a tone playing (Sounding), or nothing
+    // (Silent). A failure when it never is.
+    void ListenOnceHeard(bool (*heard)(const Recording& latest), Seconds length = Seconds(1));
+    static bool Sounding(const Recording& latest);
+    static bool Silent(const Recording& latest);
     std::vector<Recording> HeardParts();
 
     // Waits, without looking at anything.
