@@ -136,26 +136,30 @@ void CorvaleTest::Listen(Seconds delay, Seconds length)
     Wait(length);
 }
 
-void CorvaleTest::ListenOnceHeard(bool (*heard)(const Recording& latest), Seconds length)
+std::optional<double> CorvaleTest::HeardAt(const Recorder& recorder, bool (*heard)(const Recording& latest))
 {
     const auto deadline = std::chrono::steady_clock::now() + kHearingPatience;
     for (;;) {
-        const Recording soFar = m_listening->SoFar();
+        const Recording soFar = recorder.SoFar();
         const double now = soFar.Duration();
-        if (heard(soFar.Slice(now - kLatestSound.count(), now))) {
-            m_parts.push_back({now, length.count()});
-            break;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            ADD_FAILURE() << "not heard in " << kHearingPatience.count() << " s";
-            m_parts.push_back({now, length.count()});
-            break;
-        }
+        if (heard(soFar.Slice(now - kLatestSound.count(), now)))
+            return now;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return std::nullopt;
         std::this_thread::sleep_for(kHearingInterval);
     }
+}
+
+void CorvaleTest::ListenOnceHeard(bool (*heard)(const Recording& latest), Seconds length)
+{
+    const std::optional<double> from = HeardAt(*m_listening, heard);
+    if (!from)
+        ADD_FAILURE() << "not heard in " << kHearingPatience.count() << " s";
+    m_parts.push_back({from.value_or(m_listening->Elapsed()), length.count()});
     // The part is over once the file holds it.
+    const auto deadline = std::chrono::steady_clock::now() + kHearingPatience;
     while (m_listening->SoFar().Duration() < m_parts.back().from + length.count() &&
-           std::chrono::steady_clock::now() < deadline + length)
+           std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(kHearingInterval);
 }
 

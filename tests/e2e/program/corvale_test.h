@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,9 @@ protected:
     void ListenOnceHeard(bool (*heard)(const Recording& latest), Seconds length = Seconds(1));
     static bool Sounding(const Recording& latest);
     static bool Silent(const Recording& latest);
+    // Where in what `recorder` has recorded so far the latest sound is what
+    // `heard` looks for, once it is; none when it never is.
+    static std::optional<double> HeardAt(const Recorder& recorder, bool (*heard)(const Recording& latest));
     std::vector<Recording> HeardParts();
 
     // Waits, without looking at anything.
