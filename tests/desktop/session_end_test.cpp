@@ -85,7 +85,7 @@ TEST_F(SessionEnd, EndsRightAfterTakingTheChannelAndStoresItsFile)
     // LeakSanitizer cannot look for leaks in a traced process.
     held.environment = {{QStringLiteral("ASAN_OPTIONS"), qEnvironmentVariable("ASAN_OPTIONS") + ":detect_leaks=0"}};
     m_starts.push_back(m_desktop->Start({"-f", "-o", "/dev/null", "-e", "trace=listen", "-e",
-                                         "inject=listen:delay_exit=500000", QStringLiteral(CORVALE_PROGRAM),
+                                         "inject=listen:delay_exit=1000000", QStringLiteral(CORVALE_PROGRAM),
                                          QString::fromStdString(m_song.string())},
                                         m_root, held));
     QProcess& tracer = *m_starts.back();
