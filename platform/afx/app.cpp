@@ -287,9 +287,12 @@ int AfxWinMain(int argc, char** argv)
     }
     // A start that only hands a file over ends here, before it connects to
     // the display: any number of them can come at once. A start told to end
-    // meanwhile ends here too.
+    // meanwhile ends here too, unless it has become the instance: that one
+    // starts up and then ends as the session does, so that its own file
+    // still reaches the recent files.
     afx::CSessionEndWatch sessionEnd;
-    if (app->m_pShellOpen->JoinRunningInstance() || afx::IsSessionEnding()) {
+    const bool handedOff = app->m_pShellOpen->JoinRunningInstance();
+    if (handedOff || (afx::IsSessionEnding() && !app->m_pShellOpen->IsTheInstance())) {
         app->EndRun();
         return EXIT_SUCCESS;
     }

@@ -80,6 +80,11 @@ bool afx::CShellOpen::JoinRunningInstance()
     return false;
 }
 
+bool afx::CShellOpen::IsTheInstance() const
+{
+    return m_pJoinedChannel && m_pJoinedChannel->IsListening();
+}
+
 void afx::CShellOpen::PostOwnShellRequest()
 {
     ShellRequest request;

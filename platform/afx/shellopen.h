@@ -31,6 +31,8 @@ public:
     // Joins the running instance; true when it took this start's request,
     // and this run is to end.
     bool JoinRunningInstance();
+    // Whether this start holds the listening channel: it is the instance.
+    bool IsTheInstance() const;
     // Serves the channel this start joined with: as the instance, or, when
     // another one has it, to take it over once that one is gone.
     void Serve();

@@ -71,6 +71,11 @@ double Recorder::Elapsed() const
     return std::chrono::duration_cast<Seconds>(std::chrono::steady_clock::now() - m_start).count();
 }
 
+Recording Recorder::SoFar() const
+{
+    return ReadWaveRecording(m_path);
+}
+
 Recording Recorder::Stop()
 {
     // parec finishes the wave header when asked to end.

@@ -28,6 +28,8 @@ public:
     // Where the recording is now, in seconds from its start, by the clock:
     // to find in the recording the moment something was done.
     double Elapsed() const;
+    // What is in the file so far, while the recording goes on.
+    Recording SoFar() const;
     // Ends the recording and reads it back.
     Recording Stop();
 

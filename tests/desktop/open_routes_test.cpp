@@ -24,6 +24,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <utility>
 
 namespace desktoptest {
 namespace {
@@ -55,18 +56,20 @@ DropOutcome DropOnMainWindow(const std::vector<QUrl>& urls)
 
 // Hands an open request to the running program through its channel, from
 // a thread of its own as a later start would, while the loop runs here.
+// Each open here either opens a window or brings another one forward:
+// whether the program took the request and then did either.
 bool HandOffOpen(const fs::path& path)
 {
     const afx::ShellRequest request{afx::ShellRequestKind::Open, path.string(), "", "", "", true};
     const std::string channel = afx::ShellChannelPath("corvale");
+    const auto shown = [] { return std::make_pair(ActiveWindowTitle(), WindowTitles()); };
+    const auto before = shown();
     auto sent = std::async(std::launch::async, [&] { return afx::TryHandOff(request, channel); });
     while (sent.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    const bool accepted = sent.get();
-    // The request is carried out once its confirmation is read, a pass or
-    // two later.
-    testsupport::PumpEventsUntil([] { return false; }, 0.2);
-    return accepted;
+    // The request is carried out once its confirmation is read, some passes
+    // later.
+    return sent.get() && testsupport::PumpEventsUntil([&] { return shown() != before; });
 }
 
 enum class Route { FileOpen, RecentFile, Drop, ShellOpen };

@@ -9,6 +9,7 @@
 #include "test_files.h"
 
 #include <QElapsedTimer>
+#include <QStandardPaths>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -69,6 +70,34 @@ protected:
     std::unique_ptr<PrivateDesktop> m_desktop;
     std::vector<std::unique_ptr<QProcess>> m_starts;
 };
+
+// The signal comes as the start has just taken the channel, before it has
+// a window or a loop: strace holds the start for a moment as its listen()
+// returns, and the signal lands there. The start still opens its file,
+// stores it, and ends by itself.
+TEST_F(SessionEnd, EndsRightAfterTakingTheChannelAndStoresItsFile)
+{
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty())
+        GTEST_SKIP() << "no strace here";
+    StartOptions held;
+    held.program = strace;
+    // LeakSanitizer cannot look for leaks in a traced process.
+    held.environment = {{QStringLiteral("ASAN_OPTIONS"), qEnvironmentVariable("ASAN_OPTIONS") + ":detect_leaks=0"}};
+    m_starts.push_back(m_desktop->Start({"-f", "-o", "/dev/null", "-e", "trace=listen", "-e",
+                                         "inject=listen:delay_exit=1000000", QStringLiteral(CORVALE_PROGRAM),
+                                         QString::fromStdString(m_song.string())},
+                                        m_root, held));
+    QProcess& tracer = *m_starts.back();
+    ASSERT_TRUE(m_desktop->WaitUntilAnInstanceListens());
+    const pid_t program = m_desktop->ListeningProcess();
+    if (program == static_cast<pid_t>(tracer.processId()) || program == 0)
+        GTEST_SKIP() << "strace cannot trace here";
+    ASSERT_EQ(::kill(program, SIGTERM), 0);
+    // strace ends as the program it runs did.
+    EXPECT_EQ(ExitStatusOf(tracer), 0);
+    EXPECT_EQ(m_desktop->StoredRecentFiles(), Strings{m_song.string()});
+}
 
 class IdleEnd : public SessionEnd, public ::testing::WithParamInterface<int> {};
 

@@ -38,9 +38,9 @@ TEST_F(PlayAllTest, PlaysEveryOpenWindowsSoundAndStopAllSilencesThemAll)
     OpenAllTones();
     StartListening();
     PlayAll();
-    Listen(kFirstSoundDelay);
+    ListenOnceHeard(Sounding);
     StopAll();
-    Listen(kChangeDelay);
+    ListenOnceHeard(Silent);
     // The middle one's window, chosen from the Window menu's list and
     // closed, is left out of the next Play All.
     MenuCommand({"alt+w", "2"});
@@ -48,7 +48,7 @@ TEST_F(PlayAllTest, PlaysEveryOpenWindowsSoundAndStopAllSilencesThemAll)
     CloseActiveDocument();
     WaitForMainWindowMatching(EscapedForPattern(kTones[0].fileName) + "|" + EscapedForPattern(kTones[2].fileName));
     PlayAll();
-    Listen(kChangeDelay);
+    ListenOnceHeard(Sounding);
     const auto main = GetWindowGeometry(m_display, m_mainWindow);
     CaptureScreen(m_display).Crop(main).SavePng(m_artifacts / "corvale-two-documents.png");
     const auto parts = HeardParts();

@@ -21,12 +21,17 @@ TEST_F(PlaybackTest, PlayGivesTheFilesToneStopSilencesItAndPlayAgainGoesOnWhereI
     LocateForm();
     const auto recorder = StartRecording();
 
+    // Each click is given once the recording shows the one before took
+    // effect; the second Play's sound is heard to its end.
     ClickControl(IDC_PLAY);
+    ASSERT_TRUE(HeardAt(*recorder, Sounding)) << "Play gave no sound";
     Wait(kPlayBeforeStop);
     ClickControl(IDC_STOP);
+    ASSERT_TRUE(HeardAt(*recorder, Silent)) << "Stop did not silence it";
     Wait(kStopped);
     ClickControl(IDC_PLAY);
-    Wait(Seconds(kToneSeconds) - kPlayBeforeStop + kFirstSoundDelay);
+    ASSERT_TRUE(HeardAt(*recorder, Sounding)) << "Play again gave no sound";
+    ASSERT_TRUE(HeardAt(*recorder, Silent)) << "the sound did not end";
     const Recording heard = recorder->Stop();
 
     const auto stretches = SoundStretches(heard);

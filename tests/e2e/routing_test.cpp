@@ -48,18 +48,22 @@ TEST_F(RoutingTest, TheMixerMovesThePlayingStreamToAnotherOutputUnderThePrograms
     const auto second = std::make_unique<Recorder>(m_sound, m_artifacts / "second.wav", kSecondSink + ".monitor");
     Wait(Seconds(1));
     const double movedAt = first->Elapsed();
-    const double movedAtSecond = second->Elapsed();
     RunChecked({"pactl", "move-sink-input", before.index, kSecondSink}, m_sound.ClientEnvironment());
-    Wait(Seconds(2));
+    // The server moves the stream in its own time: the tone is heard on the
+    // second output, and then what the first one still had drains away.
+    const std::optional<double> onSecondFrom = HeardAt(*second, Sounding);
+    const std::optional<double> offFirstFrom = HeardAt(*first, Silent);
+    ASSERT_TRUE(onSecondFrom && offFirstFrom) << "the tone did not move";
+    Wait(Seconds(1.5));
     const Recording onFirst = first->Stop();
     const Recording onSecond = second->Stop();
 
     const Recording firstBefore = onFirst.Slice(movedAt - 0.8, movedAt - 0.1);
     EXPECT_NEAR(DominantFrequency(firstBefore, 0), kToneHz, 1.0);
-    const Recording firstAfter = onFirst.Slice(movedAt + kChangeDelay.count(), movedAt + 2.0);
+    const Recording firstAfter = onFirst.Slice(*offFirstFrom, *offFirstFrom + 1.0);
     EXPECT_LT(RmsDb(firstAfter, 0), -70.0);
     EXPECT_LT(RmsDb(firstAfter, 1), -70.0);
-    const Recording secondAfter = onSecond.Slice(movedAtSecond + kChangeDelay.count(), movedAtSecond + 2.0);
+    const Recording secondAfter = onSecond.Slice(*onSecondFrom, *onSecondFrom + 1.0);
     EXPECT_NEAR(DominantFrequency(secondAfter, 0), kToneHz, 1.0);
     EXPECT_NEAR(RmsDb(secondAfter, 0), RmsDb(firstBefore, 0), 0.5);
 

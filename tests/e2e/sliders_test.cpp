@@ -20,14 +20,14 @@ struct Heard {
 
 class SlidersTest : public CorvaleTest {
 protected:
-    // Starts a long tone playing and returns once it is heard.
+    // Starts a long tone playing and listens to it once it is heard.
     void StartTone()
     {
         StartWith({WriteTone("tone.wav", kToneHz, kToneSeconds)});
         LocateForm();
         StartListening();
         ClickControl(IDC_PLAY);
-        Wait(kFirstSoundDelay);
+        ListenOnceHeard(Sounding);
     }
 
     // The measures of every part listened to, in order.
@@ -44,7 +44,6 @@ protected:
 TEST_F(SlidersTest, PanReleasedFarRightLeavesTheToneInTheRightChannelOnly)
 {
     StartTone();
-    Listen();
     DragSliderFromMiddleTo(IDC_PAN, SliderEnd::Maximum);
     Listen(kChangeDelay);
     const auto measures = Measure();
@@ -60,7 +59,6 @@ TEST_F(SlidersTest, PanReleasedFarRightLeavesTheToneInTheRightChannelOnly)
 TEST_F(SlidersTest, PositionXAtPlusThreeMovesTheToneRightAndFurtherAwayAndVelocityLowersItsPitch)
 {
     StartTone();
-    Listen();
     DragSliderFromMiddleTo(IDC_POSITION_X, SliderEnd::Maximum);
     Listen(kChangeDelay);
     DragSliderFromMiddleTo(IDC_VELOCITY_X, SliderEnd::Maximum);

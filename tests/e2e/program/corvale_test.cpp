@@ -15,6 +15,16 @@ namespace {
 constexpr std::uint32_t kToneRate = 44100;
 const std::string kMainTitle = "Corvale Ver 2.0";
 
+// How much of the latest sound ListenOnceHeard judges, how often it looks,
+// and how long it looks before it gives up (only when something is wrong).
+constexpr Seconds kLatestSound(0.1);
+constexpr auto kHearingInterval = std::chrono::milliseconds(20);
+constexpr Seconds kHearingPatience(20);
+// The least RMS of a tone that plays, and the most of a silence: a tone of
+// the tests' files is about 0.25, nothing playing is 0.
+constexpr double kSoundingRms = 0.05;
+constexpr double kSilentRms = 1e-4;
+
 // How far past a slider's end its thumb is dragged, in dialog units: well
 // beyond the channel, still inside the form.
 constexpr int kPastEndDlu = 10;
@@ -124,6 +134,43 @@ void CorvaleTest::Listen(Seconds delay, Seconds length)
     Wait(delay);
     m_parts.push_back({m_listening->Elapsed(), length.count()});
     Wait(length);
+}
+
+std::optional<double> CorvaleTest::HeardAt(const Recorder& recorder, bool (*heard)(const Recording& latest))
+{
+    const auto deadline = std::chrono::steady_clock::now() + kHearingPatience;
+    for (;;) {
+        const Recording soFar = recorder.SoFar();
+        const double now = soFar.Duration();
+        if (heard(soFar.Slice(now - kLatestSound.count(), now)))
+            return now;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return std::nullopt;
+        std::this_thread::sleep_for(kHearingInterval);
+    }
+}
+
+void CorvaleTest::ListenOnceHeard(bool (*heard)(const Recording& latest), Seconds length)
+{
+    const std::optional<double> from = HeardAt(*m_listening, heard);
+    if (!from)
+        ADD_FAILURE() << "not heard in " << kHearingPatience.count() << " s";
+    m_parts.push_back({from.value_or(m_listening->Elapsed()), length.count()});
+    // The part is over once the file holds it.
+    const auto deadline = std::chrono::steady_clock::now() + kHearingPatience;
+    while (m_listening->SoFar().Duration() < m_parts.back().from + length.count() &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(kHearingInterval);
+}
+
+bool CorvaleTest::Sounding(const Recording& latest)
+{
+    return latest.Frames() > 0 && Rms(latest, 0) > kSoundingRms && Rms(latest, 1) > kSoundingRms;
+}
+
+bool CorvaleTest::Silent(const Recording& latest)
+{
+    return latest.Frames() > 0 && Rms(latest, 0) < kSilentRms && Rms(latest, 1) < kSilentRms;
 }
 
 std::vector<Recording> CorvaleTest::HeardParts()

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,15 @@ protected:
     // out the marked parts, in order.
     void StartListening();
     void Listen(Seconds delay = Seconds(0), Seconds length = Seconds(1));
+    // The same, the part starting once the latest sound in the recording is
+    // what `heard` looks for: a tone playing (Sounding), or nothing
+    // (Silent). A failure when it never is.
+    void ListenOnceHeard(bool (*heard)(const Recording& latest), Seconds length = Seconds(1));
+    static bool Sounding(const Recording& latest);
+    static bool Silent(const Recording& latest);
+    // Where in what `recorder` has recorded so far the latest sound is what
+    // `heard` looks for, once it is; none when it never is.
+    static std::optional<double> HeardAt(const Recorder& recorder, bool (*heard)(const Recording& latest));
     std::vector<Recording> HeardParts();
 
     // Waits, without looking at anything.
