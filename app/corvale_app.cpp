@@ -1,13 +1,13 @@
 #include "app/corvale_app.h"
 
+#include "afx/cmdline.h"
+#include "afx/doctemplate.h"
+#include "afx/messagebox.h"
 #include "app/about_dlg.h"
 #include "app/child_frame.h"
-#include "afx/cmdline.h"
+#include "app/main_frame.h"
 #include "docview/corvale_doc.h"
 #include "docview/corvale_view.h"
-#include "afx/doctemplate.h"
-#include "app/main_frame.h"
-#include "afx/messagebox.h"
 #include "res/resource.h"
 #include "res/resource_table.h"
 

@@ -1,7 +1,7 @@
 #include "app/main_frame.h"
 
-#include "docview/corvale_view.h"
 #include "afx/mdichild.h"
+#include "docview/corvale_view.h"
 #include "res/resource.h"
 
 #include <iterator>

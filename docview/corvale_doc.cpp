@@ -23,6 +23,4 @@ BOOL CCorvaleDoc::OnOpenDocument(LPCTSTR lpszPathName)
     return TRUE;
 }
 
-void CCorvaleDoc::Serialize(CArchive&)
-{
-}
+void CCorvaleDoc::Serialize(CArchive&) {}

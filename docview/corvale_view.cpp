@@ -1,8 +1,8 @@
 #include "docview/corvale_view.h"
 
 #include "afx/datax.h"
-#include "res/resource.h"
 #include "docview/slider_units.h"
+#include "res/resource.h"
 
 namespace {
 
@@ -35,10 +35,7 @@ const AFX_MSGMAP* CCorvaleView::GetThisMessageMap()
     return &map;
 }
 
-CCorvaleView::CCorvaleView()
-    : CFormView(IDD_CORVALE_FORM)
-{
-}
+CCorvaleView::CCorvaleView() : CFormView(IDD_CORVALE_FORM) {}
 
 void CCorvaleView::DoDataExchange(CDataExchange* pDX)
 {

@@ -11,8 +11,8 @@
 #pragma once
 
 #include "afx/controls.h"
-#include "docview/corvale_doc.h"
 #include "afx/formview.h"
+#include "docview/corvale_doc.h"
 
 #include <span>
 

@@ -4,8 +4,8 @@
 
 #include "res/corvale_version.h"
 
-#include <utility>
 #include "afx/styles.h"
+#include <utility>
 
 namespace res {
 

@@ -8,6 +8,8 @@ namespace res {
 
 namespace {
 
+// Each row of pixel art stays one source line.
+// clang-format off
 afx::PixelArt Loudspeaker32()
 {
     return {32, 32, {
@@ -105,6 +107,8 @@ afx::PixelArt Document16()
         "  000000000000  ",
     }};
 }
+
+// clang-format on
 
 } // namespace
 

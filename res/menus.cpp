@@ -10,17 +10,32 @@ namespace {
 
 using afx::MenuItem;
 
-MenuItem Command(std::string text, UINT id) { return {std::move(text), id, 0, {}}; }
-MenuItem Separator() { return {"", 0, afx::MF_SEPARATOR, {}}; }
-MenuItem RecentFilePlaceholder() { return {"Recent File", ID_FILE_MRU_FILE1, afx::MF_GRAYED, {}}; }
-MenuItem Popup(std::string text, std::vector<MenuItem> items) { return {std::move(text), 0, 0, std::move(items)}; }
+MenuItem Command(std::string text, UINT id)
+{
+    return {std::move(text), id, 0, {}};
+}
+MenuItem Separator()
+{
+    return {"", 0, afx::MF_SEPARATOR, {}};
+}
+MenuItem RecentFilePlaceholder()
+{
+    return {"Recent File", ID_FILE_MRU_FILE1, afx::MF_GRAYED, {}};
+}
+MenuItem Popup(std::string text, std::vector<MenuItem> items)
+{
+    return {std::move(text), 0, 0, std::move(items)};
+}
 
 MenuItem ViewMenu()
 {
     return Popup("&View", {Command("&Toolbar", ID_VIEW_TOOLBAR), Command("&Status Bar", ID_VIEW_STATUS_BAR)});
 }
 
-MenuItem HelpMenu() { return Popup("&Help", {Command("&About Corvale...", ID_APP_ABOUT)}); }
+MenuItem HelpMenu()
+{
+    return Popup("&Help", {Command("&About Corvale...", ID_APP_ABOUT)});
+}
 
 afx::MenuResource MainFrameMenu()
 {

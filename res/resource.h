@@ -35,39 +35,39 @@ constexpr UINT ID_SOUND_STOPALL = 32772;
 
 // The framework's ids the program's menus, tool bar, status bar and strings
 // use, declared by the framework.
-using afx::ID_FILE_OPEN;
-using afx::ID_FILE_CLOSE;
-using afx::ID_FILE_PRINT_SETUP;
-using afx::ID_FILE_MRU_FILE1;
-using afx::ID_FILE_MRU_FILE16;
-using afx::ID_WINDOW_NEW;
-using afx::ID_WINDOW_ARRANGE;
-using afx::ID_WINDOW_CASCADE;
-using afx::ID_WINDOW_TILE_HORZ;
 using afx::ID_APP_ABOUT;
 using afx::ID_APP_EXIT;
-using afx::ID_NEXT_PANE;
-using afx::ID_PREV_PANE;
-using afx::ID_INDICATOR_EXT;
+using afx::ID_FILE_CLOSE;
+using afx::ID_FILE_MRU_FILE1;
+using afx::ID_FILE_MRU_FILE16;
+using afx::ID_FILE_OPEN;
+using afx::ID_FILE_PRINT_SETUP;
 using afx::ID_INDICATOR_CAPS;
+using afx::ID_INDICATOR_EXT;
 using afx::ID_INDICATOR_NUM;
-using afx::ID_INDICATOR_SCRL;
 using afx::ID_INDICATOR_OVR;
 using afx::ID_INDICATOR_REC;
-using afx::ID_VIEW_TOOLBAR;
+using afx::ID_INDICATOR_SCRL;
+using afx::ID_NEXT_PANE;
+using afx::ID_PREV_PANE;
 using afx::ID_VIEW_STATUS_BAR;
+using afx::ID_VIEW_TOOLBAR;
+using afx::ID_WINDOW_ARRANGE;
+using afx::ID_WINDOW_CASCADE;
+using afx::ID_WINDOW_NEW;
+using afx::ID_WINDOW_TILE_HORZ;
 
 // System-menu and window-list commands (prompt strings only).
-using afx::AFX_IDS_SCSIZE;
-using afx::AFX_IDS_SCMOVE;
-using afx::AFX_IDS_SCMINIMIZE;
+using afx::AFX_IDS_MDICHILD;
+using afx::AFX_IDS_SCCLOSE;
 using afx::AFX_IDS_SCMAXIMIZE;
+using afx::AFX_IDS_SCMINIMIZE;
+using afx::AFX_IDS_SCMOVE;
 using afx::AFX_IDS_SCNEXTWINDOW;
 using afx::AFX_IDS_SCPREVWINDOW;
-using afx::AFX_IDS_SCCLOSE;
 using afx::AFX_IDS_SCRESTORE;
+using afx::AFX_IDS_SCSIZE;
 using afx::AFX_IDS_SCTASKLIST;
-using afx::AFX_IDS_MDICHILD;
 
 // Application strings.
 using afx::AFX_IDS_APP_TITLE;

@@ -1,7 +1,7 @@
 // Tool bar 128: Open, then Play All, Stop All and About, drawn from bitmap 128.
+#include "afx/styles.h"
 #include "res/resource.h"
 #include "res/resource_table.h"
-#include "afx/styles.h"
 
 namespace res {
 

@@ -16,6 +16,8 @@ constexpr int kImageHeight = 15;
 
 using ButtonImage = std::array<std::string_view, kImageHeight>;
 
+// Each row of pixel art stays one source line.
+// clang-format off
 constexpr ButtonImage kOpenFolder = {
     "                ",
     "          2222  ",
@@ -87,6 +89,7 @@ constexpr ButtonImage kQuestionMark = {
     "       00       ",
     "                ",
 };
+// clang-format on
 
 afx::PixelArt SideBySide(std::initializer_list<ButtonImage> images)
 {

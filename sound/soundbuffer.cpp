@@ -58,8 +58,8 @@ CSoundBuffer::CSoundBuffer(LPCTSTR lpszPath, IDirectSound* pDirectSound, DWORD d
         return;
     }
 
-    if (!CreateBuffer(pDirectSound, dwFlags, layout->dwDataSize, layout->dwSamplesPerSec,
-                      layout->wBitsPerSample, layout->wBlockAlign, layout->IsStereo()))
+    if (!CreateBuffer(pDirectSound, dwFlags, layout->dwDataSize, layout->dwSamplesPerSec, layout->wBitsPerSample,
+                      layout->wBlockAlign, layout->IsStereo()))
         return;
 
     if (!LoadData(file, layout->dwDataSize, layout->lDataOffset)) {
@@ -83,8 +83,8 @@ CSoundBuffer::~CSoundBuffer()
     m_p3DBuffer.reset();
 }
 
-int CSoundBuffer::CreateBuffer(IDirectSound* pDirectSound, DWORD dwFlags, DWORD dwDataSize,
-                               DWORD dwSamplesPerSec, WORD wBitsPerSample, WORD wBlockAlign, BOOL bStereo)
+int CSoundBuffer::CreateBuffer(IDirectSound* pDirectSound, DWORD dwFlags, DWORD dwDataSize, DWORD dwSamplesPerSec,
+                               WORD wBitsPerSample, WORD wBlockAlign, BOOL bStereo)
 {
     PCMWAVEFORMAT format = MakePcmWaveFormat(dwSamplesPerSec, wBitsPerSample, wBlockAlign, bStereo);
 

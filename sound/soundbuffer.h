@@ -12,9 +12,9 @@
 // position and velocity.
 #pragma once
 
+#include "afx/object.h"
 #include "dsound/dsound.h"
 #include "dsound/dsound_ref.h"
-#include "afx/object.h"
 
 #include <istream>
 #include <optional>

@@ -17,19 +17,19 @@ struct WaveHeader {
     // Where the samples begin.
     static constexpr LONG kDataOffset = 44;
 
-    DWORD dwRiffId;         // "RIFF"
+    DWORD dwRiffId; // "RIFF"
     DWORD dwRiffSize;
-    DWORD dwWaveId;         // "WAVE"
-    DWORD dwFmtId;          // "fmt "
+    DWORD dwWaveId; // "WAVE"
+    DWORD dwFmtId;  // "fmt "
     DWORD dwFmtSize;
-    WORD wFormatTag;        // not used: the samples are always taken as PCM
-    WORD wChannels;         // more than 1 means stereo
+    WORD wFormatTag; // not used: the samples are always taken as PCM
+    WORD wChannels;  // more than 1 means stereo
     DWORD dwSamplesPerSec;
     DWORD dwAvgBytesPerSec; // not used: recomputed from rate and block align
     WORD wBlockAlign;       // bytes per sample frame
     WORD wBitsPerSample;
-    DWORD dwDataId;         // "data"
-    DWORD dwDataSize;       // number of sample bytes
+    DWORD dwDataId;   // "data"
+    DWORD dwDataSize; // number of sample bytes
 
     // The fields of 44 little-endian bytes.
     static WaveHeader Decode(const std::array<BYTE, kSize>& bytes);

@@ -60,12 +60,9 @@ std::uint64_t FileSize(std::istream& file)
 WaveEncoding TagEncoding(WORD tag)
 {
     switch (tag) {
-    case kTagPcm:
-        return WaveEncoding::Pcm;
-    case kTagIeeeFloat:
-        return WaveEncoding::IeeeFloat;
-    default:
-        return WaveEncoding::Other;
+    case kTagPcm: return WaveEncoding::Pcm;
+    case kTagIeeeFloat: return WaveEncoding::IeeeFloat;
+    default: return WaveEncoding::Other;
     }
 }
 

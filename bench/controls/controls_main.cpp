@@ -74,8 +74,8 @@ try {
     };
     add("Volume slider release to new volume in the buffer", sliders.releaseToVolume, sliders.deviceSetVolume,
         "SetVolume alone", true);
-    add("Position slider release to new position in the buffer", sliders.releaseToPosition,
-        sliders.deviceSetPosition, "SetPosition alone", true);
+    add("Position slider release to new position in the buffer", sliders.releaseToPosition, sliders.deviceSetPosition,
+        "SetPosition alone", true);
     bool allPlayed = true;
     for (const PlayAllFigures& playAll : playAlls) {
         const std::string windows = std::to_string(playAll.windows);

@@ -1,10 +1,10 @@
 #include "in_process_program.h"
 
+#include "afx/mdichild.h"
+#include "afx/messagebox.h"
 #include "app/corvale_app.h"
 #include "app/main_frame.h"
 #include "docview/corvale_view.h"
-#include "afx/mdichild.h"
-#include "afx/messagebox.h"
 
 #include "dsound/dsound_offline.h"
 

@@ -2,9 +2,9 @@
 
 #include "control_checks.h"
 
+#include "afx/mdichild.h"
 #include "app/main_frame.h"
 #include "docview/corvale_view.h"
-#include "afx/mdichild.h"
 #include "res/resource.h"
 
 #include "clocks.h"
@@ -69,25 +69,26 @@ PlayAllFigures MeasurePlayAll(InProcessProgram& program, const PrivateHome& home
     figures.windows = windows;
     CMainFrame& frame = program.MainFrame();
     const int all = windows;
-    const auto costs = RunRounds(rounds, {
-        [&] {
-            const double start = WallSeconds();
-            frame.OnCommand(ID_SOUND_PLAYALL);
-            const double took = TimeUntil(start, [&] { return CountPlaying(sounds) == all; });
-            const double stopping = WallSeconds();
-            frame.OnCommand(ID_SOUND_STOPALL);
-            figures.stopAll.push_back(TimeUntil(stopping, [&] { return CountPlaying(sounds) == 0; }));
-            return took;
-        },
-        [&] {
-            const double start = WallSeconds();
-            for (CSoundBuffer* sound : sounds)
-                sound->Play(0);
-            const double took = WallSeconds() - start;
-            StopEverything(sounds);
-            return took;
-        },
-    });
+    const auto costs = RunRounds(
+        rounds, {
+                    [&] {
+                        const double start = WallSeconds();
+                        frame.OnCommand(ID_SOUND_PLAYALL);
+                        const double took = TimeUntil(start, [&] { return CountPlaying(sounds) == all; });
+                        const double stopping = WallSeconds();
+                        frame.OnCommand(ID_SOUND_STOPALL);
+                        figures.stopAll.push_back(TimeUntil(stopping, [&] { return CountPlaying(sounds) == 0; }));
+                        return took;
+                    },
+                    [&] {
+                        const double start = WallSeconds();
+                        for (CSoundBuffer* sound : sounds)
+                            sound->Play(0);
+                        const double took = WallSeconds() - start;
+                        StopEverything(sounds);
+                        return took;
+                    },
+                });
     figures.playAll = costs[0];
     figures.directPlay = costs[1];
 

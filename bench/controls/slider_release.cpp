@@ -3,9 +3,9 @@
 #include "control_checks.h"
 #include "slider_input.h"
 
+#include "afx/mdichild.h"
 #include "app/main_frame.h"
 #include "docview/corvale_view.h"
-#include "afx/mdichild.h"
 #include "res/resource.h"
 
 #include "clocks.h"
@@ -74,22 +74,23 @@ SliderFigures MeasureSliders(InProcessProgram& program, const std::filesystem::p
     int positionReleases = 0;
     LONG deviceVolume = -2000;
     float devicePosition = 1.0f;
-    const auto costs = RunRounds(rounds, {
-        [&] { return TimedRelease(volume, fractions[volumeReleases++ % 2], volumeIs); },
-        [&] {
-            deviceVolume = deviceVolume == -2000 ? -4000 : -2000;
-            const double start = WallSeconds();
-            sound.m_pBuffer->SetVolume(deviceVolume);
-            return WallSeconds() - start;
-        },
-        [&] { return TimedRelease(positionX, fractions[positionReleases++ % 2], positionIs); },
-        [&] {
-            devicePosition = -devicePosition;
-            const double start = WallSeconds();
-            sound.m_p3DBuffer->SetPosition(devicePosition, 0.0f, 0.0f, DS3D_IMMEDIATE);
-            return WallSeconds() - start;
-        },
-    });
+    const auto costs =
+        RunRounds(rounds, {
+                              [&] { return TimedRelease(volume, fractions[volumeReleases++ % 2], volumeIs); },
+                              [&] {
+                                  deviceVolume = deviceVolume == -2000 ? -4000 : -2000;
+                                  const double start = WallSeconds();
+                                  sound.m_pBuffer->SetVolume(deviceVolume);
+                                  return WallSeconds() - start;
+                              },
+                              [&] { return TimedRelease(positionX, fractions[positionReleases++ % 2], positionIs); },
+                              [&] {
+                                  devicePosition = -devicePosition;
+                                  const double start = WallSeconds();
+                                  sound.m_p3DBuffer->SetPosition(devicePosition, 0.0f, 0.0f, DS3D_IMMEDIATE);
+                                  return WallSeconds() - start;
+                              },
+                          });
     figures.releaseToVolume = costs[0];
     figures.deviceSetVolume = costs[1];
     figures.releaseToPosition = costs[2];

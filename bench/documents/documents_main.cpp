@@ -16,9 +16,9 @@
 
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -113,7 +113,8 @@ int RunBenchmark(const Options& options)
     const testsupport::TemporaryDirectory scratch("corvale-bench-documents");
     const auto frames = static_cast<std::uint32_t>(seconds * kRate);
     for (const std::string& file : FileNames(scratch.Path().string(), count))
-        testsupport::WriteToneWave(file, {.channels = 1, .sampleRate = kRate, .frequency = 440.0, .amplitude = 0.25}, 2 * frames);
+        testsupport::WriteToneWave(file, {.channels = 1, .sampleRate = kRate, .frequency = 440.0, .amplitude = 0.25},
+                                   2 * frames);
 
     const auto args = [&](const std::string& way) {
         return std::vector<std::string>{"--trial=" + way, "--folder=" + scratch.Path().string(),

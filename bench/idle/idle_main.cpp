@@ -86,7 +86,8 @@ int RunBenchmark(const Options& options)
     const double seconds = options.Number("seconds", 10.0);
     const testsupport::TemporaryDirectory scratch("corvale-bench-idle");
     const auto tone = scratch.Path() / "tone.wav";
-    testsupport::WriteToneWave(tone, {.channels = 1, .sampleRate = 44100, .frequency = 1000.0, .amplitude = 0.5}, 44100 * 2);
+    testsupport::WriteToneWave(tone, {.channels = 1, .sampleRate = 44100, .frequency = 1000.0, .amplitude = 0.5},
+                               44100 * 2);
 
     const e2e::SoundServer server("corvale_bench_idle");
     // As on a desktop, the server suspends a sink that nothing plays into.

@@ -10,8 +10,8 @@
 #include "figure_table.h"
 #include "options.h"
 #include "paired_trials.h"
-#include "temporary_directory.h"
 #include "self_run.h"
+#include "temporary_directory.h"
 #include "wavefile.h"
 
 #include "sound_server.h"
@@ -129,7 +129,8 @@ int RunBenchmark(const Options& options)
     FigureTable table("Latency: Play to first sample at the PulseAudio null sink");
     std::optional<double> defaultMedian;
     for (const EngineConfig& config : configs) {
-        const std::filesystem::path file = scratch.Path() / ("alsoft-" + std::to_string(&config - configs.data()) + ".conf");
+        const std::filesystem::path file =
+            scratch.Path() / ("alsoft-" + std::to_string(&config - configs.data()) + ".conf");
         std::ofstream(file) << config.FileText();
         setenv("ALSOFT_CONF", file.c_str(), 1);
         std::vector<double> latencies;
@@ -148,11 +149,9 @@ int RunBenchmark(const Options& options)
         if (config.IsDefault())
             defaultMedian = median;
         const bool againstDefaults = !config.IsDefault() && defaultMedian;
-        const std::string engine = std::to_string(last.periodFrames) + "-frame updates at " +
-                                   std::to_string(last.frequency) + " Hz" +
-                                   (last.engineLatency >= 0 ? ", engine's own estimate " +
-                                                                  Milliseconds(last.engineLatency)
-                                                            : std::string());
+        const std::string engine =
+            std::to_string(last.periodFrames) + "-frame updates at " + std::to_string(last.frequency) + " Hz" +
+            (last.engineLatency >= 0 ? ", engine's own estimate " + Milliseconds(last.engineLatency) : std::string());
         table.Add({.name = "Play to sink, " + config.Describe(),
                    .measured = Milliseconds(median) + " (worst " + Milliseconds(worst) + ")",
                    .baseline = againstDefaults ? "defaults: " + Milliseconds(*defaultMedian) : "",
@@ -167,7 +166,8 @@ int RunBenchmark(const Options& options)
                    .goal = Goal::AtMost(0)});
         table.Note(config.Describe() + ": " + engine);
     }
-    table.Note("each setting: " + std::to_string(processes) + " processes x 5 Plays of a 1 kHz tone (CSoundBuffer on "
+    table.Note("each setting: " + std::to_string(processes) +
+               " processes x 5 Plays of a 1 kHz tone (CSoundBuffer on "
                "the default device); goal judged on the worst Play; capture: parec --latency-msec=2 on the monitor");
     table.Note("dropout: 1 ms or more of silence inside a looping tone");
     PrintReport(table, std::cout);

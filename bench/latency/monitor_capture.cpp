@@ -24,7 +24,11 @@ MonitorCapture::MonitorCapture(const std::string& monitor, int fragmentMilliseco
 {
     e2e::Pipe pipe;
     e2e::ChildOptions options;
-    options.args = {"parec", "--device=" + monitor, "--raw", "--format=s16le", "--rate=" + std::to_string(kRate),
+    options.args = {"parec",
+                    "--device=" + monitor,
+                    "--raw",
+                    "--format=s16le",
+                    "--rate=" + std::to_string(kRate),
                     "--channels=" + std::to_string(kChannels),
                     "--latency-msec=" + std::to_string(fragmentMilliseconds)};
     options.stdoutFd = pipe.write.Get();

@@ -25,10 +25,8 @@ LayerMixer::LayerMixer(const std::vector<SceneVoice>& scene) : m_device(kMixRate
         if (!m_3DBuffers.back())
             throw std::runtime_error("a document's buffer has no 3D interface");
         auto& sound3D = *m_3DBuffers.back();
-        Check(sound3D.SetPosition(voice.position.x, voice.position.y, voice.position.z, DS3D_IMMEDIATE),
-              "SetPosition");
-        Check(sound3D.SetVelocity(voice.velocity.x, voice.velocity.y, voice.velocity.z, DS3D_IMMEDIATE),
-              "SetVelocity");
+        Check(sound3D.SetPosition(voice.position.x, voice.position.y, voice.position.z, DS3D_IMMEDIATE), "SetPosition");
+        Check(sound3D.SetVelocity(voice.velocity.x, voice.velocity.y, voice.velocity.z, DS3D_IMMEDIATE), "SetVelocity");
     }
     for (const auto& buffer : m_buffers)
         Check(buffer->Play(0, 0, DSBPLAY_LOOPING), "Play");

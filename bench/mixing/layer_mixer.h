@@ -7,8 +7,8 @@
 #include "offline_mixer.h"
 #include "voice_scene.h"
 
-#include "offline_device.h"
 #include "dsound/dsound_ref.h"
+#include "offline_device.h"
 
 #include <vector>
 

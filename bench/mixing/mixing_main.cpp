@@ -80,11 +80,12 @@ try {
 
         std::vector<std::int16_t> layerMix;
         std::vector<std::int16_t> baselineMix;
-        const auto costs = RunRounds(rounds, {
-            [&] { return TimedRender(layer, seconds, layerMix.empty() ? &layerMix : nullptr); },
-            [&] { return TimedRender(asTheLayer, seconds, baselineMix.empty() ? &baselineMix : nullptr); },
-            [&] { return TimedRender(oneSource, seconds, nullptr); },
-        });
+        const auto costs = RunRounds(
+            rounds, {
+                        [&] { return TimedRender(layer, seconds, layerMix.empty() ? &layerMix : nullptr); },
+                        [&] { return TimedRender(asTheLayer, seconds, baselineMix.empty() ? &baselineMix : nullptr); },
+                        [&] { return TimedRender(oneSource, seconds, nullptr); },
+                    });
         const double layerCpu = Median(costs[0]);
         const double baselineCpu = Median(costs[1]);
         const double oneSourceCpu = Median(costs[2]);
@@ -118,10 +119,11 @@ try {
         table.Note(std::to_string(count) + " buffers, level left / right: layer " + LevelsText(layerLevels) +
                    ", baseline " + LevelsText(baselineLevels));
     }
-    table.Note("cost: CPU time of the rendering thread, pinned to processor " + std::to_string(cpu) +
-               "; median of " + std::to_string(rounds) + " rounds; ratio = median of per-round ratios");
+    table.Note("cost: CPU time of the rendering thread, pinned to processor " + std::to_string(cpu) + "; median of " +
+               std::to_string(rounds) + " rounds; ratio = median of per-round ratios");
     table.Note("each buffer: 1 s mono 16-bit 44.1 kHz tone, looping, own position and velocity within +-3; "
-               "resampler '" + resampler + "' (the engine's default, which the layer keeps)");
+               "resampler '" +
+               resampler + "' (the engine's default, which the layer keeps)");
     PrintReport(table, std::cout);
     if (!heardEverything) {
         std::cerr << "the layer's mix was silent: its figures measure nothing\n";

@@ -38,9 +38,17 @@ OpenAlMixer::OpenAlMixer(const std::vector<SceneVoice>& scene, Voicing voicing)
     m_pDevice = openLoopback(nullptr);
     if (!m_pDevice)
         throw std::runtime_error("no OpenAL loopback device");
-    const ALCint attributes[] = {ALC_HRTF_SOFT, ALC_FALSE, ALC_MONO_SOURCES, kMonoSources,
-                                 ALC_FREQUENCY, static_cast<ALCint>(kMixRate), ALC_FORMAT_CHANNELS_SOFT,
-                                 ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, 0};
+    const ALCint attributes[] = {ALC_HRTF_SOFT,
+                                 ALC_FALSE,
+                                 ALC_MONO_SOURCES,
+                                 kMonoSources,
+                                 ALC_FREQUENCY,
+                                 static_cast<ALCint>(kMixRate),
+                                 ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_SHORT_SOFT,
+                                 0};
     m_pContext = alcCreateContext(m_pDevice, attributes);
     if (!m_pContext) {
         alcCloseDevice(m_pDevice);

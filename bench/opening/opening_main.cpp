@@ -10,8 +10,8 @@
 #include "figure_table.h"
 #include "options.h"
 #include "paired_trials.h"
-#include "temporary_directory.h"
 #include "self_run.h"
+#include "temporary_directory.h"
 #include "wavefile.h"
 
 #include "pcm_tone.h"
@@ -103,10 +103,12 @@ void WriteClaiming(const std::filesystem::path& file, const LyingCase& c, std::u
     const std::size_t frames = (kLyingFileBytes - 44) / c.format.BlockAlign();
     const std::vector<std::uint8_t> samples =
         testsupport::ToneSamples(c.format, static_cast<double>(frames) / c.format.sampleRate, {440});
-    std::vector<std::uint8_t> bytes = testsupport::CanonicalHeader(
-        {.channels = c.format.channels, .sampleRate = c.format.sampleRate, .blockAlign = c.format.BlockAlign(),
-         .bitsPerSample = c.format.bitsPerSample},
-        declared == 0 ? static_cast<std::uint32_t>(samples.size()) : declared);
+    std::vector<std::uint8_t> bytes =
+        testsupport::CanonicalHeader({.channels = c.format.channels,
+                                      .sampleRate = c.format.sampleRate,
+                                      .blockAlign = c.format.BlockAlign(),
+                                      .bitsPerSample = c.format.bitsPerSample},
+                                     declared == 0 ? static_cast<std::uint32_t>(samples.size()) : declared);
     bytes.insert(bytes.end(), samples.begin(), samples.end());
     testsupport::WriteFile(file, bytes);
 }
@@ -121,10 +123,19 @@ void AddLyingCase(FigureTable& table, const LyingCase& c, const std::filesystem:
     std::vector<OpeningCost> held;
     std::vector<OpeningCost> plain;
     RunRounds(kLyingRounds, {
-        [&] { claimed.push_back(Trial("sound-buffer", lying)); return 0.0; },
-        [&] { held.push_back(Trial("sound-buffer", honest)); return 0.0; },
-        [&] { plain.push_back(Trial("plain-read", lying)); return 0.0; },
-    });
+                                [&] {
+                                    claimed.push_back(Trial("sound-buffer", lying));
+                                    return 0.0;
+                                },
+                                [&] {
+                                    held.push_back(Trial("sound-buffer", honest));
+                                    return 0.0;
+                                },
+                                [&] {
+                                    plain.push_back(Trial("plain-read", lying));
+                                    return 0.0;
+                                },
+                            });
     const double seconds = Median(Each(claimed, &OpeningCost::seconds));
     const double heldSeconds = Median(Each(held, &OpeningCost::seconds));
     const double ratio = seconds / heldSeconds;
@@ -151,9 +162,15 @@ void AddCase(FigureTable& table, const Case& c, const std::filesystem::path& fil
     std::vector<OpeningCost> sound;
     std::vector<OpeningCost> plain;
     RunRounds(c.rounds, {
-        [&] { sound.push_back(Trial("sound-buffer", file)); return 0.0; },
-        [&] { plain.push_back(Trial("plain-read", file)); return 0.0; },
-    });
+                            [&] {
+                                sound.push_back(Trial("sound-buffer", file));
+                                return 0.0;
+                            },
+                            [&] {
+                                plain.push_back(Trial("plain-read", file));
+                                return 0.0;
+                            },
+                        });
     auto seconds = [](const std::vector<OpeningCost>& costs) { return Each(costs, &OpeningCost::seconds); };
     auto peak = [](const std::vector<OpeningCost>& costs) { return Each(costs, &OpeningCost::peakGrowth); };
     auto resident = [](const std::vector<OpeningCost>& costs) { return Each(costs, &OpeningCost::residentGrowth); };

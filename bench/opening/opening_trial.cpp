@@ -6,8 +6,8 @@
 #include "dsound/dsound_ref.h"
 #include "resident_memory.h"
 
-#include "dsound/dsound_offline.h"
 #include "afx/messagebox.h"
+#include "dsound/dsound_offline.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -2,8 +2,8 @@
 // grows, against one pass over the same text (counting its characters, the
 // least any shortening must do). A ratio that stays flat as the entry grows
 // is a linear shortening; the menu shortens every entry each time it opens.
-#include "figure_table.h"
 #include "clocks.h"
+#include "figure_table.h"
 #include "options.h"
 #include "paired_trials.h"
 
@@ -48,10 +48,11 @@ int main(int argc, char** argv)
         const std::string path = DeepPath(static_cast<std::size_t>(kib) * 1024);
         const int calls = 4000 / kib + 1;
         std::size_t sink = 0;
-        const auto costs = RunRounds(rounds, {
-            [&] { return SecondsPerCall([&] { sink += afx::AbbreviatePath(path, 30).size(); }, calls); },
-            [&] { return SecondsPerCall([&] { sink += afx::DisplayLength(path); }, calls); },
-        });
+        const auto costs = RunRounds(
+            rounds, {
+                        [&] { return SecondsPerCall([&] { sink += afx::AbbreviatePath(path, 30).size(); }, calls); },
+                        [&] { return SecondsPerCall([&] { sink += afx::DisplayLength(path); }, calls); },
+                    });
         const double ratio = MedianRatio(costs[0], costs[1]);
         table.Add({.name = std::to_string(kib) + " KiB entry",
                    .measured = Quantity(Median(costs[0]) * 1e6, "us CPU"),

@@ -28,9 +28,9 @@
 #include <csignal>
 #include <exception>
 #include <functional>
-#include <sstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -70,7 +70,7 @@ std::filesystem::path RuntimeParent()
 {
     std::error_code error;
     return std::filesystem::is_directory("/dev/shm", error) ? std::filesystem::path("/dev/shm")
-                                                              : std::filesystem::temp_directory_path();
+                                                            : std::filesystem::temp_directory_path();
 }
 
 struct Start {
@@ -178,10 +178,9 @@ try {
         series.cpu.push_back(cost.cpuSeconds);
         return cost.seconds;
     };
-    std::vector<std::function<double()>> jobs = {[&] { return timed(returning, returningSeries); },
-                                                 [&] { return timed(firstEver, firstSeries); },
-                                                 [&] { return timed(empty, emptySeries); },
-                                                 [&] { return timed(furnished, furnishedSeries); }};
+    std::vector<std::function<double()>> jobs = {
+        [&] { return timed(returning, returningSeries); }, [&] { return timed(firstEver, firstSeries); },
+        [&] { return timed(empty, emptySeries); }, [&] { return timed(furnished, furnishedSeries); }};
     if (!tryEnvironment.empty())
         jobs.push_back([&] { return timed(tried, triedSeries); });
     RunRounds(rounds, jobs);
@@ -203,8 +202,8 @@ try {
         add("\"" + title + "\" shown, returning user, with " + tryEnvironment, triedSeries, kReturningGoal);
     const std::string furnishedBaseline =
         "QMainWindow with a menu and a status bar: " + Quantity(Median(furnishedSeries.seconds) * 1e3, "ms");
-    for (const auto& [name, series] : {std::pair{"returning user", &returningSeries},
-                                       std::pair{"first start", &firstSeries}})
+    for (const auto& [name, series] :
+         {std::pair{"returning user", &returningSeries}, std::pair{"first start", &firstSeries}})
         table.Add({.name = "\"" + title + "\" shown, " + std::string(name) + ", against a furnished window",
                    .measured = Quantity(Median(series->seconds) * 1e3, "ms"),
                    .baseline = furnishedBaseline,

@@ -32,8 +32,11 @@ std::string Verdict(const Figure& figure)
 
 Row RowOf(const Figure& figure)
 {
-    return {figure.name, figure.measured, figure.baseline.empty() ? "-" : figure.baseline,
-            figure.ratio ? Fixed(*figure.ratio, 2) + "x" : "-", figure.goal ? figure.goal->Text() : "-",
+    return {figure.name,
+            figure.measured,
+            figure.baseline.empty() ? "-" : figure.baseline,
+            figure.ratio ? Fixed(*figure.ratio, 2) + "x" : "-",
+            figure.goal ? figure.goal->Text() : "-",
             Verdict(figure)};
 }
 

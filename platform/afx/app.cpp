@@ -3,14 +3,14 @@
 #include "afx/cmdline.h"
 #include "afx/commandids.h"
 #include "afx/doc.h"
-#include "docmanager.h"
 #include "afx/doctemplate.h"
+#include "afx/frame.h"
+#include "afx/resources.h"
+#include "docmanager.h"
 #include "filedialog.h"
 #include "fontwarmup.h"
-#include "afx/frame.h"
 #include "recentfilelist.h"
 #include "recentfilemenu.h"
-#include "afx/resources.h"
 #include "sessionend.h"
 #include "shellopen.h"
 #include "shellrequest.h"
@@ -95,9 +95,9 @@ void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
     if (nMaxMRU == 0)
         return;
     const std::string profile = m_strProfileName.empty() ? m_strAppName : m_strProfileName;
-    m_pRecentFileList = std::make_unique<CRecentFileList>(afx::ProfileKey{m_strRegistryKey, profile},
-                                                          afx::ID_FILE_MRU_FILE1, "Recent File List", "File%d",
-                                                          static_cast<int>(nMaxMRU));
+    m_pRecentFileList =
+        std::make_unique<CRecentFileList>(afx::ProfileKey{m_strRegistryKey, profile}, afx::ID_FILE_MRU_FILE1,
+                                          "Recent File List", "File%d", static_cast<int>(nMaxMRU));
     m_pRecentFileList->ReadList();
 }
 
@@ -148,20 +148,14 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
 BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
 {
     switch (rCmdInfo.m_nShellCommand) {
-    case CCommandLineInfo::FileOpen:
-        return OpenDocumentFile(rCmdInfo.m_strFileName.c_str()) != nullptr;
+    case CCommandLineInfo::FileOpen: return OpenDocumentFile(rCmdInfo.m_strFileName.c_str()) != nullptr;
     case CCommandLineInfo::FilePrint:
-    case CCommandLineInfo::FilePrintTo:
-        PrintDocument(rCmdInfo.m_strFileName);
-        return FALSE;
-    case CCommandLineInfo::FileDDE:
-        m_bStartedByShell = TRUE;
-        return TRUE;
+    case CCommandLineInfo::FilePrintTo: PrintDocument(rCmdInfo.m_strFileName); return FALSE;
+    case CCommandLineInfo::FileDDE: m_bStartedByShell = TRUE; return TRUE;
     case CCommandLineInfo::AppUnregister:
         // Removing the desktop registration is not offered: the run ends.
         return FALSE;
-    default:
-        return TRUE;
+    default: return TRUE;
     }
 }
 
@@ -195,8 +189,7 @@ void CWinApp::OnShellRequest(const afx::ShellRequest& request)
         if (m_bStartedByShell && m_pMainWnd)
             m_pMainWnd->SendMessage(WM_CLOSE);
         break;
-    case afx::ShellRequestKind::DdeOnly:
-        break;
+    case afx::ShellRequestKind::DdeOnly: break;
     }
 }
 

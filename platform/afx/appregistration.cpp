@@ -4,8 +4,8 @@
 #include "afx/app.h"
 
 #include "afx/doctemplate.h"
-#include "docmanager.h"
 #include "afx/frame.h"
+#include "docmanager.h"
 #include "registrationinfo.h"
 
 #include <QAbstractEventDispatcher>

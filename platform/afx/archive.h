@@ -11,11 +11,7 @@ class CArchive {
 public:
     enum Mode { store = 0, load = 1 };
 
-    CArchive(std::FILE* file, Mode mode)
-        : m_pFile(file)
-        , m_nMode(mode)
-    {
-    }
+    CArchive(std::FILE* file, Mode mode) : m_pFile(file), m_nMode(mode) {}
     CArchive(const CArchive&) = delete;
     CArchive& operator=(const CArchive&) = delete;
 

@@ -17,8 +17,7 @@ std::string Lowercase(std::string text)
 
 bool IsLetters(const std::string& text)
 {
-    return !text.empty()
-        && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c) != 0; });
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c) != 0; });
 }
 
 } // namespace
@@ -83,8 +82,11 @@ std::string afx::CommandLineInformation(const std::vector<std::string>& argument
             return title + " " + Resources().version.productVersion + "\n";
         if (arguments[index] == "--help") {
             const std::string program = std::filesystem::path(arguments.front()).filename().string();
-            return "Usage: " + program + " [FILE]\n"
-                   "Opens FILE, a wave file, in " + title + ": in the one already running, if there is one.\n"
+            return "Usage: " + program +
+                   " [FILE]\n"
+                   "Opens FILE, a wave file, in " +
+                   title +
+                   ": in the one already running, if there is one.\n"
                    "  --help     print this text and end\n"
                    "  --version  print the version and end\n";
         }

@@ -13,12 +13,9 @@ namespace {
 AfxMsgKind KindOf(int nCode)
 {
     switch (nCode) {
-    case CN_UPDATE_COMMAND_UI:
-        return AfxMsgKind::UpdateCommandUI;
-    case CN_NOTIFY:
-        return AfxMsgKind::Notify;
-    default:
-        return AfxMsgKind::Command;
+    case CN_UPDATE_COMMAND_UI: return AfxMsgKind::UpdateCommandUI;
+    case CN_NOTIFY: return AfxMsgKind::Notify;
+    default: return AfxMsgKind::Command;
     }
 }
 
@@ -26,8 +23,7 @@ bool Matches(const AFX_MSGMAP_ENTRY& entry, AfxMsgKind kind, UINT nID, const voi
 {
     if (entry.kind != kind || nID < entry.nID || nID > entry.nLastID)
         return false;
-    return kind != AfxMsgKind::Notify
-        || static_cast<const AFX_NOTIFY*>(pExtra)->pNMHDR->code == entry.notifyCode;
+    return kind != AfxMsgKind::Notify || static_cast<const AFX_NOTIFY*>(pExtra)->pNMHDR->code == entry.notifyCode;
 }
 
 } // namespace
@@ -35,8 +31,7 @@ bool Matches(const AFX_MSGMAP_ENTRY& entry, AfxMsgKind kind, UINT nID, const voi
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     const AfxMsgKind kind = KindOf(nCode);
-    for (const AFX_MSGMAP* map = GetMessageMap(); map;
-         map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+    for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
         for (const AFX_MSGMAP_ENTRY& entry : map->entries) {
             if (!Matches(entry, kind, nID, pExtra))
                 continue;

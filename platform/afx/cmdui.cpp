@@ -30,9 +30,7 @@ void afx::SetCommandId(QAction* action, UINT nID)
     action->setProperty(kCommandIdProperty, nID);
 }
 
-afx::ActionCmdUI::ActionCmdUI(QAction* action, QMenu* menu)
-    : m_pAction(action)
-    , m_pMenu(menu)
+afx::ActionCmdUI::ActionCmdUI(QAction* action, QMenu* menu) : m_pAction(action), m_pMenu(menu)
 {
     m_nID = CommandIdOf(action);
 }

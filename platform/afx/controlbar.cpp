@@ -1,7 +1,7 @@
 #include "afx/bars.h"
 
-#include "dialogbuilder.h"
 #include "afx/frame.h"
+#include "dialogbuilder.h"
 
 #include <QWidget>
 

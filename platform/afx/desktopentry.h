@@ -10,16 +10,16 @@ namespace afx {
 
 // What the entry says about the program.
 struct DesktopEntryInfo {
-    std::string name;          // Name ("Corvale")
-    std::string genericName;   // GenericName; optional
-    std::string comment;       // Comment; optional
-    std::string categories;    // Categories, ';'-terminated; optional
-    std::string iconName;      // Icon, a theme icon name
-    std::string programPath;   // absolute path of the program
-    std::string shellSwitch;   // passed before the file, as "/dde"; optional
+    std::string name;        // Name ("Corvale")
+    std::string genericName; // GenericName; optional
+    std::string comment;     // Comment; optional
+    std::string categories;  // Categories, ';'-terminated; optional
+    std::string iconName;    // Icon, a theme icon name
+    std::string programPath; // absolute path of the program
+    std::string shellSwitch; // passed before the file, as "/dde"; optional
     std::vector<std::string> mimeTypes;
-    std::string fileVersion;    // the version record's, as X-File-Version; optional
-    std::string productVersion; // likewise, as X-Product-Version
+    std::string fileVersion;     // the version record's, as X-File-Version; optional
+    std::string productVersion;  // likewise, as X-Product-Version
     bool writtenAtStart = false; // marks an entry a start wrote for itself
 };
 

@@ -15,11 +15,7 @@ namespace {
 // cancel, so that OnCancel decides whether it closes.
 class DialogWindow : public QDialog {
 public:
-    DialogWindow(QWidget* parent, std::function<void()> onCancel)
-        : QDialog(parent)
-        , m_onCancel(std::move(onCancel))
-    {
-    }
+    DialogWindow(QWidget* parent, std::function<void()> onCancel) : QDialog(parent), m_onCancel(std::move(onCancel)) {}
 
     void reject() override { m_onCancel(); }
 
@@ -39,11 +35,7 @@ Qt::WindowFlags WindowFlagsFor(DWORD style)
 
 } // namespace
 
-CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
-    : m_nIDTemplate(nIDTemplate)
-    , m_pParentWnd(pParentWnd)
-{
-}
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
 
 CDialog::~CDialog() = default;
 

@@ -37,11 +37,10 @@ DialogBaseUnits DialogBaseUnits::Of(const QFont& font)
 // sans-serif as well.
 QFont DialogFont(const DialogTemplate& dialog)
 {
-    static constexpr std::array<std::string_view, 4> kWindowsDialogFamilies = {
-        "MS Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2", ""};
-    const bool isWindowsDialogFont =
-        std::find(kWindowsDialogFamilies.begin(), kWindowsDialogFamilies.end(), dialog.fontName)
-        != kWindowsDialogFamilies.end();
+    static constexpr std::array<std::string_view, 4> kWindowsDialogFamilies = {"MS Sans Serif", "MS Shell Dlg",
+                                                                               "MS Shell Dlg 2", ""};
+    const bool isWindowsDialogFont = std::find(kWindowsDialogFamilies.begin(), kWindowsDialogFamilies.end(),
+                                               dialog.fontName) != kWindowsDialogFamilies.end();
     QFont font(isWindowsDialogFont ? QStringLiteral("Sans Serif") : QString::fromStdString(dialog.fontName),
                dialog.fontPointSize);
     font.setStyleHint(QFont::SansSerif);

@@ -37,8 +37,8 @@ QFont DialogFont(const DialogTemplate& dialog);
 
 // What the built controls report to their owner.
 struct ControlEvents {
-    std::function<void(int id)> clicked;            // push button or check box clicked
-    std::function<void(int id, UINT code)> notify;  // e.g. NM_RELEASEDCAPTURE from a slider
+    std::function<void(int id)> clicked;           // push button or check box clicked
+    std::function<void(int id, UINT code)> notify; // e.g. NM_RELEASEDCAPTURE from a slider
 };
 
 // Creates the template's controls as children of `parent`, sets `parent`'s

@@ -1,14 +1,14 @@
 #include "afx/doc.h"
 
 #include "afx/app.h"
-#include "archive.h"
 #include "afx/commandids.h"
 #include "afx/doctemplate.h"
-#include "fileopen.h"
 #include "afx/frame.h"
 #include "afx/messagebox.h"
-#include "pathnames.h"
 #include "afx/view.h"
+#include "archive.h"
+#include "fileopen.h"
+#include "pathnames.h"
 
 #include <algorithm>
 
@@ -77,7 +77,8 @@ void CDocument::UpdateFrameCounts()
 {
     std::vector<CFrameWnd*> frames;
     for (CView* view : m_viewList)
-        if (CFrameWnd* frame = view->GetParentFrame(); frame && std::find(frames.begin(), frames.end(), frame) == frames.end())
+        if (CFrameWnd* frame = view->GetParentFrame();
+            frame && std::find(frames.begin(), frames.end(), frame) == frames.end())
             frames.push_back(frame);
     int number = 1;
     for (CFrameWnd* frame : frames) {
@@ -125,9 +126,7 @@ void CDocument::OnCloseDocument()
         delete this;
 }
 
-void CDocument::Serialize(CArchive&)
-{
-}
+void CDocument::Serialize(CArchive&) {}
 
 BOOL CDocument::SaveModified()
 {

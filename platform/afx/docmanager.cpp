@@ -4,8 +4,8 @@
 #include "afx/doc.h"
 #include "afx/doctemplate.h"
 #include "afx/frame.h"
-#include "pathnames.h"
 #include "afx/view.h"
+#include "pathnames.h"
 
 CDocManager::CDocManager() = default;
 CDocManager::~CDocManager() = default;

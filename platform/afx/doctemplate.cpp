@@ -3,14 +3,15 @@
 #include "afx/createstruct.h"
 #include "afx/doc.h"
 #include "afx/frame.h"
-#include "pathnames.h"
 #include "afx/resources.h"
+#include "pathnames.h"
 
 #include <algorithm>
 #include <cctype>
 #include <memory>
 
-const CRuntimeClass CDocTemplate::classCDocTemplate = CRuntimeClass::Named("CDocTemplate", &CCmdTarget::classCCmdTarget);
+const CRuntimeClass CDocTemplate::classCDocTemplate =
+    CRuntimeClass::Named("CDocTemplate", &CCmdTarget::classCCmdTarget);
 const CRuntimeClass CMultiDocTemplate::classCMultiDocTemplate =
     CRuntimeClass::Named("CMultiDocTemplate", &CDocTemplate::classCDocTemplate);
 
@@ -30,9 +31,10 @@ std::string Field(const std::string& strings, int index)
 
 bool EndsWithNoCase(const std::string& text, const std::string& suffix)
 {
-    return text.size() >= suffix.size()
-        && std::equal(suffix.rbegin(), suffix.rend(), text.rbegin(),
-                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
+    return text.size() >= suffix.size() &&
+           std::equal(suffix.rbegin(), suffix.rend(), text.rbegin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
 }
 
 } // namespace
@@ -127,8 +129,8 @@ void CDocTemplate::CloseAllDocuments(BOOL)
         m_docList.front()->OnCloseDocument();
 }
 
-CMultiDocTemplate::CMultiDocTemplate(UINT nIDResource, const CRuntimeClass* pDocClass,
-                                     const CRuntimeClass* pFrameClass, const CRuntimeClass* pViewClass)
+CMultiDocTemplate::CMultiDocTemplate(UINT nIDResource, const CRuntimeClass* pDocClass, const CRuntimeClass* pFrameClass,
+                                     const CRuntimeClass* pViewClass)
     : CDocTemplate(nIDResource, pDocClass, pFrameClass, pViewClass)
 {
 }

@@ -12,17 +12,13 @@ std::string MessageFor(const std::string& path, int error)
 {
     switch (error) {
     case ENOENT:
-    case ENOTDIR:
-        return path + "\nThe file was not found.";
+    case ENOTDIR: return path + "\nThe file was not found.";
     case EACCES:
-    case EPERM:
-        return path + "\nAccess to the file was denied.";
-    case EISDIR:
-        return path + "\nThis is a folder, not a file.";
+    case EPERM: return path + "\nAccess to the file was denied.";
+    case EISDIR: return path + "\nThis is a folder, not a file.";
     case ENXIO: // a socket, or a device with nothing behind it
         return path + "\nThis is not a file that can be opened.";
-    default:
-        return path + "\nThe file could not be opened: " + std::strerror(error) + ".";
+    default: return path + "\nThe file could not be opened: " + std::strerror(error) + ".";
     }
 }
 

@@ -2,7 +2,4 @@
 
 #include <fontconfig/fontconfig.h>
 
-afx::CFontWarmUp::CFontWarmUp()
-    : m_thread([] { FcInit(); })
-{
-}
+afx::CFontWarmUp::CFontWarmUp() : m_thread([] { FcInit(); }) {}

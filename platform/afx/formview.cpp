@@ -1,18 +1,15 @@
 #include "afx/formview.h"
 
-#include "dialogbuilder.h"
 #include "afx/frame.h"
 #include "afx/resources.h"
+#include "dialogbuilder.h"
 
 #include <QWidget>
 #include <algorithm>
 
 const CRuntimeClass CFormView::classCFormView = CRuntimeClass::Named("CFormView", &CView::classCView);
 
-CFormView::CFormView(UINT nIDTemplate)
-    : m_nIDTemplate(nIDTemplate)
-{
-}
+CFormView::CFormView(UINT nIDTemplate) : m_nIDTemplate(nIDTemplate) {}
 
 QWidget* CFormView::CreateViewWidget()
 {

@@ -2,12 +2,12 @@
 
 #include "afx/app.h"
 #include "afx/bars.h"
-#include "cmdui.h"
 #include "afx/commandids.h"
 #include "afx/doc.h"
-#include "keylocks.h"
 #include "afx/resources.h"
 #include "afx/view.h"
+#include "cmdui.h"
+#include "keylocks.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -243,8 +243,8 @@ void CFrameWnd::OnClose()
 
     if (document && document->m_bAutoDelete) {
         const auto& views = document->GetViews();
-        const bool otherFrame = std::any_of(views.begin(), views.end(),
-                                            [this](CView* view) { return view->GetParentFrame() != this; });
+        const bool otherFrame =
+            std::any_of(views.begin(), views.end(), [this](CView* view) { return view->GetParentFrame() != this; });
         if (!otherFrame) {
             document->OnCloseDocument();
             return;
@@ -291,8 +291,9 @@ void CFrameWnd::DelayUpdateCmdUI()
 
 CControlBar* CFrameWnd::GetControlBar(UINT nID) const
 {
-    const auto found = std::find_if(m_listControlBars.begin(), m_listControlBars.end(),
-                                    [nID](const CControlBar* bar) { return bar->GetDlgCtrlID() == static_cast<int>(nID); });
+    const auto found = std::find_if(m_listControlBars.begin(), m_listControlBars.end(), [nID](const CControlBar* bar) {
+        return bar->GetDlgCtrlID() == static_cast<int>(nID);
+    });
     return found == m_listControlBars.end() ? nullptr : *found;
 }
 

@@ -64,10 +64,7 @@ void afx::MainFrameWidget::dropEvent(QDropEvent* event)
         Qt::QueuedConnection);
 }
 
-afx::ChildFrameWidget::ChildFrameWidget(Qt::WindowFlags flags)
-    : QMdiSubWindow(nullptr, flags)
-{
-}
+afx::ChildFrameWidget::ChildFrameWidget(Qt::WindowFlags flags) : QMdiSubWindow(nullptr, flags) {}
 
 void afx::ChildFrameWidget::closeEvent(QCloseEvent* event)
 {

@@ -2,10 +2,7 @@
 
 #include <QPainter>
 
-afx::GroupFrame::GroupFrame(const QString& title, QWidget* parent)
-    : QGroupBox(title, parent)
-{
-}
+afx::GroupFrame::GroupFrame(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
 
 void afx::GroupFrame::paintEvent(QPaintEvent*)
 {

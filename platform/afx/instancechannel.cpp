@@ -44,8 +44,7 @@ int OpenLockFile(const std::string& path)
 // The claim lock, held while the socket file is replaced or removed.
 class ClaimGuard {
 public:
-    explicit ClaimGuard(const std::string& channelPath)
-        : m_nFd(OpenLockFile(channelPath + ".claim"))
+    explicit ClaimGuard(const std::string& channelPath) : m_nFd(OpenLockFile(channelPath + ".claim"))
     {
         const auto deadline = std::chrono::steady_clock::now() + kClaimWait;
         while (m_nFd >= 0 && ::flock(m_nFd, LOCK_EX | LOCK_NB) != 0) {
@@ -78,9 +77,9 @@ std::string afx::ShellChannelPath(const std::string& programName)
     if (runtimeDir.isEmpty() || !runtimeDir.startsWith(u'/'))
         return {};
     QString name = QString::fromStdString(programName).toLower();
-    std::replace_if(name.begin(), name.end(),
-                    [](QChar c) { return !(c.isLetterOrNumber() && c.unicode() < 0x80) && c != u'-' && c != u'_'; },
-                    u'_');
+    std::replace_if(
+        name.begin(), name.end(),
+        [](QChar c) { return !(c.isLetterOrNumber() && c.unicode() < 0x80) && c != u'-' && c != u'_'; }, u'_');
     if (name.isEmpty())
         return {};
     const QByteArray path = QFile::encodeName(runtimeDir + u'/' + name + QStringLiteral(".instance"));
@@ -137,20 +136,14 @@ afx::ProcessState afx::StateOfProcess(pid_t pid)
         return ProcessState::Gone;
     switch (line[nameEnd + 2]) {
     case 'T':
-    case 't':
-        return ProcessState::Stopped;
+    case 't': return ProcessState::Stopped;
     case 'Z':
-    case 'X':
-        return ProcessState::Gone;
-    default:
-        return ProcessState::Running;
+    case 'X': return ProcessState::Gone;
+    default: return ProcessState::Running;
     }
 }
 
-afx::CInstanceChannel::CInstanceChannel(std::string path)
-    : m_strPath(std::move(path))
-{
-}
+afx::CInstanceChannel::CInstanceChannel(std::string path) : m_strPath(std::move(path)) {}
 
 afx::CInstanceChannel::~CInstanceChannel()
 {
@@ -201,8 +194,8 @@ afx::CInstanceChannel::ListenResult afx::CInstanceChannel::Listen(pid_t replacin
     ::fchmod(fd, S_IRUSR | S_IWUSR);
     ::unlink(m_strPath.c_str());
     struct stat file {};
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fd, SOMAXCONN) != 0 || ::stat(m_strPath.c_str(), &file) != 0) {
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, SOMAXCONN) != 0 ||
+        ::stat(m_strPath.c_str(), &file) != 0) {
         ::close(fd);
         return ListenResult::Failed;
     }

@@ -27,8 +27,7 @@ void MoveTo(const QList<QMdiSubWindow*>& windows, const std::vector<QPoint>& pos
 
 } // namespace
 
-afx::MdiArea::MdiArea(QWidget* parent)
-    : QMdiArea(parent)
+afx::MdiArea::MdiArea(QWidget* parent) : QMdiArea(parent)
 {
     // The order WM_MDINEXT walks: the one order that deferred activations
     // leave as it is.
@@ -143,6 +142,7 @@ int afx::MdiArea::CascadeStep() const
 {
     QStyleOptionTitleBar option;
     option.initFrom(this);
-    const int caption = std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, this), fontMetrics().height());
+    const int caption =
+        std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, this), fontMetrics().height());
     return caption + style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
 }

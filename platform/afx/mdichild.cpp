@@ -3,13 +3,13 @@
 
 #include "afx/app.h"
 #include "afx/commandids.h"
-#include "commandmenu.h"
-#include "commandtext.h"
 #include "afx/doc.h"
-#include "framewidgets.h"
 #include "afx/mdiarea.h"
 #include "afx/mdiframe.h"
 #include "afx/resources.h"
+#include "commandmenu.h"
+#include "commandtext.h"
+#include "framewidgets.h"
 
 #include <QAction>
 #include <QMenu>

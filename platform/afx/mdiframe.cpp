@@ -1,16 +1,16 @@
 #include "afx/mdiframe.h"
 #include "pixelart.h"
 
-#include "cmdui.h"
 #include "afx/commandids.h"
-#include "commandtext.h"
 #include "afx/doc.h"
 #include "afx/doctemplate.h"
-#include "framewidgets.h"
 #include "afx/mdiarea.h"
 #include "afx/mdichild.h"
-#include "menubuilder.h"
 #include "afx/resources.h"
+#include "cmdui.h"
+#include "commandtext.h"
+#include "framewidgets.h"
+#include "menubuilder.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -230,8 +230,8 @@ const std::vector<QMenu*>& CMDIFrameWnd::MenuPopups(UINT nIDResource)
         return found->second;
     std::vector<QMenu*> popups;
     if (const afx::MenuResource* menu = afx::FindMenu(nIDResource))
-        popups = afx::BuildMenuPopups(*menu, m_pWidget, [this](UINT nID) { OnCommand(nID); },
-                                      [this](QMenu& popup) { OnMenuAboutToShow(popup); });
+        popups = afx::BuildMenuPopups(
+            *menu, m_pWidget, [this](UINT nID) { OnCommand(nID); }, [this](QMenu& popup) { OnMenuAboutToShow(popup); });
     return m_menus.emplace(nIDResource, std::move(popups)).first->second;
 }
 
@@ -303,17 +303,10 @@ void CMDIFrameWnd::OnWindowNew()
 void CMDIFrameWnd::OnMDIWindowCmd(UINT nID)
 {
     switch (nID) {
-    case afx::ID_WINDOW_CASCADE:
-        MDICascade();
-        break;
-    case afx::ID_WINDOW_TILE_HORZ:
-        MDITile();
-        break;
-    case afx::ID_WINDOW_ARRANGE:
-        MDIIconArrange();
-        break;
-    default:
-        break;
+    case afx::ID_WINDOW_CASCADE: MDICascade(); break;
+    case afx::ID_WINDOW_TILE_HORZ: MDITile(); break;
+    case afx::ID_WINDOW_ARRANGE: MDIIconArrange(); break;
+    default: break;
     }
 }
 

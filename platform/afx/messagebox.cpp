@@ -1,8 +1,8 @@
 #include "afx/messagebox.h"
 
 #include "afx/commandids.h"
-#include "modalloop.h"
 #include "afx/resources.h"
+#include "modalloop.h"
 #include "sessionend.h"
 
 #include <QApplication>

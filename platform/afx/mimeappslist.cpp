@@ -79,8 +79,8 @@ std::string afx::WithDefaultApplication(std::string_view text, std::string_view 
     } else {
         const auto groupEnd =
             std::find_if(std::next(group), lines.end(), [](const std::string& line) { return IsGroupHeader(line); });
-        const auto existing = std::find_if(std::next(group), groupEnd,
-                                           [&](const std::string& line) { return KeyOf(line) == mimeType; });
+        const auto existing =
+            std::find_if(std::next(group), groupEnd, [&](const std::string& line) { return KeyOf(line) == mimeType; });
         if (existing != groupEnd) {
             std::string value = std::string(desktopId) + ";";
             for (const std::string& id : DesktopIdList(ValueOf(*existing)))

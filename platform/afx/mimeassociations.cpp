@@ -169,8 +169,7 @@ std::vector<std::string> afx::CMimeAssociations::Applications(const std::string&
             // Only the entry the id resolves to counts: one of the same id in
             // a more important folder hides this one.
             const std::string file = DesktopFile(id);
-            if (!Contains(removed, id) && !Contains(applications, id) &&
-                file.starts_with(level.applicationsDir + "/"))
+            if (!Contains(removed, id) && !Contains(applications, id) && file.starts_with(level.applicationsDir + "/"))
                 applications.push_back(id);
         }
     }

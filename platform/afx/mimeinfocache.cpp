@@ -50,7 +50,8 @@ afx::TypeListing ListingFromEntries(const std::string& applicationsDir)
     afx::TypeListing listing;
     std::error_code error;
     std::vector<std::string> ids;
-    for (fs::recursive_directory_iterator it(applicationsDir, fs::directory_options::skip_permission_denied, error), end;
+    for (fs::recursive_directory_iterator it(applicationsDir, fs::directory_options::skip_permission_denied, error),
+         end;
          !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
         if (name.size() > kDesktopSuffix.size() && name.ends_with(kDesktopSuffix) && it->is_regular_file(error))
@@ -58,7 +59,8 @@ afx::TypeListing ListingFromEntries(const std::string& applicationsDir)
     }
     std::sort(ids.begin(), ids.end());
     for (const std::string& relative : ids)
-        for (const std::string& type : afx::DesktopEntryMimeTypes(afx::RegularFileText(applicationsDir + "/" + relative)))
+        for (const std::string& type :
+             afx::DesktopEntryMimeTypes(afx::RegularFileText(applicationsDir + "/" + relative)))
             listing[type].push_back(afx::DesktopIdOf(relative));
     return listing;
 }

@@ -105,7 +105,10 @@ std::string EscapedCharacters(std::string_view value, bool text)
         }
         escapeNextIfHexDigit = false;
         switch (c) {
-        case '\0': escaped += "\\0"; escapeNextIfHexDigit = true; break;
+        case '\0':
+            escaped += "\\0";
+            escapeNextIfHexDigit = true;
+            break;
         case '\a': escaped += "\\a"; break;
         case '\b': escaped += "\\b"; break;
         case '\f': escaped += "\\f"; break;
@@ -114,7 +117,10 @@ std::string EscapedCharacters(std::string_view value, bool text)
         case '\t': escaped += "\\t"; break;
         case '\v': escaped += "\\v"; break;
         case '"':
-        case '\\': escaped += '\\'; escaped += c; break;
+        case '\\':
+            escaped += '\\';
+            escaped += c;
+            break;
         default:
             if (byte <= 0x1F || (byte >= 0x7F && !text)) {
                 escaped += "\\x" + HexOf(byte);
@@ -202,11 +208,12 @@ std::string afx::EscapedProfileValue(const std::string& bytes)
 
 std::string afx::UnescapedProfileValue(std::string_view stored)
 {
-    const QString value = UnescapedCharacters(
-        QString::fromUtf8(stored.data(), static_cast<qsizetype>(stored.size())).trimmed());
+    const QString value =
+        UnescapedCharacters(QString::fromUtf8(stored.data(), static_cast<qsizetype>(stored.size())).trimmed());
     if (value.startsWith(QLatin1String(kByteArrayPrefix.data())) && value.endsWith(u')'))
-        return value.mid(static_cast<qsizetype>(kByteArrayPrefix.size()),
-                         value.size() - static_cast<qsizetype>(kByteArrayPrefix.size()) - 1)
+        return value
+            .mid(static_cast<qsizetype>(kByteArrayPrefix.size()),
+                 value.size() - static_cast<qsizetype>(kByteArrayPrefix.size()) - 1)
             .toLatin1()
             .toStdString();
     if (value.startsWith(QLatin1String("@@")))

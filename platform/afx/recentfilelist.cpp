@@ -33,9 +33,8 @@ std::string FolderOf(const std::string& path)
 // Every byte except UTF-8 continuation bytes starts a character.
 int CharactersIn(std::string_view text)
 {
-    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return static_cast<int>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 std::string WithoutTrailingSeparator(std::string folder)
@@ -118,8 +117,8 @@ CRecentFileList::CRecentFileList(afx::ProfileKey profile, UINT nStart, std::stri
 
 int CRecentFileList::GetCount() const
 {
-    return static_cast<int>(std::count_if(m_arrNames.begin(), m_arrNames.end(),
-                                          [](const std::string& name) { return !name.empty(); }));
+    return static_cast<int>(
+        std::count_if(m_arrNames.begin(), m_arrNames.end(), [](const std::string& name) { return !name.empty(); }));
 }
 
 const std::string& CRecentFileList::operator[](int nIndex) const
@@ -199,9 +198,9 @@ std::string CRecentFileList::ProfilePath() const
 void CRecentFileList::ReadList()
 {
     const afx::FileReadResult profile = afx::ReadRegularFile(ProfilePath());
-    const std::map<std::string, std::string> stored =
-        profile.status == afx::FileReadStatus::Read ? afx::ProfileGroupValues(profile.bytes, m_strSection)
-                                                    : std::map<std::string, std::string>();
+    const std::map<std::string, std::string> stored = profile.status == afx::FileReadStatus::Read
+                                                          ? afx::ProfileGroupValues(profile.bytes, m_strSection)
+                                                          : std::map<std::string, std::string>();
     std::vector<std::string> names;
     for (int i = 0; i < GetSize(); ++i) {
         const auto entry = stored.find(EntryName(i));

@@ -52,8 +52,8 @@ std::string RecentFileMenuText(int index, const std::string& displayName);
 class CRecentFileList {
 public:
     // nStart is the command id of the first entry (ID_FILE_MRU_FILE1).
-    CRecentFileList(afx::ProfileKey profile, UINT nStart, std::string section, std::string entryFormat,
-                    int nSize, int nMaxDispLen = afx::kRecentFileDisplayLength);
+    CRecentFileList(afx::ProfileKey profile, UINT nStart, std::string section, std::string entryFormat, int nSize,
+                    int nMaxDispLen = afx::kRecentFileDisplayLength);
 
     // Number of entries the list can hold.
     int GetSize() const { return static_cast<int>(m_arrNames.size()); }

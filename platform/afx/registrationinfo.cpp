@@ -1,8 +1,8 @@
 #include "registrationinfo.h"
 
 #include "afx/doctemplate.h"
-#include "pixelart.h"
 #include "afx/resources.h"
+#include "pixelart.h"
 
 #include <algorithm>
 #include <cctype>
@@ -34,7 +34,8 @@ std::vector<QImage> IconImagesOf(UINT id)
 std::string afx::DesktopIdFor(const std::string& appName)
 {
     std::string id = appName;
-    std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(id.begin(), id.end(), id.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return id;
 }
 

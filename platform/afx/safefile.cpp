@@ -90,7 +90,7 @@ afx::FileReadResult afx::ReadRegularFile(const std::string& path, std::size_t ma
     FileReadResult result;
     const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.Get() < 0) {
-        result.status = errno == ENOENT ? FileReadStatus::Missing
+        result.status = errno == ENOENT  ? FileReadStatus::Missing
                         : errno == ENXIO ? FileReadStatus::NotRegular
                                          : FileReadStatus::Failed;
         return result;
@@ -160,8 +160,7 @@ bool afx::ReplaceFileContents(const std::string& path, std::string_view bytes, u
         return false;
     struct stat written {};
     const bool complete = ::fchmod(fd.Get(), mode) == 0 && WriteAll(fd.Get(), bytes) && ::fsync(fd.Get()) == 0 &&
-                          ::fstat(fd.Get(), &written) == 0 &&
-                          static_cast<std::size_t>(written.st_size) == bytes.size();
+                          ::fstat(fd.Get(), &written) == 0 && static_cast<std::size_t>(written.st_size) == bytes.size();
     if (!fd.Close() || !complete || ::rename(temporary.c_str(), target.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;

@@ -60,8 +60,7 @@ bool afx::IsSessionEnding()
     return g_sessionEnding != 0;
 }
 
-afx::CSessionEndWatch::CSessionEndWatch()
-    : m_pImpl(std::make_unique<Impl>())
+afx::CSessionEndWatch::CSessionEndWatch() : m_pImpl(std::make_unique<Impl>())
 {
     g_sessionEnding = 0;
     int ends[2];

@@ -25,10 +25,7 @@ std::string Lowercase(std::string text)
 
 } // namespace
 
-afx::CShellOpen::CShellOpen(CWinApp& app)
-    : m_app(app)
-{
-}
+afx::CShellOpen::CShellOpen(CWinApp& app) : m_app(app) {}
 
 afx::CShellOpen::~CShellOpen() = default;
 
@@ -41,18 +38,15 @@ bool afx::CShellOpen::CommandLineRequest(ShellRequest& request)
 {
     CCommandLineInfo info;
     m_app.ParseCommandLine(info);
-    const std::string path =
-        info.m_strFileName.empty() ? std::string() : afx::AbsolutePathFrom(info.m_strFileName, QDir::currentPath().toStdString());
+    const std::string path = info.m_strFileName.empty()
+                                 ? std::string()
+                                 : afx::AbsolutePathFrom(info.m_strFileName, QDir::currentPath().toStdString());
     request = {};
     request.startedWithDde = m_app.m_bStartedByShell;
     request.path = path;
     switch (info.m_nShellCommand) {
-    case CCommandLineInfo::FileOpen:
-        request.kind = afx::ShellRequestKind::Open;
-        return true;
-    case CCommandLineInfo::FilePrint:
-        request.kind = afx::ShellRequestKind::Print;
-        return true;
+    case CCommandLineInfo::FileOpen: request.kind = afx::ShellRequestKind::Open; return true;
+    case CCommandLineInfo::FilePrint: request.kind = afx::ShellRequestKind::Print; return true;
     case CCommandLineInfo::FilePrintTo:
         request.kind = afx::ShellRequestKind::PrintTo;
         request.printer = info.m_strPrinterName;
@@ -62,8 +56,7 @@ bool afx::CShellOpen::CommandLineRequest(ShellRequest& request)
     case CCommandLineInfo::FileDDE:
         request.kind = path.empty() ? afx::ShellRequestKind::DdeOnly : afx::ShellRequestKind::Open;
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

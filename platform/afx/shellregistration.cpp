@@ -107,9 +107,9 @@ afx::ShellRegistrationResult afx::RegisterShellFileTypes(const ShellFileTypeInfo
     // would answer with it. An installed entry is part of the desktop as
     // it is, so then the two are the same.
     const CMimeAssociations before(folders, UserEntryAssumption{desktopFile, std::nullopt});
-    const CMimeAssociations after(folders, UserEntryAssumption{desktopFile, result.usesInstalledEntry
-                                                                                ? std::nullopt
-                                                                                : std::optional(info.mimeTypes)});
+    const CMimeAssociations after(
+        folders,
+        UserEntryAssumption{desktopFile, result.usesInstalledEntry ? std::nullopt : std::optional(info.mimeTypes)});
     std::vector<std::string> answers;
     for (const std::string& type : info.mimeTypes)
         answers.push_back(before.DefaultApplication(type));
@@ -148,8 +148,8 @@ afx::ShellRegistrationResult afx::RegisterShellFileTypes(const ShellFileTypeInfo
 
     result.iconsInstalled = true;
     if (result.isDefault)
-        result.iconsInstalled =
-            InstallThemeIcon(themeDir, "mimetypes", DocumentIconName(info), info.documentIcon) != FileWriteStatus::Failed;
+        result.iconsInstalled = InstallThemeIcon(themeDir, "mimetypes", DocumentIconName(info), info.documentIcon) !=
+                                FileWriteStatus::Failed;
     const std::string userEntry = applicationsDir + "/" + desktopFile;
     if (result.usesInstalledEntry) {
         // An entry an earlier start wrote (from a build folder, say) would

@@ -27,17 +27,17 @@ struct ShellFileTypeInfo {
     std::string desktopId;       // entry file "<desktopId>.desktop"
     std::string programPath;     // absolute path of the program
     std::string shellSwitch = "/dde";
-    std::string typeId;          // "Wave.Document"
-    std::string typeName;        // "Wave Document"
-    std::string extension;       // ".wav"
+    std::string typeId;                 // "Wave.Document"
+    std::string typeName;               // "Wave Document"
+    std::string extension;              // ".wav"
     std::vector<std::string> mimeTypes; // the first is the main type
-    std::string genericName;     // the entry's GenericName, Comment and
-    std::string comment;         // Categories; optional
+    std::string genericName;            // the entry's GenericName, Comment and
+    std::string comment;                // Categories; optional
     std::string categories;
     std::vector<QImage> documentIcon;    // the type's icon, any sizes
     std::vector<QImage> applicationIcon; // the entry's icon; optional
-    std::string fileVersion;    // the version record's, as X-File-Version; optional
-    std::string productVersion; // likewise, as X-Product-Version
+    std::string fileVersion;             // the version record's, as X-File-Version; optional
+    std::string productVersion;          // likewise, as X-Product-Version
 };
 
 // What one registration did.
@@ -45,9 +45,9 @@ struct ShellRegistrationResult {
     bool usesInstalledEntry = false; // an installed entry starts this program
     bool entryWritten = false;       // the user's entry is in place
     bool iconsInstalled = false;
-    bool databaseRefreshed = false; // update-desktop-database ran
-    bool isDefault = false;         // the program answers for the main type
-    std::string existingDefault;    // another program's default, kept
+    bool databaseRefreshed = false;        // update-desktop-database ran
+    bool isDefault = false;                // the program answers for the main type
+    std::string existingDefault;           // another program's default, kept
     std::vector<std::string> keptDefaults; // types whose default was written down to keep it
 };
 

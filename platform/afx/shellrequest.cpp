@@ -56,12 +56,9 @@ bool IsAcceptable(const afx::ShellRequest& request)
     const bool hasPrinter = !request.printer.empty() || !request.driver.empty() || !request.port.empty();
     switch (request.kind) {
     case Kind::Open:
-    case Kind::Print:
-        return IsAbsolutePath(request.path) && !hasPrinter;
-    case Kind::PrintTo:
-        return IsAbsolutePath(request.path) && !request.printer.empty();
-    case Kind::DdeOnly:
-        return request.path.empty() && !hasPrinter;
+    case Kind::Print: return IsAbsolutePath(request.path) && !hasPrinter;
+    case Kind::PrintTo: return IsAbsolutePath(request.path) && !request.printer.empty();
+    case Kind::DdeOnly: return request.path.empty() && !hasPrinter;
     }
     return false;
 }
@@ -154,8 +151,12 @@ std::optional<afx::ShellRequest> afx::DecodeShellRequest(std::span<const std::ui
     if (!port || !reader.AtEnd())
         return std::nullopt;
 
-    ShellRequest request{static_cast<ShellRequestKind>(kind), std::move(*path), std::move(*printer),
-                         std::move(*driver), std::move(*port), (flags & kFlagStartedWithDde) != 0};
+    ShellRequest request{static_cast<ShellRequestKind>(kind),
+                         std::move(*path),
+                         std::move(*printer),
+                         std::move(*driver),
+                         std::move(*port),
+                         (flags & kFlagStartedWithDde) != 0};
     if (!IsAcceptable(request))
         return std::nullopt;
     return request;

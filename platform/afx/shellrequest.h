@@ -31,7 +31,7 @@ enum class ShellRequestKind : std::uint8_t {
 
 struct ShellRequest {
     ShellRequestKind kind = ShellRequestKind::Open;
-    std::string path; // absolute; empty for DdeOnly
+    std::string path;    // absolute; empty for DdeOnly
     std::string printer; // PrintTo only: printer, driver and port
     std::string driver;
     std::string port;

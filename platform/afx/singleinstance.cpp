@@ -30,11 +30,7 @@ class InstanceWait {
 public:
     enum class Result { Ready, GaveUp };
 
-    InstanceWait(pid_t instance, const afx::HandOffPatience& patience)
-        : m_instance(instance)
-        , m_patience(patience)
-    {
-    }
+    InstanceWait(pid_t instance, const afx::HandOffPatience& patience) : m_instance(instance), m_patience(patience) {}
 
     Result Until(int fd, short events)
     {
@@ -47,8 +43,7 @@ public:
             if ((ready < 0 && errno != EINTR) || (m_patience.stop && m_patience.stop()))
                 return Result::GaveUp;
             const auto waited = std::chrono::duration_cast<Milliseconds>(Clock::now() - before).count();
-            const bool stopped =
-                m_instance > 0 && afx::StateOfProcess(m_instance) == afx::ProcessState::Stopped;
+            const bool stopped = m_instance > 0 && afx::StateOfProcess(m_instance) == afx::ProcessState::Stopped;
             (stopped ? m_nStoppedMs : m_nSilentMs) += static_cast<int>(waited);
             if (m_nStoppedMs >= m_patience.stoppedMs || m_nSilentMs >= m_patience.silentMs)
                 return Result::GaveUp;
@@ -170,12 +165,8 @@ afx::InstanceJoin afx::JoinRunningInstance(const std::string& channelPath, const
 
         bool takeOver = false;
         switch (SendShellRequest(*request, channelPath, patience, &givenUp)) {
-        case HandOffResult::Taken:
-            join.outcome = InstanceJoin::Outcome::HandedOff;
-            return join;
-        case HandOffResult::Unresponsive:
-            takeOver = true;
-            break;
+        case HandOffResult::Taken: join.outcome = InstanceJoin::Outcome::HandedOff; return join;
+        case HandOffResult::Unresponsive: takeOver = true; break;
         case HandOffResult::NoInstance:
         case HandOffResult::Refused:
             givenUp = 0;
@@ -188,16 +179,13 @@ afx::InstanceJoin afx::JoinRunningInstance(const std::string& channelPath, const
             continue;
 
         switch (channel.Listen(givenUp)) {
-        case CInstanceChannel::ListenResult::Listening:
-            join.outcome = InstanceJoin::Outcome::First;
-            return join;
+        case CInstanceChannel::ListenResult::Listening: join.outcome = InstanceJoin::Outcome::First; return join;
         case CInstanceChannel::ListenResult::AnotherListens:
             if (++takeovers >= kMaxTakeovers)
                 return join;
             deadline = Clock::now() + Milliseconds(patience.stoppedMs);
             break;
-        case CInstanceChannel::ListenResult::Failed:
-            return join;
+        case CInstanceChannel::ListenResult::Failed: return join;
         }
     }
 }

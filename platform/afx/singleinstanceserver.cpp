@@ -181,9 +181,8 @@ void afx::CSingleInstanceServer::Impl::AcceptPending()
         connection->fd = fd;
         connection->age.start();
         connection->notifier.reset(new QSocketNotifier(fd, QSocketNotifier::Read));
-        QObject::connect(connection->notifier.get(), &QSocketNotifier::activated, [this, connection] {
-            Read(connection);
-        });
+        QObject::connect(connection->notifier.get(), &QSocketNotifier::activated,
+                         [this, connection] { Read(connection); });
         if (!sweep.isActive())
             sweep.start();
         // A sender writes its request as soon as it connects.
@@ -313,14 +312,9 @@ void afx::CSingleInstanceServer::Impl::Upkeep()
     if (!channel->TryLock())
         return;
     switch (channel->Listen()) {
-    case CInstanceChannel::ListenResult::Listening:
-        WatchListener();
-        break;
-    case CInstanceChannel::ListenResult::AnotherListens:
-        channel->Unlock();
-        break;
-    case CInstanceChannel::ListenResult::Failed:
-        break;
+    case CInstanceChannel::ListenResult::Listening: WatchListener(); break;
+    case CInstanceChannel::ListenResult::AnotherListens: channel->Unlock(); break;
+    case CInstanceChannel::ListenResult::Failed: break;
     }
 }
 
@@ -356,10 +350,8 @@ afx::CSingleInstanceServer::ListenResult afx::CSingleInstanceServer::Listen(Requ
     case CInstanceChannel::ListenResult::Listening:
         Serve(std::move(channel), std::move(onRequest));
         return ListenResult::Listening;
-    case CInstanceChannel::ListenResult::AnotherListens:
-        return ListenResult::AnotherInstanceRuns;
-    case CInstanceChannel::ListenResult::Failed:
-        break;
+    case CInstanceChannel::ListenResult::AnotherListens: return ListenResult::AnotherInstanceRuns;
+    case CInstanceChannel::ListenResult::Failed: break;
     }
     return ListenResult::Failed;
 }

@@ -9,10 +9,9 @@
 // held at once (fewer when the process has few descriptors left); one that
 // has sent nothing gives its place up to a newcomer, and one that stalls is
 // dropped after kSenderTimeoutMs. When accepting fails for want of
-// descriptors the server pauses and tries again instead of closing. Every kUpkeepIntervalMs it checks that the socket file is still
-// its own: one removed is made again, one another instance took over is
-// left to it. An instance without the channel takes it over once the
-// instance that has it is gone.
+// descriptors the server pauses and tries again instead of closing. Every kUpkeepIntervalMs it checks that the socket
+// file is still its own: one removed is made again, one another instance took over is left to it. An instance without
+// the channel takes it over once the instance that has it is gone.
 #pragma once
 
 #include "shellrequest.h"

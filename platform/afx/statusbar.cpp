@@ -1,10 +1,10 @@
 #include "afx/bars.h"
 
-#include "cmdui.h"
 #include "afx/commandids.h"
 #include "afx/frame.h"
-#include "keylocks.h"
 #include "afx/resources.h"
+#include "cmdui.h"
+#include "keylocks.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -18,9 +18,7 @@ namespace {
 // keeps its width either way.
 class PaneCmdUI : public CCmdUI {
 public:
-    PaneCmdUI(UINT nID, QLabel& label, const std::string& text)
-        : m_label(label)
-        , m_text(QString::fromStdString(text))
+    PaneCmdUI(UINT nID, QLabel& label, const std::string& text) : m_label(label), m_text(QString::fromStdString(text))
     {
         m_nID = nID;
     }

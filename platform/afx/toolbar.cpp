@@ -1,10 +1,10 @@
 #include "afx/bars.h"
 #include "pixelart.h"
 
-#include "cmdui.h"
-#include "commandtext.h"
 #include "afx/frame.h"
 #include "afx/resources.h"
+#include "cmdui.h"
+#include "commandtext.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -50,9 +50,9 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource)
             bar->addSeparator();
             continue;
         }
-        auto* button = bar->addAction(QIcon(images.copy(image++ * resource->buttonWidth, 0, resource->buttonWidth,
-                                                        resource->buttonHeight)),
-                                      QString());
+        auto* button = bar->addAction(
+            QIcon(images.copy(image++ * resource->buttonWidth, 0, resource->buttonWidth, resource->buttonHeight)),
+            QString());
         afx::SetCommandId(button, nID);
         QObject::connect(button, &QAction::triggered, bar, [this, nID] {
             if (m_pDockSite)

@@ -19,7 +19,7 @@ constexpr int kTickRoom = 3;
 constexpr int kChannelThickness = 4;
 
 struct Parts {
-    QRect travel;  // where the thumb moves: the groove QSlider maps the mouse in
+    QRect travel; // where the thumb moves: the groove QSlider maps the mouse in
     QRect thumb;
     QRect channel;
     bool horizontal = true;
@@ -56,8 +56,9 @@ Parts Measure(const QStyleOptionSlider& slider)
                                                        std::max(0, length - thumbLength), slider.upsideDown);
     parts.thumb = Oriented(parts.horizontal, alongStart + offset, acrossStart, thumbLength, thickness);
     const int channelThickness = std::min(kChannelThickness, thickness);
-    parts.channel = Oriented(parts.horizontal, alongStart + thumbLength / 2, acrossStart + (thickness - channelThickness) / 2,
-                             std::max(1, length - thumbLength), channelThickness);
+    parts.channel =
+        Oriented(parts.horizontal, alongStart + thumbLength / 2, acrossStart + (thickness - channelThickness) / 2,
+                 std::max(1, length - thumbLength), channelThickness);
     return parts;
 }
 
@@ -86,10 +87,7 @@ void DrawTicks(QPainter& painter, const QStyleOptionSlider& slider, const Parts&
 
 } // namespace
 
-TrackbarStyle::TrackbarStyle(QStyle* base)
-    : QProxyStyle(base)
-{
-}
+TrackbarStyle::TrackbarStyle(QStyle* base) : QProxyStyle(base) {}
 
 TrackbarStyle* TrackbarStyle::Shared()
 {
@@ -136,12 +134,9 @@ QRect TrackbarStyle::subControlRect(ComplexControl control, const QStyleOptionCo
         return QProxyStyle::subControlRect(control, option, subControl, widget);
     const Parts parts = Measure(*slider);
     switch (subControl) {
-    case SC_SliderHandle:
-        return parts.thumb;
-    case SC_SliderGroove:
-        return parts.travel;
-    default:
-        return slider->rect;
+    case SC_SliderHandle: return parts.thumb;
+    case SC_SliderGroove: return parts.travel;
+    default: return slider->rect;
     }
 }
 
@@ -163,15 +158,13 @@ int TrackbarStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, c
         return QProxyStyle::pixelMetric(metric, option, widget);
     const Parts parts = Measure(*slider);
     switch (metric) {
-    case PM_SliderLength:
-        return parts.horizontal ? parts.thumb.width() : parts.thumb.height();
+    case PM_SliderLength: return parts.horizontal ? parts.thumb.width() : parts.thumb.height();
     case PM_SliderThickness:
-    case PM_SliderControlThickness:
-        return parts.horizontal ? parts.thumb.height() : parts.thumb.width();
+    case PM_SliderControlThickness: return parts.horizontal ? parts.thumb.height() : parts.thumb.width();
     case PM_SliderSpaceAvailable:
-        return parts.horizontal ? parts.travel.width() - parts.thumb.width() : parts.travel.height() - parts.thumb.height();
-    default:
-        return QProxyStyle::pixelMetric(metric, option, widget);
+        return parts.horizontal ? parts.travel.width() - parts.thumb.width()
+                                : parts.travel.height() - parts.thumb.height();
+    default: return QProxyStyle::pixelMetric(metric, option, widget);
     }
 }
 

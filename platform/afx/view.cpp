@@ -1,9 +1,9 @@
 #include "afx/view.h"
 
 #include "afx/createstruct.h"
-#include "dialogbuilder.h"
 #include "afx/doc.h"
 #include "afx/frame.h"
+#include "dialogbuilder.h"
 
 #include <QWidget>
 

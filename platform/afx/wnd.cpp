@@ -1,7 +1,7 @@
 #include "afx/wnd.h"
 
-#include "dialogbuilder.h"
 #include "afx/frame.h"
+#include "dialogbuilder.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>

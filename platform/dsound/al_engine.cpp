@@ -108,7 +108,10 @@ std::shared_ptr<AlEngine> AlEngine::OpenLoopback(DWORD sampleRate)
 }
 
 AlEngine::AlEngine(ALCdevice* device, ALCcontext* context, const AlExtensions& extensions, bool loopback)
-    : m_pDevice(device), m_pContext(context), m_extensions(extensions), m_bLoopback(loopback)
+    : m_pDevice(device)
+    , m_pContext(context)
+    , m_extensions(extensions)
+    , m_bLoopback(loopback)
 {
     if (!loopback && extensions.CanIdle())
         m_watch = std::thread([this] { WatchPlaying(); });
@@ -206,8 +209,8 @@ void AlEngine::WatchPlaying()
         if (AnythingPlays()) {
             // A looping source plays until it is stopped, and the watch is
             // told; a one-shot ends on its own.
-            const bool looping = std::any_of(m_playing.begin(), m_playing.end(),
-                                             [](const auto& entry) { return entry.second; });
+            const bool looping =
+                std::any_of(m_playing.begin(), m_playing.end(), [](const auto& entry) { return entry.second; });
             if (looping)
                 m_changed.wait(lock);
             else

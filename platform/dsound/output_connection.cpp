@@ -3,7 +3,8 @@
 namespace dsound {
 
 OutputConnection::OutputConnection(std::shared_ptr<AlEngine> engine, bool reopensDefault)
-    : m_engine(std::move(engine)), m_bReopensDefault(reopensDefault)
+    : m_engine(std::move(engine))
+    , m_bReopensDefault(reopensDefault)
 {
 }
 

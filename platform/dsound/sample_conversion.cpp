@@ -28,10 +28,7 @@ struct WidenedByteCodec {
 struct ShortCodec {
     using Stored = std::int16_t;
     static constexpr unsigned kBytes = 2;
-    static Stored Encode(const BYTE* in)
-    {
-        return static_cast<Stored>(static_cast<std::uint16_t>(in[0] | in[1] << 8));
-    }
+    static Stored Encode(const BYTE* in) { return static_cast<Stored>(static_cast<std::uint16_t>(in[0] | in[1] << 8)); }
     static void Decode(Stored value, BYTE* out)
     {
         const auto bits = static_cast<std::uint16_t>(value);
@@ -101,15 +98,9 @@ void WithCodec(const SampleLayout& layout, Action&& action)
         else
             action(WidenedByteCodec{});
         break;
-    case 16:
-        action(ShortCodec{});
-        break;
-    case 24:
-        action(IntegerToFloatCodec<3>{});
-        break;
-    default:
-        action(IntegerToFloatCodec<4>{});
-        break;
+    case 16: action(ShortCodec{}); break;
+    case 24: action(IntegerToFloatCodec<3>{}); break;
+    default: action(IntegerToFloatCodec<4>{}); break;
     }
 }
 
@@ -118,13 +109,15 @@ void WithCodec(const SampleLayout& layout, Action&& action)
 void StoreFrames(const SampleLayout& layout, const BYTE* program, DWORD count, const ChannelSamples& channels,
                  DWORD firstFrame)
 {
-    WithCodec(layout, [&]<typename Codec>(Codec) { Store<Codec>(layout.channels, program, count, channels, firstFrame); });
+    WithCodec(layout,
+              [&]<typename Codec>(Codec) { Store<Codec>(layout.channels, program, count, channels, firstFrame); });
 }
 
 void LoadFrames(const SampleLayout& layout, const ChannelSamples& channels, DWORD firstFrame, DWORD count,
                 BYTE* program)
 {
-    WithCodec(layout, [&]<typename Codec>(Codec) { Load<Codec>(layout.channels, channels, firstFrame, count, program); });
+    WithCodec(layout,
+              [&]<typename Codec>(Codec) { Load<Codec>(layout.channels, channels, firstFrame, count, program); });
 }
 
 } // namespace dsound

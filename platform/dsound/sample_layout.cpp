@@ -20,12 +20,9 @@ bool IsSupportedSampleSize(WORD bits)
 StoredSample StoredSampleFor(WORD bits)
 {
     switch (bits) {
-    case 8:
-        return StoredSample::UnsignedByte;
-    case 16:
-        return StoredSample::Short;
-    default:
-        return StoredSample::Float;
+    case 8: return StoredSample::UnsignedByte;
+    case 16: return StoredSample::Short;
+    default: return StoredSample::Float;
     }
 }
 
@@ -34,12 +31,9 @@ StoredSample StoredSampleFor(WORD bits)
 unsigned SampleLayout::StoredSampleBytes() const
 {
     switch (stored) {
-    case StoredSample::UnsignedByte:
-        return 1;
-    case StoredSample::Short:
-        return 2;
-    case StoredSample::Float:
-        return 4;
+    case StoredSample::UnsignedByte: return 1;
+    case StoredSample::Short: return 2;
+    case StoredSample::Float: return 4;
     }
     return 4;
 }

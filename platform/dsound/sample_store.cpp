@@ -14,12 +14,9 @@ namespace {
 ALenum MonoFormat(StoredSample stored)
 {
     switch (stored) {
-    case StoredSample::UnsignedByte:
-        return AL_FORMAT_MONO8;
-    case StoredSample::Short:
-        return AL_FORMAT_MONO16;
-    case StoredSample::Float:
-        return AL_FORMAT_MONO_FLOAT32;
+    case StoredSample::UnsignedByte: return AL_FORMAT_MONO8;
+    case StoredSample::Short: return AL_FORMAT_MONO16;
+    case StoredSample::Float: return AL_FORMAT_MONO_FLOAT32;
     }
     return AL_FORMAT_MONO_FLOAT32;
 }
@@ -61,8 +58,11 @@ void ZeroWithoutCommitting(void* memory, std::size_t bytes)
 } // namespace
 
 SampleStore::SampleStore(const AlExtensions& extensions, const SampleLayout& layout)
-    : m_extensions(extensions), m_layout(layout), m_nSegments(layout.Segments()),
-      m_buffers(std::size_t{layout.channels} * m_nSegments), m_mapped(m_buffers.size())
+    : m_extensions(extensions)
+    , m_layout(layout)
+    , m_nSegments(layout.Segments())
+    , m_buffers(std::size_t{layout.channels} * m_nSegments)
+    , m_mapped(m_buffers.size())
 {
 }
 

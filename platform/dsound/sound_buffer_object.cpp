@@ -41,7 +41,10 @@ HRESULT SoundBufferObject::Create(std::shared_ptr<AlEngine> engine, std::shared_
 
 SoundBufferObject::SoundBufferObject(std::shared_ptr<AlEngine> engine, std::shared_ptr<OutputConnection> output,
                                      const SampleLayout& layout, DWORD flags)
-    : m_engine(std::move(engine)), m_output(std::move(output)), m_layout(layout), m_dwFlags(flags)
+    : m_engine(std::move(engine))
+    , m_output(std::move(output))
+    , m_layout(layout)
+    , m_dwFlags(flags)
 {
 }
 
@@ -64,8 +67,7 @@ HRESULT SoundBufferObject::Initialize()
     return DS_OK;
 }
 
-HRESULT SoundBufferObject::MakeVoices(AlEngine& engine, const SampleStore& store,
-                                      std::unique_ptr<Voices>& voices) const
+HRESULT SoundBufferObject::MakeVoices(AlEngine& engine, const SampleStore& store, std::unique_ptr<Voices>& voices) const
 {
     const auto right = m_layout.channels == 2 ? store.ChannelBuffers(1) : std::span<const ALuint>();
     return Voices::Create(engine, store.ChannelBuffers(0), right, voices);
@@ -108,8 +110,8 @@ DWORD SoundBufferObject::WriteCursor() const
     return m_voices->FrameOffset() * m_layout.BlockAlign();
 }
 
-HRESULT SoundBufferObject::Lock(DWORD offset, DWORD bytes, LPVOID* audioPtr1, DWORD* audioBytes1,
-                                LPVOID* audioPtr2, DWORD* audioBytes2, DWORD flags)
+HRESULT SoundBufferObject::Lock(DWORD offset, DWORD bytes, LPVOID* audioPtr1, DWORD* audioBytes1, LPVOID* audioPtr2,
+                                DWORD* audioBytes2, DWORD flags)
 {
     if (!audioPtr1 || !audioBytes1)
         return DSERR_INVALIDPARAM;
@@ -157,8 +159,7 @@ HRESULT SoundBufferObject::Lock(DWORD offset, DWORD bytes, LPVOID* audioPtr1, DW
 // The region's current samples in the program's form. Frames the store
 // still holds as the silence it was made with are not read back: the copy
 // starts as silence there, and its untouched pages cost nothing.
-SoundBufferObject::StagingBytes SoundBufferObject::StagingCopy(DWORD start, DWORD firstBytes,
-                                                               DWORD secondBytes) const
+SoundBufferObject::StagingBytes SoundBufferObject::StagingCopy(DWORD start, DWORD firstBytes, DWORD secondBytes) const
 {
     const std::size_t bytes = std::size_t{firstBytes} + secondBytes;
     StagingBytes staging(static_cast<BYTE*>(std::calloc(bytes, 1)));

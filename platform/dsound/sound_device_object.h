@@ -26,8 +26,7 @@ public:
     ULONG AddRef() override;
     ULONG Release() override;
     HRESULT SetCooperativeLevel(HWND window, DWORD level) override;
-    HRESULT CreateSoundBuffer(const DSBUFFERDESC* description, IDirectSoundBuffer** buffer,
-                              IUnknown* outer) override;
+    HRESULT CreateSoundBuffer(const DSBUFFERDESC* description, IDirectSoundBuffer** buffer, IUnknown* outer) override;
 
     const AlEngine& Engine() const { return m_output->Engine(); }
 

@@ -19,9 +19,9 @@ PIPEWIRE_PACKAGES=(pipewire pipewire-pulse wireplumber dbus-daemon)
 # What the tests need besides building: the framework, the demo's servers,
 # PipeWire, a window manager, the desktop's own tools that judge the
 # registration and the installed files, strace to hold a start at a chosen
-# call, and clang for the fuzzing run.
+# call, clang-format for the style check, and clang for the fuzzing run.
 TEST_PACKAGES=("${TEST_FRAMEWORK_PACKAGES[@]}" "${DEMO_PACKAGES[@]}" "${PIPEWIRE_PACKAGES[@]}" openbox
-               xdg-utils libglib2.0-bin desktop-file-utils appstream strace clang libclang-rt-14-dev)
+               xdg-utils libglib2.0-bin desktop-file-utils appstream strace clang-format clang libclang-rt-14-dev)
 
 missing_packages() {
     local pkg

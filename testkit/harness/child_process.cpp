@@ -255,10 +255,10 @@ std::string RunChecked(const std::vector<std::string>& args, const Environment& 
 {
     auto result = RunCommand(args, environment, timeout);
     if (result.exitCode != 0) {
-        throw std::runtime_error(JoinArgs(args) + " failed (" +
-                                 (result.exitCode < 0 ? std::string("timed out") :
-                                                        "exit code " + std::to_string(result.exitCode)) +
-                                 "): " + result.output);
+        throw std::runtime_error(
+            JoinArgs(args) + " failed (" +
+            (result.exitCode < 0 ? std::string("timed out") : "exit code " + std::to_string(result.exitCode)) +
+            "): " + result.output);
     }
     return std::move(result.output);
 }

@@ -32,15 +32,21 @@ Recorder::Recorder(const SoundServer& server, std::filesystem::path wavePath)
 }
 
 Recorder::Recorder(const SoundServer& server, std::filesystem::path wavePath, const std::string& source)
-    : m_path(std::move(wavePath)), m_logDirectory("corvale-parec")
+    : m_path(std::move(wavePath))
+    , m_logDirectory("corvale-parec")
 {
     std::filesystem::remove(m_path);
     const auto logPath = m_logDirectory.Path() / "parec.log";
     const UniqueFd log = OpenForWriting(logPath);
     ChildOptions options;
-    options.args = {"parec", "--device=" + source, "--file-format=wav", "--format=s16le",
+    options.args = {"parec",
+                    "--device=" + source,
+                    "--file-format=wav",
+                    "--format=s16le",
                     "--rate=" + std::to_string(SoundServer::kSampleRate),
-                    "--channels=" + std::to_string(SoundServer::kChannels), "--latency-msec=20", m_path.string()};
+                    "--channels=" + std::to_string(SoundServer::kChannels),
+                    "--latency-msec=20",
+                    m_path.string()};
     options.environment = server.ClientEnvironment();
     options.stdoutFd = log.Get();
     options.stderrFd = log.Get();
@@ -50,8 +56,8 @@ Recorder::Recorder(const SoundServer& server, std::filesystem::path wavePath, co
     for (;;) {
         const auto size = SizeOf(m_path);
         if (size > kHeaderBytesAtMost) {
-            const double recorded = static_cast<double>(size - kCanonicalHeaderBytes) /
-                                    (SoundServer::kSampleRate * kBytesPerFrame);
+            const double recorded =
+                static_cast<double>(size - kCanonicalHeaderBytes) / (SoundServer::kSampleRate * kBytesPerFrame);
             m_start = std::chrono::steady_clock::now() -
                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(Seconds(recorded));
             return;

@@ -51,7 +51,9 @@ ScreenImage ReadPpm(const std::filesystem::path& path)
 static_assert(sizeof(Rgb) == 3, "pixels are read straight from the file");
 
 ScreenImage::ScreenImage(int width, int height, std::vector<Rgb> pixels)
-    : m_width(width), m_height(height), m_pixels(std::move(pixels))
+    : m_width(width)
+    , m_height(height)
+    , m_pixels(std::move(pixels))
 {
 }
 

@@ -4,10 +4,10 @@
 #include "text_file.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <csignal>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <thread>
@@ -41,7 +41,8 @@ Environment ServerEnvironment(const std::filesystem::path& runtime)
 } // namespace
 
 SoundServer::SoundServer(std::string sinkName)
-    : m_sinkName(std::move(sinkName)), m_runtime("corvale-pulse", kRuntimeParent)
+    : m_sinkName(std::move(sinkName))
+    , m_runtime("corvale-pulse", kRuntimeParent)
 {
     // The runtime folder is 0700 from mkdtemp; PulseAudio wants the same
     // of its own folder inside.
@@ -62,8 +63,14 @@ void SoundServer::StartPulseAudio()
     const auto logPath = runtime / "pulseaudio.log";
     const UniqueFd log = OpenForWriting(logPath);
     ChildOptions options;
-    options.args = {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--realtime=no",
-                    "--high-priority=no", "--use-pid-file=no", "--log-target=stderr",
+    options.args = {"pulseaudio",
+                    "-n",
+                    "--daemonize=no",
+                    "--exit-idle-time=-1",
+                    "--realtime=no",
+                    "--high-priority=no",
+                    "--use-pid-file=no",
+                    "--log-target=stderr",
                     "--load=module-null-sink sink_name=" + m_sinkName + " rate=" + std::to_string(kSampleRate) +
                         " channels=" + std::to_string(kChannels) + " format=s16le",
                     "--load=module-native-protocol-unix auth-anonymous=1 socket=" + Socket().string()};
@@ -85,9 +92,9 @@ void SoundServer::StartPipeWire()
     std::filesystem::create_directories(config / "wireplumber" / "main.lua.d");
     std::filesystem::create_directories(config / "wireplumber" / "bluetooth.lua.d");
     WriteConfig(config / "wireplumber" / "main.lua.d" / "90-corvale-no-hardware.lua",
-                  "alsa_monitor.enabled = false\nv4l2_monitor.enabled = false\nlibcamera_monitor.enabled = false\n");
+                "alsa_monitor.enabled = false\nv4l2_monitor.enabled = false\nlibcamera_monitor.enabled = false\n");
     WriteConfig(config / "wireplumber" / "bluetooth.lua.d" / "90-corvale-no-bluetooth.lua",
-                  "bluez_monitor.enabled = false\n");
+                "bluez_monitor.enabled = false\n");
     const auto logPath = runtime / "pipewire.log";
     const UniqueFd log = OpenForWriting(logPath);
     // The session manager needs a session bus: a private one.
@@ -148,7 +155,6 @@ SoundServer::~SoundServer()
         m_processes.pop_back();
 }
 
-
 std::filesystem::path SoundServer::Socket() const
 {
     return m_runtime.Path() / "pulse" / "native";
@@ -164,9 +170,7 @@ Environment SoundServer::ClientEnvironment() const
 
 Environment NoSoundServerEnvironment()
 {
-    return Environment()
-        .Set("PULSE_SERVER", "unix:/nonexistent/corvale/pulse/native")
-        .Set("ALSOFT_DRIVERS", "pulse");
+    return Environment().Set("PULSE_SERVER", "unix:/nonexistent/corvale/pulse/native").Set("ALSOFT_DRIVERS", "pulse");
 }
 
 } // namespace e2e

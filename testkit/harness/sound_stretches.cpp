@@ -17,7 +17,8 @@ std::vector<SoundStretch> SoundStretches(const Recording& recording, double thre
     std::vector<SoundStretch> stretches;
     if (recording.sampleRate <= 0 || recording.channels <= 0)
         return stretches;
-    const std::size_t windowFrames = std::max<std::size_t>(1, static_cast<std::size_t>(recording.sampleRate * kWindowSeconds));
+    const std::size_t windowFrames =
+        std::max<std::size_t>(1, static_cast<std::size_t>(recording.sampleRate * kWindowSeconds));
     const std::size_t channels = static_cast<std::size_t>(recording.channels);
     const std::size_t frames = recording.Frames();
     for (std::size_t first = 0; first + windowFrames <= frames; first += windowFrames) {

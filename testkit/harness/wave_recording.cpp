@@ -37,8 +37,7 @@ struct Format {
     std::uint16_t bitsPerSample;
 };
 
-Format ParseFormat(const std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t size,
-                   const std::string& name)
+Format ParseFormat(const std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t size, const std::string& name)
 {
     if (size < 16 || at + 16 > bytes.size())
         throw std::runtime_error(name + ": short fmt chunk");
@@ -46,8 +45,7 @@ Format ParseFormat(const std::vector<std::uint8_t>& bytes, std::size_t at, std::
     const Format format{Read16(bytes, at + 2), Read32(bytes, at + 4), Read16(bytes, at + 14)};
     if (tag != kFormatPcm && tag != kFormatExtensible)
         throw std::runtime_error(name + ": not PCM (format tag " + std::to_string(tag) + ")");
-    if (format.channels == 0 || format.sampleRate == 0 ||
-        (format.bitsPerSample != 8 && format.bitsPerSample != 16))
+    if (format.channels == 0 || format.sampleRate == 0 || (format.bitsPerSample != 8 && format.bitsPerSample != 16))
         throw std::runtime_error(name + ": unsupported format");
     return format;
 }

@@ -14,8 +14,7 @@ constexpr int kStartTimeoutMs = 15000;
 
 } // namespace
 
-XServer::XServer(int width, int height)
-    : m_width(width), m_height(height), m_directory("corvale-xvfb")
+XServer::XServer(int width, int height) : m_width(width), m_height(height), m_directory("corvale-xvfb")
 {
     const auto logPath = m_directory.Path() / "xvfb.log";
     const UniqueFd log = OpenForWriting(logPath);
@@ -23,8 +22,9 @@ XServer::XServer(int width, int height)
     // this pipe once it is listening.
     Pipe displayNumber;
     ChildOptions options;
-    options.args = {"Xvfb", "-displayfd", std::to_string(displayNumber.write.Get()), "-noreset", "-nolisten", "tcp",
-                    "-screen", "0", std::to_string(width) + "x" + std::to_string(height) + "x24"};
+    options.args = {"Xvfb",     "-displayfd", std::to_string(displayNumber.write.Get()),
+                    "-noreset", "-nolisten",  "tcp",
+                    "-screen",  "0",          std::to_string(width) + "x" + std::to_string(height) + "x24"};
     options.stdoutFd = log.Get();
     options.stderrFd = log.Get();
     options.inheritFd = displayNumber.write.Get();

@@ -20,8 +20,8 @@ std::string Id(WindowId window)
 std::vector<WindowId> FindWindows(const XServer& server, const std::string& titlePattern)
 {
     // xdotool answers 1 when nothing matches: not an error here.
-    const auto result = RunCommand({"xdotool", "search", "--onlyvisible", "--name", titlePattern},
-                                   server.ClientEnvironment());
+    const auto result =
+        RunCommand({"xdotool", "search", "--onlyvisible", "--name", titlePattern}, server.ClientEnvironment());
     std::vector<WindowId> windows;
     std::istringstream lines(result.output);
     for (std::string line; std::getline(lines, line);) {

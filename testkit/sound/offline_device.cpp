@@ -57,9 +57,9 @@ ComRef<IDirectSoundBuffer> CreateFilledBuffer(IDirectSound* device, const PcmFor
     LPVOID second = nullptr;
     DWORD firstBytes = 0;
     DWORD secondBytes = 0;
-    Check(buffer->Lock(0, description.dwBufferBytes, &first, &firstBytes, &second, &secondBytes,
-                       DSBLOCK_FROMWRITECURSOR),
-          "Lock");
+    Check(
+        buffer->Lock(0, description.dwBufferBytes, &first, &firstBytes, &second, &secondBytes, DSBLOCK_FROMWRITECURSOR),
+        "Lock");
     std::memcpy(first, samples.data(), firstBytes);
     if (secondBytes > 0)
         std::memcpy(second, samples.data() + firstBytes, secondBytes);

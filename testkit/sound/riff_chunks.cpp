@@ -46,8 +46,8 @@ std::vector<std::uint8_t> ExtensibleFmtBody(const WaveFormat& format, std::uint1
     WaveFormat extensible = format;
     extensible.formatTag = kTagExtensible;
     std::vector<std::uint8_t> body = FmtBody(extensible);
-    Append16(body, 22);                    // bytes that follow
-    Append16(body, format.bitsPerSample);  // valid bits
+    Append16(body, 22);                                                       // bytes that follow
+    Append16(body, format.bitsPerSample);                                     // valid bits
     Append32(body, format.channels == 1 ? 0x4 : (1u << format.channels) - 1); // speaker positions
     Append16(body, subFormatTag);
     body.insert(body.end(), std::begin(kSubFormatTail), std::end(kSubFormatTail));

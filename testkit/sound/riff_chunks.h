@@ -15,7 +15,9 @@ namespace testsupport {
 
 struct RiffChunk {
     RiffChunk(std::string chunkId, std::vector<std::uint8_t> chunkBody, std::optional<std::uint32_t> size = {})
-        : id(std::move(chunkId)), body(std::move(chunkBody)), declaredSize(size)
+        : id(std::move(chunkId))
+        , body(std::move(chunkBody))
+        , declaredSize(size)
     {
     }
 

@@ -64,8 +64,8 @@ double MagnitudeAt(const std::vector<double>& windowed, double frequency, std::u
         beforePrevious = previous;
         previous = current;
     }
-    return std::sqrt(std::max(0.0, previous * previous + beforePrevious * beforePrevious -
-                                       coefficient * previous * beforePrevious));
+    return std::sqrt(
+        std::max(0.0, previous * previous + beforePrevious * beforePrevious - coefficient * previous * beforePrevious));
 }
 
 } // namespace

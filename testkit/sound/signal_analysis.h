@@ -26,7 +26,10 @@ struct StereoSignal {
     Signal left;
     Signal right;
 
-    StereoSignal Slice(double start, double length) const { return {left.Slice(start, length), right.Slice(start, length)}; }
+    StereoSignal Slice(double start, double length) const
+    {
+        return {left.Slice(start, length), right.Slice(start, length)};
+    }
     static StereoSignal FromInterleaved16(const std::vector<std::int16_t>& samples, std::uint32_t sampleRate);
 };
 

@@ -86,14 +86,13 @@ std::vector<std::uint8_t> PcmSamples(int bitsPerSample, const std::vector<double
     return out;
 }
 
-std::vector<std::uint8_t> SineSamples16(double frequency, double seconds, std::uint32_t sampleRate,
-                                        int channels, double amplitude)
+std::vector<std::uint8_t> SineSamples16(double frequency, double seconds, std::uint32_t sampleRate, int channels,
+                                        double amplitude)
 {
     return PcmSamples(16, Sine(frequency, seconds, sampleRate, channels, amplitude));
 }
 
-std::vector<std::uint8_t> SineSamples8(double frequency, double seconds, std::uint32_t sampleRate,
-                                       double amplitude)
+std::vector<std::uint8_t> SineSamples8(double frequency, double seconds, std::uint32_t sampleRate, double amplitude)
 {
     return PcmSamples(8, Sine(frequency, seconds, sampleRate, 1, amplitude));
 }
@@ -106,8 +105,7 @@ void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t
         throw std::runtime_error("cannot write " + path.string());
 }
 
-void WriteWave(const std::filesystem::path& path, const WaveFormat& format,
-               const std::vector<std::uint8_t>& samples)
+void WriteWave(const std::filesystem::path& path, const WaveFormat& format, const std::vector<std::uint8_t>& samples)
 {
     auto bytes = CanonicalHeader(format, static_cast<std::uint32_t>(samples.size()));
     bytes.insert(bytes.end(), samples.begin(), samples.end());

@@ -29,8 +29,8 @@ void AppendPcmSample(std::vector<std::uint8_t>& out, int bitsPerSample, double v
 std::vector<std::uint8_t> PcmSamples(int bitsPerSample, const std::vector<double>& values);
 
 // 16-bit samples of a sine tone, `channels` interleaved copies.
-std::vector<std::uint8_t> SineSamples16(double frequency, double seconds, std::uint32_t sampleRate,
-                                        int channels = 1, double amplitude = 0.5);
+std::vector<std::uint8_t> SineSamples16(double frequency, double seconds, std::uint32_t sampleRate, int channels = 1,
+                                        double amplitude = 0.5);
 // 8-bit unsigned samples of a sine tone, mono.
 std::vector<std::uint8_t> SineSamples8(double frequency, double seconds, std::uint32_t sampleRate,
                                        double amplitude = 0.5);
@@ -38,8 +38,7 @@ std::vector<std::uint8_t> SineSamples8(double frequency, double seconds, std::ui
 // Writes the bytes to path; throws std::runtime_error if it cannot.
 void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 // The canonical header and the samples.
-void WriteWave(const std::filesystem::path& path, const WaveFormat& format,
-               const std::vector<std::uint8_t>& samples);
+void WriteWave(const std::filesystem::path& path, const WaveFormat& format, const std::vector<std::uint8_t>& samples);
 // The canonical header and `dataBytes` of sample data: `block` written over
 // and over (the last copy cut short), so that a file of a gigabyte never
 // sits in memory.

@@ -37,7 +37,9 @@ QWidget* Control(TestView* view, int nID)
 QRect Expected(const QWidget& form, int x, int y, int cx, int cy)
 {
     const QFontMetrics metrics(form.font());
-    const int baseX = (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+    const int baseX =
+        (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) /
+        2;
     const int baseY = metrics.height();
     const auto px = [baseX](int dlu) { return (dlu * baseX + 2) / 4; };
     const auto py = [baseY](int dlu) { return (dlu * baseY + 4) / 8; };

@@ -5,8 +5,8 @@
 // Window, View, File > Open and Exit commands work.
 #include "testapp.h"
 
-#include "cmdui.h"
 #include "afx/commandids.h"
+#include "cmdui.h"
 #include "filedialog.h"
 #include "keylocks.h"
 #include "testresources.h"
@@ -17,8 +17,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QStatusBar>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -83,13 +83,16 @@ TEST_P(MenuItems, AreEnabledExactlyWhenSomethingHandlesThem)
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MenuItems,
-    ::testing::Values(ItemCase{"&Test", ID_TEST_UNHANDLED, false, false}, ItemCase{"&Test", ID_TEST_FRAME, false, true},
-                      ItemCase{"&File", afx::ID_FILE_OPEN, false, true}, ItemCase{"&File", afx::ID_APP_EXIT, false, true},
-                      ItemCase{"&Test", ID_TEST_HANDLED, true, true}, ItemCase{"&Test", ID_TEST_UNHANDLED, true, false},
-                      ItemCase{"&Test", ID_TEST_DISABLED, true, false}, ItemCase{"&File", afx::ID_FILE_CLOSE, true, true},
-                      ItemCase{"&Window", afx::ID_WINDOW_TILE_HORZ, true, true}));
+INSTANTIATE_TEST_SUITE_P(Cases, MenuItems,
+                         ::testing::Values(ItemCase{"&Test", ID_TEST_UNHANDLED, false, false},
+                                           ItemCase{"&Test", ID_TEST_FRAME, false, true},
+                                           ItemCase{"&File", afx::ID_FILE_OPEN, false, true},
+                                           ItemCase{"&File", afx::ID_APP_EXIT, false, true},
+                                           ItemCase{"&Test", ID_TEST_HANDLED, true, true},
+                                           ItemCase{"&Test", ID_TEST_UNHANDLED, true, false},
+                                           ItemCase{"&Test", ID_TEST_DISABLED, true, false},
+                                           ItemCase{"&File", afx::ID_FILE_CLOSE, true, true},
+                                           ItemCase{"&Window", afx::ID_WINDOW_TILE_HORZ, true, true}));
 
 TEST(MainFrame, MenuItemsAndAcceleratorsRouteToViewFrameAndApplication)
 {

@@ -57,7 +57,8 @@ TEST_P(TileLayout, CellsNeverOverlapStayWithinTheWidthAndFillTheAreaFirst)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TileLayout,
-                         ::testing::Values(LayoutCase{1, {476, 240}, {1280, 900}}, LayoutCase{5, {476, 240}, {1280, 900}},
+                         ::testing::Values(LayoutCase{1, {476, 240}, {1280, 900}},
+                                           LayoutCase{5, {476, 240}, {1280, 900}},
                                            LayoutCase{10, {476, 240}, {1280, 900}},
                                            LayoutCase{12, {476, 240}, {1024, 640}},
                                            LayoutCase{3, {476, 240}, {300, 200}}));

@@ -6,8 +6,8 @@
 // active window activates the one below it.
 #include "testapp.h"
 
-#include "cmdui.h"
 #include "afx/commandids.h"
+#include "cmdui.h"
 
 #include <QAction>
 #include <QMdiSubWindow>

@@ -76,15 +76,30 @@ public:
 
 // Whether each kind of entry compiles in Owner's map with Handler.
 template <class Owner, auto Handler>
-concept CommandBinds = requires { afx::MessageMapOf<Owner>::template Command<Handler>(0u); };
+concept CommandBinds = requires
+{
+    afx::MessageMapOf<Owner>::template Command<Handler>(0u);
+};
 template <class Owner, auto Handler>
-concept UpdateBinds = requires { afx::MessageMapOf<Owner>::template UpdateCommandUI<Handler>(0u); };
+concept UpdateBinds = requires
+{
+    afx::MessageMapOf<Owner>::template UpdateCommandUI<Handler>(0u);
+};
 template <class Owner, auto Handler>
-concept CommandRangeBinds = requires { afx::MessageMapOf<Owner>::template CommandRange<Handler>(0u, 1u); };
+concept CommandRangeBinds = requires
+{
+    afx::MessageMapOf<Owner>::template CommandRange<Handler>(0u, 1u);
+};
 template <class Owner, auto Handler>
-concept UpdateRangeBinds = requires { afx::MessageMapOf<Owner>::template UpdateCommandUIRange<Handler>(0u, 1u); };
+concept UpdateRangeBinds = requires
+{
+    afx::MessageMapOf<Owner>::template UpdateCommandUIRange<Handler>(0u, 1u);
+};
 template <class Owner, auto Handler>
-concept NotifyBinds = requires { afx::MessageMapOf<Owner>::template Notify<Handler>(0u, 0u); };
+concept NotifyBinds = requires
+{
+    afx::MessageMapOf<Owner>::template Notify<Handler>(0u, 0u);
+};
 
 // A map binds handlers of its own class and of its bases, and nothing else:
 // a handler of another class, or of a class derived from the map's, would be
@@ -169,6 +184,7 @@ TEST_P(CommandUpdate, EnablesExactlyWhatIsHandled)
 INSTANTIATE_TEST_SUITE_P(Cases, CommandUpdate,
                          ::testing::Values(UpdateCase{ID_BASE_ONLY, TRUE, TRUE}, UpdateCase{ID_RANGE_FIRST, TRUE, TRUE},
                                            UpdateCase{ID_NOBODY, TRUE, FALSE}, UpdateCase{ID_NOBODY, FALSE, -1},
-                                           UpdateCase{ID_DISABLED, TRUE, FALSE}, UpdateCase{ID_DISABLED, FALSE, FALSE}));
+                                           UpdateCase{ID_DISABLED, TRUE, FALSE},
+                                           UpdateCase{ID_DISABLED, FALSE, FALSE}));
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "testapp.h"
 
-#include "archive.h"
 #include "afx/cmdline.h"
-#include "cmdui.h"
 #include "afx/commandids.h"
 #include "afx/datax.h"
 #include "afx/doctemplate.h"
 #include "afx/messagebox.h"
+#include "archive.h"
+#include "cmdui.h"
 #include "testresources.h"
 
 #include <QMdiArea>
@@ -56,10 +56,7 @@ void TestDoc::Serialize(CArchive& ar)
 
 const CRuntimeClass TestView::classTestView = CRuntimeClass::Dynamic<TestView>("TestView", &CFormView::classCFormView);
 
-TestView::TestView()
-    : CFormView(IDD_TESTFORM)
-{
-}
+TestView::TestView() : CFormView(IDD_TESTFORM) {}
 
 const AFX_MSGMAP* TestView::GetThisMessageMap()
 {

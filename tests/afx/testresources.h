@@ -17,7 +17,7 @@ constexpr int IDC_REPEAT = 2002;
 constexpr int IDC_LEVEL = 2003;
 
 // Commands of the test program.
-constexpr UINT ID_TEST_HANDLED = 32771;  // handled by the view
+constexpr UINT ID_TEST_HANDLED = 32771;   // handled by the view
 constexpr UINT ID_TEST_UNHANDLED = 32772; // handled by nobody
 constexpr UINT ID_TEST_FRAME = 32773;     // handled by the main frame
 constexpr UINT ID_TEST_DISABLED = 32774;  // handled, but its update disables it

@@ -1,7 +1,7 @@
 #include "afx/controls.h"
 #include "afx/datax.h"
-#include "dialogbuilder.h"
 #include "afx/styles.h"
+#include "dialogbuilder.h"
 
 #include <QCheckBox>
 #include <QSlider>
@@ -18,7 +18,12 @@ constexpr int IDC_MISSING = 1099;
 
 afx::DialogTemplate SmallForm()
 {
-    return {"", 120, 60, WS_CHILD, "MS Sans Serif", 8,
+    return {"",
+            120,
+            60,
+            WS_CHILD,
+            "MS Sans Serif",
+            8,
             {
                 {DialogControl::AutoCheckBox, "Loop", IDC_LOOP, 5, 5, 40, 14, WS_TABSTOP},
                 {DialogControl::Trackbar, "", IDC_PAN, 5, 25, 88, 9, TBS_BOTH | TBS_NOTICKS | WS_TABSTOP},

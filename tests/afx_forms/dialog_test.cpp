@@ -1,8 +1,8 @@
 #include "afx/dialog.h"
 
 #include "afx/datax.h"
-#include "dialogbuilder.h"
 #include "afx/styles.h"
+#include "dialogbuilder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,7 +25,12 @@ constexpr int IDC_COUNT = 1500;
 
 afx::DialogTemplate Settings(DWORD style)
 {
-    return {"Mixer Settings", 180, 60, style, "MS Sans Serif", 8,
+    return {"Mixer Settings",
+            180,
+            60,
+            style,
+            "MS Sans Serif",
+            8,
             {
                 {DialogControl::AutoCheckBox, "Loop", IDC_LOOP, 7, 7, 40, 14, WS_TABSTOP},
                 {DialogControl::PushButton, "Count", IDC_COUNT, 7, 30, 50, 14, WS_TABSTOP},
@@ -46,10 +51,7 @@ afx::ResourceTable DialogTable()
 // can be made to refuse once.
 class CSettingsDlg : public CDialog {
 public:
-    explicit CSettingsDlg(UINT nIDTemplate = IDD_SETTINGS)
-        : CDialog(nIDTemplate)
-    {
-    }
+    explicit CSettingsDlg(UINT nIDTemplate = IDD_SETTINGS) : CDialog(nIDTemplate) {}
 
     void DoDataExchange(CDataExchange* pDX) override { DDX_Check(pDX, IDC_LOOP, m_bLoop); }
 

@@ -46,8 +46,8 @@ protected:
         // The form's slider sizes: 88 x 9 and 10 x 76 dialog units.
         m_host = std::make_unique<QWidget>();
         m_host->resize(200, 200);
-        m_trackbar = new Trackbar(look.vertical ? TBS_VERT | TBS_BOTH | TBS_NOTICKS | TBS_AUTOTICKS : TBS_BOTH | TBS_NOTICKS,
-                                  m_host.get());
+        m_trackbar = new Trackbar(
+            look.vertical ? TBS_VERT | TBS_BOTH | TBS_NOTICKS | TBS_AUTOTICKS : TBS_BOTH | TBS_NOTICKS, m_host.get());
         m_trackbar->setGeometry(look.vertical ? QRect(20, 20, 18, 133) : QRect(20, 20, 154, 16));
         m_trackbar->setRange(-300, 300);
         // The focus starts on the host, away from the trackbar.

@@ -1,7 +1,7 @@
 #include "trackbar.h"
 
-#include "slider_input.h"
 #include "afx/styles.h"
+#include "slider_input.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -78,8 +78,8 @@ TEST_P(TrackbarKeyTest, KeysMoveAsATrackbarDoes)
 {
     Make(GetParam());
     const KeyCase cases[] = {
-        {Qt::Key_Home, -300}, {Qt::Key_End, 300},      {Qt::Key_Up, -1},     {Qt::Key_Left, -1},
-        {Qt::Key_Down, 1},    {Qt::Key_Right, 1},      {Qt::Key_PageUp, -120}, {Qt::Key_PageDown, 120},
+        {Qt::Key_Home, -300}, {Qt::Key_End, 300}, {Qt::Key_Up, -1},       {Qt::Key_Left, -1},
+        {Qt::Key_Down, 1},    {Qt::Key_Right, 1}, {Qt::Key_PageUp, -120}, {Qt::Key_PageDown, 120},
     };
     for (const KeyCase& keyCase : cases) {
         m_trackbar->setValue(0);

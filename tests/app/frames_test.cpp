@@ -5,14 +5,14 @@
 #include "pixelart.h"
 #include "scratch_files.h"
 
+#include "afx/bars.h"
+#include "afx/mdichild.h"
 #include "app/child_frame.h"
 #include "app/corvale_app.h"
 #include "app/main_frame.h"
-#include "afx/bars.h"
 #include "cmdui.h"
 #include "docview/corvale_view.h"
 #include "keylocks.h"
-#include "afx/mdichild.h"
 #include "res/resource.h"
 #include "res/resource_table.h"
 
@@ -30,9 +30,9 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace apptest {
 namespace {
@@ -185,8 +185,8 @@ QImage IconImage(UINT nID, int size)
 
 bool SameImage(const QImage& shown, const QImage& drawn)
 {
-    return !drawn.isNull()
-        && shown.convertToFormat(QImage::Format_ARGB32) == drawn.convertToFormat(QImage::Format_ARGB32);
+    return !drawn.isNull() &&
+           shown.convertToFormat(QImage::Format_ARGB32) == drawn.convertToFormat(QImage::Format_ARGB32);
 }
 
 TEST(Icons, MainWindowShowsIcon128AndEveryDocumentWindowIcon129)
@@ -256,8 +256,8 @@ TEST(Version, ProgramAndDesktopEntryCarryTheVersionRecord)
 {
     CorvaleSession::Run([](CorvaleSession&) {
         EXPECT_EQ(QCoreApplication::applicationVersion().toStdString(), "2.0.0.1");
-        QFile entry(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                    + QStringLiteral("/applications/corvale.desktop"));
+        QFile entry(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                    QStringLiteral("/applications/corvale.desktop"));
         ASSERT_TRUE(entry.open(QIODevice::ReadOnly)) << entry.fileName().toStdString();
         const QString text = QString::fromUtf8(entry.readAll());
         EXPECT_TRUE(text.contains(QLatin1String("\nX-File-Version=1.0.0.1\n")));

@@ -5,12 +5,12 @@
 #include "corvale_session.h"
 #include "scratch_files.h"
 
+#include "afx/bars.h"
+#include "afx/mdichild.h"
 #include "app/corvale_app.h"
 #include "app/main_frame.h"
-#include "afx/bars.h"
 #include "cmdui.h"
 #include "filedialog.h"
-#include "afx/mdichild.h"
 #include "res/resource.h"
 
 #include <QAction>

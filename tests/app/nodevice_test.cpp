@@ -3,8 +3,8 @@
 // running its message loop.
 #include "corvale_program.h"
 
-#include "app/corvale_app.h"
 #include "afx/messagebox.h"
+#include "app/corvale_app.h"
 
 #include <gtest/gtest.h>
 

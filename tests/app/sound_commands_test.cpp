@@ -6,11 +6,11 @@
 #include "scratch_files.h"
 #include "tone_level.h"
 
+#include "afx/bars.h"
+#include "afx/mdichild.h"
 #include "app/corvale_app.h"
 #include "app/main_frame.h"
-#include "afx/bars.h"
 #include "docview/corvale_view.h"
-#include "afx/mdichild.h"
 #include "res/resource.h"
 #include "wavefile.h"
 

@@ -28,20 +28,18 @@ std::string ToneFile(const std::string& name)
 
 TEST(CorvaleStartup, WithoutAFileTheMainWindowShowsWithNoDocument)
 {
-    const testsupport::ProgramRun run = RunCorvale(
-        {},
-        [] {
-            auto* mainFrame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
-            ASSERT_NE(mainFrame, nullptr);
-            EXPECT_STREQ(mainFrame->GetRuntimeClass()->m_lpszClassName, "CMainFrame");
-            EXPECT_TRUE(mainFrame->IsWindowVisible());
-            EXPECT_EQ(mainFrame->GetWindowText(), "Corvale Ver 2.0");
-            EXPECT_EQ(mainFrame->GetStyle(), 0x00CF8000U);
-            EXPECT_EQ(mainFrame->MDIGetActive(), nullptr);
-            EXPECT_NE(theApp.m_pDirectSound, nullptr);
-            EXPECT_EQ(QCoreApplication::organizationName().toStdString(), "Brackwell");
-            EXPECT_EQ(QCoreApplication::applicationName().toStdString(), "Corvale");
-        });
+    const testsupport::ProgramRun run = RunCorvale({}, [] {
+        auto* mainFrame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+        ASSERT_NE(mainFrame, nullptr);
+        EXPECT_STREQ(mainFrame->GetRuntimeClass()->m_lpszClassName, "CMainFrame");
+        EXPECT_TRUE(mainFrame->IsWindowVisible());
+        EXPECT_EQ(mainFrame->GetWindowText(), "Corvale Ver 2.0");
+        EXPECT_EQ(mainFrame->GetStyle(), 0x00CF8000U);
+        EXPECT_EQ(mainFrame->MDIGetActive(), nullptr);
+        EXPECT_NE(theApp.m_pDirectSound, nullptr);
+        EXPECT_EQ(QCoreApplication::organizationName().toStdString(), "Brackwell");
+        EXPECT_EQ(QCoreApplication::applicationName().toStdString(), "Corvale");
+    });
     EXPECT_TRUE(run.scenarioRan);
     EXPECT_EQ(run.status, 0);
 }

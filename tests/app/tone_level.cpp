@@ -15,7 +15,8 @@ double ToneLevelDb(const testsupport::Signal& signal, double frequency)
     std::complex<double> sum;
     double windowSum = 0;
     for (std::size_t n = 0; n < count; ++n) {
-        const double window = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(n) / static_cast<double>(count - 1));
+        const double window =
+            0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(n) / static_cast<double>(count - 1));
         sum += signal.samples[n] * window * std::polar(1.0, -step * static_cast<double>(n));
         windowSum += window;
     }

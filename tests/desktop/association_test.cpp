@@ -43,7 +43,7 @@ std::string GioDefault(const std::string& output)
     const std::string firstLine = output.substr(0, output.find('\n'));
     const std::size_t colon = firstLine.rfind(": ");
     return firstLine.starts_with("Default application") && colon != std::string::npos ? firstLine.substr(colon + 2)
-                                                                                        : std::string();
+                                                                                      : std::string();
 }
 
 // The applications gio lists as registered for the type.
@@ -89,7 +89,8 @@ protected:
         if (!GetParam().playerTypes.empty()) {
             const fs::path applications = m_desktop->SystemData() / "applications";
             WriteText(applications / kPlayer, "[Desktop Entry]\nType=Application\nName=Player\nExec=/bin/true %f\n"
-                                              "MimeType=" + GetParam().playerTypes + "\n");
+                                              "MimeType=" +
+                                                  GetParam().playerTypes + "\n");
             m_tools->RunTool(QStringLiteral("update-desktop-database"),
                              {QString::fromStdString(applications.string())});
             ASSERT_TRUE(fs::exists(applications / "mimeinfo.cache"));
@@ -102,8 +103,8 @@ protected:
     {
         Answers answers;
         for (const QString& type : kWaveTypes) {
-            answers.xdgMime.push_back(
-                Trimmed(m_tools->RunTool(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type})));
+            answers.xdgMime.push_back(Trimmed(m_tools->RunTool(
+                QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type})));
             answers.gio.push_back(GioDefault(m_tools->RunTool(QStringLiteral("gio"), {QStringLiteral("mime"), type})));
         }
         return answers;
@@ -160,18 +161,18 @@ const std::string kAllNames = "audio/x-wav;audio/wav;audio/vnd.wave;";
 
 INSTANTIATE_TEST_SUITE_P(
     Desktops, Association,
-    ::testing::Values(
-        AssociationCase{"SystemPlayer", kAllNames, "", false, kPlayer, kPlayer, false},
-        AssociationCase{"SystemPlayerWithTheToolsOnThePath", kAllNames, "", true, kPlayer, kPlayer, false},
-        AssociationCase{"ExplicitUserDefault", "audio/x-wav;",
-                        "[Default Applications]\naudio/x-wav=org.example.Player.desktop;\n", true, kPlayer, kPlayer,
-                        false},
-        AssociationCase{"AddedAssociationForAnother", "text/plain;",
-                        "[Added Associations]\naudio/x-wav=org.example.Player.desktop;\n", true, kPlayer,
-                        "corvale.desktop", false},
-        AssociationCase{"NothingElse", "", "", true, "corvale.desktop", "corvale.desktop", true},
-        AssociationCase{"RemovedByTheUser", "", "[Removed Associations]\naudio/x-wav=corvale.desktop;\n", true, "",
-                        "corvale.desktop", false}),
+    ::testing::Values(AssociationCase{"SystemPlayer", kAllNames, "", false, kPlayer, kPlayer, false},
+                      AssociationCase{"SystemPlayerWithTheToolsOnThePath", kAllNames, "", true, kPlayer, kPlayer,
+                                      false},
+                      AssociationCase{"ExplicitUserDefault", "audio/x-wav;",
+                                      "[Default Applications]\naudio/x-wav=org.example.Player.desktop;\n", true,
+                                      kPlayer, kPlayer, false},
+                      AssociationCase{"AddedAssociationForAnother", "text/plain;",
+                                      "[Added Associations]\naudio/x-wav=org.example.Player.desktop;\n", true, kPlayer,
+                                      "corvale.desktop", false},
+                      AssociationCase{"NothingElse", "", "", true, "corvale.desktop", "corvale.desktop", true},
+                      AssociationCase{"RemovedByTheUser", "", "[Removed Associations]\naudio/x-wav=corvale.desktop;\n",
+                                      true, "", "corvale.desktop", false}),
     [](const ::testing::TestParamInfo<AssociationCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -51,7 +51,8 @@ TEST(FullDisk, ANearlyFullConfigurationFolderLosesNothing)
     // Another program's 401 defaults and an added association, 12 KB.
     std::string mimeapps = "[Added Associations]\ntext/plain=editor.desktop;\n\n[Default Applications]\n";
     for (int i = 0; mimeapps.size() < 12 * 1024; ++i)
-        mimeapps += "application/x-type-" + std::to_string(i) + "=org.example.Handler" + std::to_string(i) + ".desktop;\n";
+        mimeapps +=
+            "application/x-type-" + std::to_string(i) + "=org.example.Handler" + std::to_string(i) + ".desktop;\n";
     WriteText(desktop.ConfigHome() / "mimeapps.list", mimeapps);
     // The program's own profile, 11 KB, its recent list included.
     const fs::path song = WriteTone(root / "music" / "song.wav");

@@ -31,7 +31,9 @@ TEST_P(InformationSwitch, PrintsAndEndsWithoutWindowDeviceOrInstance)
     ASSERT_TRUE(desktop.WaitUntilAnInstanceListens());
 
     StartOptions nowhere;
-    nowhere.environment = {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":97"}, {"ALSOFT_DRIVERS", "pulse"},
+    nowhere.environment = {{"QT_QPA_PLATFORM", "xcb"},
+                           {"DISPLAY", ":97"},
+                           {"ALSOFT_DRIVERS", "pulse"},
                            {"PULSE_SERVER", "unix:/nonexistent"}};
     nowhere.keepOutput = true;
     QStringList arguments = GetParam().arguments;
@@ -45,12 +47,12 @@ TEST_P(InformationSwitch, PrintsAndEndsWithoutWindowDeviceOrInstance)
     EXPECT_EQ(desktop.StoredRecentFiles(), Strings{}) << "the file was handed over";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Switches, InformationSwitch,
-    ::testing::Values(SwitchCase{"Version", {"--version"}, "Corvale 2.0.0.1"},
-                      SwitchCase{"Help", {"--help"}, "Usage: corvale [FILE]"},
-                      SwitchCase{"HelpAfterTheFileToo", {"/dde", "--help"}, "Usage: corvale [FILE]"}),
-    [](const ::testing::TestParamInfo<SwitchCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Switches, InformationSwitch,
+                         ::testing::Values(SwitchCase{"Version", {"--version"}, "Corvale 2.0.0.1"},
+                                           SwitchCase{"Help", {"--help"}, "Usage: corvale [FILE]"},
+                                           SwitchCase{
+                                               "HelpAfterTheFileToo", {"/dde", "--help"}, "Usage: corvale [FILE]"}),
+                         [](const ::testing::TestParamInfo<SwitchCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace desktoptest

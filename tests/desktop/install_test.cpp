@@ -43,9 +43,10 @@ QString Q(const fs::path& path)
 bool IsPaletteColour(QRgb pixel)
 {
     static const std::set<QRgb> palette = {
-        qRgb(0, 0, 0),     qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0), qRgb(0, 0, 128),   qRgb(128, 0, 128),
-        qRgb(0, 128, 128), qRgb(192, 192, 192), qRgb(128, 128, 128), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(255, 255, 0),
-        qRgb(0, 0, 255),   qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
+        qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+        qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
+        qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+        qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
     return qAlpha(pixel) == 0 || (qAlpha(pixel) == 255 && palette.count(pixel | 0xff000000u) == 1);
 }
 
@@ -57,9 +58,10 @@ protected:
         m_root = TestFolder();
         m_prefix = m_root / "prefix";
         std::string output;
-        ASSERT_EQ(RunCommand(QStringLiteral(CORVALE_CMAKE), {QStringLiteral("--install"), QStringLiteral(CORVALE_BUILD_DIR),
-                                                      QStringLiteral("--prefix"), Q(m_prefix)},
-                      &output),
+        ASSERT_EQ(RunCommand(QStringLiteral(CORVALE_CMAKE),
+                             {QStringLiteral("--install"), QStringLiteral(CORVALE_BUILD_DIR),
+                              QStringLiteral("--prefix"), Q(m_prefix)},
+                             &output),
                   0)
             << output;
     }
@@ -75,9 +77,9 @@ TEST_F(Install, GivesValidDesktopFilesSharpIconsAndAManPage)
     EXPECT_EQ(RunCommand(QStringLiteral("desktop-file-validate"), {Q(entry)}, &output), 0) << output;
     EXPECT_EQ(output, "");
     EXPECT_EQ(RunCommand(QStringLiteral("appstreamcli"),
-                  {QStringLiteral("validate"), QStringLiteral("--no-net"),
-                   Q(m_prefix / "share/metainfo/org.brackwell.Corvale.metainfo.xml")},
-                  &output),
+                         {QStringLiteral("validate"), QStringLiteral("--no-net"),
+                          Q(m_prefix / "share/metainfo/org.brackwell.Corvale.metainfo.xml")},
+                         &output),
               0)
         << output;
     EXPECT_TRUE(fs::is_regular_file(m_prefix / "bin/corvale"));
@@ -117,7 +119,8 @@ TEST_F(Install, TheInstalledProgramAgreesWithTheInstalledEntry)
     }
     EXPECT_FALSE(fs::exists(desktop.DataHome() / "applications/corvale.desktop")) << "no second, competing entry";
     EXPECT_FALSE(fs::exists(desktop.ConfigHome() / "mimeapps.list")) << "the installed entry answers already";
-    const std::string gio = desktop.RunTool(QStringLiteral("gio"), {QStringLiteral("mime"), QStringLiteral("audio/x-wav")});
+    const std::string gio =
+        desktop.RunTool(QStringLiteral("gio"), {QStringLiteral("mime"), QStringLiteral("audio/x-wav")});
     EXPECT_EQ(gio.substr(0, gio.find('\n')), "Default application for “audio/x-wav”: corvale.desktop") << gio;
     EXPECT_TRUE(fs::exists(desktop.DataHome() / "icons/hicolor/32x32/mimetypes/audio-x-wav.png"));
 

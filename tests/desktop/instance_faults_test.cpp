@@ -57,8 +57,8 @@ protected:
         std::vector<QProcess*> starts;
         for (const fs::path& file : files)
             starts.push_back(&Start({Arg(file)}, options));
-        return static_cast<int>(std::count_if(starts.begin(), starts.end(),
-                                              [](QProcess* start) { return ExitStatusOf(*start) == 0; }));
+        return static_cast<int>(
+            std::count_if(starts.begin(), starts.end(), [](QProcess* start) { return ExitStatusOf(*start) == 0; }));
     }
 
     // count names for one tone, each a document of its own.

@@ -42,13 +42,14 @@ int main(int argc, char** argv)
             QThread::usleep(200);
 
     const afx::ShellRequest request{afx::ShellRequestKind::Open,
-                                    afx::AbsolutePathFrom(argv[2], QDir::currentPath().toStdString()), "", "", "",
+                                    afx::AbsolutePathFrom(argv[2], QDir::currentPath().toStdString()),
+                                    "",
+                                    "",
+                                    "",
                                     false};
     afx::InstanceJoin join = afx::JoinRunningInstance(channel, &request);
     switch (join.outcome) {
-    case afx::InstanceJoin::Outcome::HandedOff:
-        Say("handed-off");
-        return 0;
+    case afx::InstanceJoin::Outcome::HandedOff: Say("handed-off"); return 0;
     case afx::InstanceJoin::Outcome::First: {
         afx::CSingleInstanceServer server(channel);
         server.Serve(std::move(join.channel), [](const afx::ShellRequest& received) {
@@ -59,8 +60,7 @@ int main(int argc, char** argv)
         QTimer::singleShot(kPrimaryLifetimeMs, [] { QCoreApplication::exit(1); });
         return app.exec();
     }
-    case afx::InstanceJoin::Outcome::Alone:
-        break;
+    case afx::InstanceJoin::Outcome::Alone: break;
     }
     return 3;
 }

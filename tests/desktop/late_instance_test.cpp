@@ -49,8 +49,7 @@ std::optional<afx::ShellRequest> ReadRequest(int sender)
 // the first request it is sent and takes the next once confirmed.
 class LateInstance {
 public:
-    explicit LateInstance(const std::string& channel)
-        : m_channel(channel)
+    explicit LateInstance(const std::string& channel) : m_channel(channel)
     {
         EXPECT_TRUE(m_channel.TryLock());
         EXPECT_EQ(m_channel.Listen(), afx::CInstanceChannel::ListenResult::Listening);

@@ -2,8 +2,8 @@
 // the file opens in a window of its own and joins the recent files, and a
 // file that is already open, by whatever spelling, only brings its window
 // forward.
-#include "program_ui.h"
 #include "corvale_program.h"
+#include "program_ui.h"
 #include "test_files.h"
 
 #include "app/corvale_app.h"
@@ -92,9 +92,7 @@ void OpenBy(Route route, const fs::path& path)
     case Route::Drop:
         EXPECT_TRUE(DropOnMainWindow({QUrl::fromLocalFile(QString::fromStdString(path.string()))}).dropAccepted);
         break;
-    case Route::ShellOpen:
-        EXPECT_TRUE(HandOffOpen(path));
-        break;
+    case Route::ShellOpen: EXPECT_TRUE(HandOffOpen(path)); break;
     }
 }
 

@@ -1,9 +1,9 @@
 #include "program_ui.h"
 
+#include "afx/mdichild.h"
 #include "app/main_frame.h"
 #include "cmdui.h"
 #include "corvale_program.h"
-#include "afx/mdichild.h"
 #include "res/resource.h"
 
 #include <QAction>

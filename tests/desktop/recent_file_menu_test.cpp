@@ -4,8 +4,8 @@
 // list is empty. The list is stored when the program ends and read when it
 // starts, and an entry that no longer opens leaves it; a stored entry longer
 // than any path can be is not read at all.
-#include "program_ui.h"
 #include "corvale_program.h"
+#include "program_ui.h"
 #include "test_files.h"
 
 #include "app/corvale_app.h"
@@ -85,8 +85,8 @@ TEST(RecentFileMenu, ShowsFourEntriesStoredAtExitReadAtStartAndDropsOneThatFails
     EXPECT_EQ(second.messages.size(), 1U) << "the failed entry's message";
     EXPECT_EQ(afterReopen, (Strings{"&1 r&&b.wav", "&2 five.wav", "&3 " + deepShown}));
     EXPECT_EQ(titles, Strings{"r&b.wav"});
-    EXPECT_EQ(storedAfter, (Strings{"File1=" + ampersand.string(), "File2=" + five.string(),
-                                    "File3=" + deep.string()}));
+    EXPECT_EQ(storedAfter,
+              (Strings{"File1=" + ampersand.string(), "File2=" + five.string(), "File3=" + deep.string()}));
 }
 
 // What another program (or a damaged file) may leave in the profile: an

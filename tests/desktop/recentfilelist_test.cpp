@@ -1,5 +1,5 @@
-#include "recentfilelist.h"
 #include "pathnames.h"
+#include "recentfilelist.h"
 #include "test_files.h"
 
 #include <QSettings>
@@ -41,22 +41,22 @@ TEST_P(PathShortening, KeepsRootFirstFolderAndNameWithinThirtyCharacters)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PathShortening,
-    ::testing::Values(
-        ShorteningCase{"/home/ann/a.wav", "/home/ann/a.wav"},
-        // Exactly 30 characters fits; 31 does not.
-        ShorteningCase{"/home/abcdefghij/klmnopq/x.wav", "/home/abcdefghij/klmnopq/x.wav"},
-        ShorteningCase{"/home/abcdefghij/klmnopqr/x.wav", "/home/.../klmnopqr/x.wav"},
-        // As many trailing folders as fit are kept.
-        ShorteningCase{"/home/user/music/samples/long/file.wav", "/home/.../long/file.wav"},
-        ShorteningCase{"/home/a/b/averyveryverylongfolder/n.wav", "/home/.../n.wav"},
-        // Characters, not bytes, are counted: 30 characters in 35 bytes fit.
-        ShorteningCase{"/home/ännä/müsik/grüß/xyzä.wav", "/home/ännä/müsik/grüß/xyzä.wav"},
-        ShorteningCase{"/home/ännä/müsik/grüße/xyzä.wav", "/home/.../müsik/grüße/xyzä.wav"},
-        // When "head/.../name" cannot fit, the name alone; a name longer
-        // than the limit is never cut.
-        ShorteningCase{"/averyverylongfirstfolder/x/twenty-character.wav", "twenty-character.wav"},
-        ShorteningCase{"/abcdefghijklmnop/qrstuvwxyz0123.wav", "qrstuvwxyz0123.wav"},
-        ShorteningCase{"/home/u/a-name-of-thirty-five-characters.wav", "a-name-of-thirty-five-characters.wav"}));
+    ::testing::Values(ShorteningCase{"/home/ann/a.wav", "/home/ann/a.wav"},
+                      // Exactly 30 characters fits; 31 does not.
+                      ShorteningCase{"/home/abcdefghij/klmnopq/x.wav", "/home/abcdefghij/klmnopq/x.wav"},
+                      ShorteningCase{"/home/abcdefghij/klmnopqr/x.wav", "/home/.../klmnopqr/x.wav"},
+                      // As many trailing folders as fit are kept.
+                      ShorteningCase{"/home/user/music/samples/long/file.wav", "/home/.../long/file.wav"},
+                      ShorteningCase{"/home/a/b/averyveryverylongfolder/n.wav", "/home/.../n.wav"},
+                      // Characters, not bytes, are counted: 30 characters in 35 bytes fit.
+                      ShorteningCase{"/home/ännä/müsik/grüß/xyzä.wav", "/home/ännä/müsik/grüß/xyzä.wav"},
+                      ShorteningCase{"/home/ännä/müsik/grüße/xyzä.wav", "/home/.../müsik/grüße/xyzä.wav"},
+                      // When "head/.../name" cannot fit, the name alone; a name longer
+                      // than the limit is never cut.
+                      ShorteningCase{"/averyverylongfirstfolder/x/twenty-character.wav", "twenty-character.wav"},
+                      ShorteningCase{"/abcdefghijklmnop/qrstuvwxyz0123.wav", "qrstuvwxyz0123.wav"},
+                      ShorteningCase{"/home/u/a-name-of-thirty-five-characters.wav",
+                                     "a-name-of-thirty-five-characters.wav"}));
 
 TEST(PathShortening, NameTooLongGivesNothingWhenTheNameIsNotRequired)
 {
@@ -79,17 +79,15 @@ TEST_P(RecentDisplayName, ShowsNameAloneOnlyForFilesInTheCurrentFolder)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RecentDisplayName,
-    ::testing::Values(DisplayCase{"/home/ann/music/a.wav", "/home/ann/music", "a.wav"},
-                      DisplayCase{"/home/ann/music/a.wav", "/home/ann/music/", "a.wav"},
-                      DisplayCase{"/a.wav", "/", "a.wav"},
-                      DisplayCase{"/home/ann/music/sub/a.wav", "/home/ann/music", "/home/ann/music/sub/a.wav"},
-                      DisplayCase{"/home/ann/a.wav", "/home/ann/music", "/home/ann/a.wav"},
-                      // A folder whose name merely starts with the current one.
-                      DisplayCase{"/home/ann/musicbox/a.wav", "/home/ann/music", "/home/ann/musicbox/a.wav"},
-                      DisplayCase{"/home/ann/music/one/two/three/a.wav", "/home/ann/music",
-                                  "/home/.../one/two/three/a.wav"},
-                      DisplayCase{"/srv/a-name-of-thirty-five-characters.wav", "/srv",
-                                  "a-name-of-thirty-five-characters.wav"}));
+    ::testing::Values(
+        DisplayCase{"/home/ann/music/a.wav", "/home/ann/music", "a.wav"},
+        DisplayCase{"/home/ann/music/a.wav", "/home/ann/music/", "a.wav"}, DisplayCase{"/a.wav", "/", "a.wav"},
+        DisplayCase{"/home/ann/music/sub/a.wav", "/home/ann/music", "/home/ann/music/sub/a.wav"},
+        DisplayCase{"/home/ann/a.wav", "/home/ann/music", "/home/ann/a.wav"},
+        // A folder whose name merely starts with the current one.
+        DisplayCase{"/home/ann/musicbox/a.wav", "/home/ann/music", "/home/ann/musicbox/a.wav"},
+        DisplayCase{"/home/ann/music/one/two/three/a.wav", "/home/ann/music", "/home/.../one/two/three/a.wav"},
+        DisplayCase{"/srv/a-name-of-thirty-five-characters.wav", "/srv", "a-name-of-thirty-five-characters.wav"}));
 
 TEST(RecentFileMenuText, NumbersEntriesAsMnemonicsAndDoublesAmpersands)
 {
@@ -230,9 +228,15 @@ fs::path ProfileFile()
 // Paths that need the profile format's quoting and escapes, and one that
 // is not text at all.
 const std::vector<std::string> kAwkwardPaths = {
-    "/music/plain.wav",         "/music/ leading and trailing .wav ", "/music/a,b;c=d.wav",
-    "/music/quote\"back\\slash.wav", "/music/caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac.wav",
-    "/music/tab\tnew\nline.wav", "/music/@at.wav",                    "/music/bytes\xff\xfe" "1.wav",
+    "/music/plain.wav",
+    "/music/ leading and trailing .wav ",
+    "/music/a,b;c=d.wav",
+    "/music/quote\"back\\slash.wav",
+    "/music/caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac.wav",
+    "/music/tab\tnew\nline.wav",
+    "/music/@at.wav",
+    "/music/bytes\xff\xfe"
+    "1.wav",
 };
 
 TEST_F(RecentFileListTest, TheProfileStaysReadableByQSettingsBothWays)
@@ -299,7 +303,8 @@ TEST_F(RecentFileListTest, AWriteThatCannotCompleteLeavesTheOldProfileAndKeepsTh
     {
         QSettings settings(kOrganization, kApplication);
         for (int i = 0; i < 300; ++i)
-            settings.setValue(QStringLiteral("Other/Key%1").arg(i), QStringLiteral("value %1 of the other settings").arg(i));
+            settings.setValue(QStringLiteral("Other/Key%1").arg(i),
+                              QStringLiteral("value %1 of the other settings").arg(i));
         settings.setValue("Recent File List/File1", QString::fromStdString(File("a.wav")));
     }
     const std::string before = desktoptest::ReadText(ProfileFile());
@@ -323,7 +328,8 @@ TEST_F(RecentFileListTest, AWriteThatCannotCompleteLeavesTheOldProfileAndKeepsTh
     CRecentFileList reread = MakeList();
     reread.ReadList();
     EXPECT_EQ(Entries(reread), (std::vector<std::string>{File("c.wav"), File("b.wav"), File("a.wav"), ""}));
-    EXPECT_EQ(QSettings(kOrganization, kApplication).value("Other/Key299").toString(), "value 299 of the other settings");
+    EXPECT_EQ(QSettings(kOrganization, kApplication).value("Other/Key299").toString(),
+              "value 299 of the other settings");
 }
 
 TEST_F(RecentFileListTest, AFifoOrFolderAsTheProfileIsNeitherWaitedOnNorReplaced)
@@ -356,7 +362,8 @@ TEST_F(RecentFileListTest, ALinkedProfileKeepsItsLink)
     list.Add(File("a.wav"));
     ASSERT_TRUE(list.WriteList());
     EXPECT_TRUE(fs::is_symlink(ProfileFile()));
-    EXPECT_EQ(desktoptest::ReadText(target), "[Other]\nKey=kept\n\n[Recent%20File%20List]\nFile1=" + File("a.wav") + "\n");
+    EXPECT_EQ(desktoptest::ReadText(target),
+              "[Other]\nKey=kept\n\n[Recent%20File%20List]\nFile1=" + File("a.wav") + "\n");
 }
 
 TEST_F(RecentFileListTest, AnEntryLongerThanAnyPathIsIgnored)

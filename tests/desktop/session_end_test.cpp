@@ -84,10 +84,10 @@ TEST_F(SessionEnd, EndsRightAfterTakingTheChannelAndStoresItsFile)
     held.program = strace;
     // LeakSanitizer cannot look for leaks in a traced process.
     held.environment = {{QStringLiteral("ASAN_OPTIONS"), qEnvironmentVariable("ASAN_OPTIONS") + ":detect_leaks=0"}};
-    m_starts.push_back(m_desktop->Start({"-f", "-o", "/dev/null", "-e", "trace=listen", "-e",
-                                         "inject=listen:delay_exit=1000000", QStringLiteral(CORVALE_PROGRAM),
-                                         QString::fromStdString(m_song.string())},
-                                        m_root, held));
+    m_starts.push_back(
+        m_desktop->Start({"-f", "-o", "/dev/null", "-e", "trace=listen", "-e", "inject=listen:delay_exit=1000000",
+                          QStringLiteral(CORVALE_PROGRAM), QString::fromStdString(m_song.string())},
+                         m_root, held));
     QProcess& tracer = *m_starts.back();
     ASSERT_TRUE(m_desktop->WaitUntilAnInstanceListens());
     const pid_t program = m_desktop->ListeningProcess();
@@ -111,7 +111,9 @@ TEST_P(IdleEnd, EndsAndStoresTheRecentFiles)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, IdleEnd, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::string(strsignal(info.param)).substr(0, 4); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(strsignal(info.param)).substr(0, 4);
+                         });
 
 TEST_F(SessionEnd, EndsDuringTheMessageBoxOfItsStart)
 {

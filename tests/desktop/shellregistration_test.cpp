@@ -127,8 +127,8 @@ TEST_P(WhoAnswers, AsTheXdgLookupOrderSays)
         desktoptest::WriteText(m_root / file, text);
     std::optional<afx::UserEntryAssumption> assumption;
     if (param.assumeOwnEntry)
-        assumption = afx::UserEntryAssumption{
-            "corvale.desktop", *param.assumeOwnEntry ? std::optional(kWaveTypes) : std::nullopt};
+        assumption = afx::UserEntryAssumption{"corvale.desktop",
+                                              *param.assumeOwnEntry ? std::optional(kWaveTypes) : std::nullopt};
     const afx::CMimeAssociations associations(afx::XdgFolders::FromEnvironment(), assumption);
     EXPECT_EQ(associations.DefaultApplication("audio/x-wav"), param.expected);
 }
@@ -148,19 +148,19 @@ INSTANTIATE_TEST_SUITE_P(
                    {{kSystemPlayer, PlayerEntry("audio/x-wav;")}, {kOwnEntry, PlayerEntry("audio/x-wav;")}},
                    kPlayer,
                    false},
-        AnswerCase{"TheOwnEntryAssumedPresent", {{kSystemPlayer, PlayerEntry("audio/x-wav;")}}, "corvale.desktop",
-                   true},
+        AnswerCase{
+            "TheOwnEntryAssumedPresent", {{kSystemPlayer, PlayerEntry("audio/x-wav;")}}, "corvale.desktop", true},
         AnswerCase{"ExplicitDefaultOutranksEveryListing",
                    {{kSystemPlayer, PlayerEntry("audio/x-wav;")},
                     {"config/mimeapps.list", "[Default Applications]\naudio/x-wav=org.other.Player.desktop;\n"}},
                    kPlayer,
                    true},
-        AnswerCase{"ADefaultNotInstalledIsPassedOver",
-                   {{kSystemPlayer, PlayerEntry("audio/x-wav;")},
-                    {"config/mimeapps.list",
-                     "[Default Applications]\naudio/x-wav=gone.desktop;org.other.Player.desktop;\n"}},
-                   kPlayer,
-                   true},
+        AnswerCase{
+            "ADefaultNotInstalledIsPassedOver",
+            {{kSystemPlayer, PlayerEntry("audio/x-wav;")},
+             {"config/mimeapps.list", "[Default Applications]\naudio/x-wav=gone.desktop;org.other.Player.desktop;\n"}},
+            kPlayer,
+            true},
         AnswerCase{"ExplicitDefaultNamingTheOwnEntryCountsWhenAbsent",
                    {{kSystemPlayer, PlayerEntry("audio/x-wav;")},
                     {"config/mimeapps.list", "[Default Applications]\naudio/x-wav=corvale.desktop;\n"}},
@@ -201,9 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{kSystemPlayer, PlayerEntry("audio/x-wav;")},
                     {"data/applications/org.other.Player.desktop", PlayerEntry("text/plain;")}},
                    ""},
-        AnswerCase{"AHiddenEntryListsNothing",
-                   {{kSystemPlayer, PlayerEntry("audio/x-wav;") + "Hidden=true\n"}},
-                   ""},
+        AnswerCase{"AHiddenEntryListsNothing", {{kSystemPlayer, PlayerEntry("audio/x-wav;") + "Hidden=true\n"}}, ""},
         AnswerCase{"VendorSubfolderId",
                    {{"usr-share/applications/kde/player.desktop", PlayerEntry("audio/x-wav;")}},
                    "kde-player.desktop"}),
@@ -230,13 +228,13 @@ TEST_F(XdgTest, WithNothingElseTheProgramBecomesTheDefaultWithItsIcons)
     EXPECT_FALSE(result.databaseRefreshed); // no tool installed: not an error
     EXPECT_EQ(desktoptest::ReadText(UserMimeapps()), "[Default Applications]\naudio/x-wav=corvale.desktop;\n");
     EXPECT_EQ(desktoptest::ReadText(Entry()), "[Desktop Entry]\n"
-                                 "Type=Application\n"
-                                 "Name=Corvale\n"
-                                 "Exec=\"/opt/Corvale Apps/bin/corvale\" /dde %f\n"
-                                 "MimeType=audio/x-wav;audio/wav;audio/vnd.wave;\n"
-                                 "Icon=corvale\n"
-                                 "Terminal=false\n"
-                                 "X-Written-At-Start=true\n");
+                                              "Type=Application\n"
+                                              "Name=Corvale\n"
+                                              "Exec=\"/opt/Corvale Apps/bin/corvale\" /dde %f\n"
+                                              "MimeType=audio/x-wav;audio/wav;audio/vnd.wave;\n"
+                                              "Icon=corvale\n"
+                                              "Terminal=false\n"
+                                              "X-Written-At-Start=true\n");
 
     for (const int size : afx::kThemeIconSizes) {
         const QImage icon(QString::fromStdString(DocumentIcon(size).string()));
@@ -271,8 +269,9 @@ TEST_F(XdgTest, ASystemPlayerKeepsEveryTypeAndTheProgramIsOffered)
             EXPECT_NE(std::find(offered.begin(), offered.end(), "corvale.desktop"), offered.end()) << type;
         }
     }
-    EXPECT_EQ(desktoptest::ReadText(UserMimeapps()), "[Default Applications]\naudio/x-wav=org.other.Player.desktop;\n"
-                                        "audio/wav=org.other.Player.desktop;\naudio/vnd.wave=org.other.Player.desktop;\n");
+    EXPECT_EQ(desktoptest::ReadText(UserMimeapps()),
+              "[Default Applications]\naudio/x-wav=org.other.Player.desktop;\n"
+              "audio/wav=org.other.Player.desktop;\naudio/vnd.wave=org.other.Player.desktop;\n");
     EXPECT_FALSE(fs::exists(DocumentIcon(32)));
 }
 
@@ -339,7 +338,7 @@ TEST_F(XdgTest, AnInstalledEntryForThisProgramIsUsedAndNoneWritten)
     afx::ShellFileTypeInfo installed = m_info;
     installed.programPath = (m_root / "prefix/bin/../bin/corvale").string();
     desktoptest::WriteText(m_root / "usr-share/applications/corvale.desktop",
-              afx::DesktopEntryText(afx::DesktopEntryInfoOf(installed)));
+                           afx::DesktopEntryText(afx::DesktopEntryInfoOf(installed)));
 
     // An earlier start from a build folder wrote an entry of its own.
     afx::ShellFileTypeInfo fromBuild = m_info;

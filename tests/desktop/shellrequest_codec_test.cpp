@@ -107,12 +107,15 @@ INSTANTIATE_TEST_SUITE_P(
     Table, MalformedMessage,
     ::testing::Values(
         MalformedCase{"Empty", [] { return Bytes{}; }},
-        MalformedCase{"PrefixCut", [] { return Bytes{0, 0, 0}; }},
+        MalformedCase{"PrefixCut",
+                      [] {
+                          return Bytes{0, 0, 0};
+                      }},
         MalformedCase{"BodyCut", [] { return Edited([](Bytes& m) { m.pop_back(); }); }},
         MalformedCase{"TrailingByte", [] { return Edited([](Bytes& m) { m.push_back(0); }); }},
-        MalformedCase{"PrefixLongerThanData", [] {
-                          return Edited([](Bytes& m) { PutBigEndian32(m, 0, static_cast<std::uint32_t>(m.size())); });
-                      }},
+        MalformedCase{
+            "PrefixLongerThanData",
+            [] { return Edited([](Bytes& m) { PutBigEndian32(m, 0, static_cast<std::uint32_t>(m.size())); }); }},
         MalformedCase{"PrefixHuge", [] { return Edited([](Bytes& m) { PutBigEndian32(m, 0, 0xFFFFFFFFu); }); }},
         MalformedCase{"BodyBelowMinimum", [] { return Bytes{0, 0, 0, 8, 'C', 'S', 'R', 'Q', 2, 1, 0, 0}; }},
         MalformedCase{"BadMagic", [] { return Edited([](Bytes& m) { m[kMagicAt] = 'X'; }); }},
@@ -124,17 +127,41 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"FieldRunsPastEnd",
                       [] { return Edited([](Bytes& m) { PutBigEndian32(m, kPathLengthAt, 0x7FFFFFFFu); }); }},
         MalformedCase{"FieldCountShort",
-                      [] { return RawMessage(1, {kPath, "", ""}); }},
+                      [] {
+                          return RawMessage(1, {kPath, "", ""});
+                      }},
         MalformedCase{"FieldCountLong",
-                      [] { return RawMessage(1, {kPath, "", "", "", ""}); }},
+                      [] {
+                          return RawMessage(1, {kPath, "", "", "", ""});
+                      }},
         MalformedCase{"FieldOverLimit",
-                      [] { return RawMessage(1, {"/" + std::string(afx::kMaxShellRequestField, 'p'), "", "", ""}); }},
-        MalformedCase{"RelativePath", [] { return RawMessage(1, {"a.wav", "", "", ""}); }},
-        MalformedCase{"EmptyPathForOpen", [] { return RawMessage(1, {"", "", "", ""}); }},
-        MalformedCase{"NulInPath", [] { return RawMessage(1, {std::string("/a\0.wav", 7), "", "", ""}); }},
-        MalformedCase{"OpenWithPrinter", [] { return RawMessage(1, {kPath, "Laser", "", ""}); }},
-        MalformedCase{"PrintToWithoutPrinter", [] { return RawMessage(3, {kPath, "", "drv", "port"}); }},
-        MalformedCase{"DdeOnlyWithPath", [] { return RawMessage(4, {kPath, "", "", ""}); }}),
+                      [] {
+                          return RawMessage(1, {"/" + std::string(afx::kMaxShellRequestField, 'p'), "", "", ""});
+                      }},
+        MalformedCase{"RelativePath",
+                      [] {
+                          return RawMessage(1, {"a.wav", "", "", ""});
+                      }},
+        MalformedCase{"EmptyPathForOpen",
+                      [] {
+                          return RawMessage(1, {"", "", "", ""});
+                      }},
+        MalformedCase{"NulInPath",
+                      [] {
+                          return RawMessage(1, {std::string("/a\0.wav", 7), "", "", ""});
+                      }},
+        MalformedCase{"OpenWithPrinter",
+                      [] {
+                          return RawMessage(1, {kPath, "Laser", "", ""});
+                      }},
+        MalformedCase{"PrintToWithoutPrinter",
+                      [] {
+                          return RawMessage(3, {kPath, "", "drv", "port"});
+                      }},
+        MalformedCase{"DdeOnlyWithPath",
+                      [] {
+                          return RawMessage(4, {kPath, "", "", ""});
+                      }}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.what); });
 
 TEST(ShellRequestCodec, RawBuilderMatchesTheEncoder)
@@ -188,12 +215,9 @@ struct AbsoluteCase {
 TEST(ShellRequestPath, ResolvedAgainstTheSendersWorkingFolder)
 {
     const AbsoluteCase cases[] = {
-        {"a.wav", "/home/u", "/home/u/a.wav"},
-        {"./a.wav", "/home/u/", "/home/u/a.wav"},
-        {"../b/a.wav", "/home/u/x", "/home/u/b/a.wav"},
-        {"/abs/./dir/../a.wav", "/elsewhere", "/abs/a.wav"},
-        {"sub dir/a b.wav", "/w", "/w/sub dir/a b.wav"},
-        {"", "/w", ""},
+        {"a.wav", "/home/u", "/home/u/a.wav"},           {"./a.wav", "/home/u/", "/home/u/a.wav"},
+        {"../b/a.wav", "/home/u/x", "/home/u/b/a.wav"},  {"/abs/./dir/../a.wav", "/elsewhere", "/abs/a.wav"},
+        {"sub dir/a b.wav", "/w", "/w/sub dir/a b.wav"}, {"", "/w", ""},
     };
     for (const auto& [path, workingDir, absolute] : cases)
         EXPECT_EQ(afx::AbsolutePathFrom(path, workingDir), absolute) << path;

@@ -265,8 +265,7 @@ TEST_F(SingleInstanceProcessTest, TwoRacingStartsEndWithOneInstanceThatGetsTheOt
     for (int round = 0; round < kRounds; ++round) {
         const std::string channel = m_channel.substr(0, m_channel.size() - 9) + std::to_string(round) + ".instance";
         const QString go = QDir::homePath() + QStringLiteral("/go-%1").arg(round);
-        const QString folders[2] = {Folder(QStringLiteral("a%1").arg(round)),
-                                    Folder(QStringLiteral("b%1").arg(round))};
+        const QString folders[2] = {Folder(QStringLiteral("a%1").arg(round)), Folder(QStringLiteral("b%1").arg(round))};
         std::unique_ptr<QProcess> probes[2] = {StartProbe(channel, folders[0], go),
                                                StartProbe(channel, folders[1], go)};
         QTest::qWait(100);

@@ -3,9 +3,9 @@
 // its window; closing the last window of a document silences its sound.
 #include "mixer_fixtures.h"
 
+#include "afx/mdichild.h"
 #include "app/main_frame.h"
 #include "docview/corvale_view.h"
-#include "afx/mdichild.h"
 #include "res/resource.h"
 #include "wavefile.h"
 

@@ -4,9 +4,9 @@
 #include "mixer_fixtures.h"
 #include "slider_input.h"
 
+#include "afx/frame.h"
 #include "docview/corvale_view.h"
 #include "docview/slider_units.h"
-#include "afx/frame.h"
 #include "res/resource.h"
 
 #include <QAbstractButton>
@@ -99,11 +99,10 @@ TEST(MixerForm, ANewWindowIsFormSizedAndShowsTheSoundsSettings)
         struct Expected {
             int nID, nMin, nMax;
         };
-        for (const Expected expected :
-             {Expected{IDC_VOLUME, -10000, 0}, Expected{IDC_PAN, -10000, 10000}, Expected{IDC_POSITION_X, -300, 300},
-              Expected{IDC_POSITION_Y, -300, 300}, Expected{IDC_POSITION_Z, -300, 300},
-              Expected{IDC_VELOCITY_X, -300, 300}, Expected{IDC_VELOCITY_Y, -300, 300},
-              Expected{IDC_VELOCITY_Z, -300, 300}}) {
+        for (const Expected expected : {Expected{IDC_VOLUME, -10000, 0}, Expected{IDC_PAN, -10000, 10000},
+                                        Expected{IDC_POSITION_X, -300, 300}, Expected{IDC_POSITION_Y, -300, 300},
+                                        Expected{IDC_POSITION_Z, -300, 300}, Expected{IDC_VELOCITY_X, -300, 300},
+                                        Expected{IDC_VELOCITY_Y, -300, 300}, Expected{IDC_VELOCITY_Z, -300, 300}}) {
             const QSlider& slider = Slider(*view, expected.nID);
             EXPECT_EQ(slider.minimum(), expected.nMin) << expected.nID;
             EXPECT_EQ(slider.maximum(), expected.nMax) << expected.nID;
@@ -137,10 +136,10 @@ TEST(MixerForm, AFurtherWindowReadsTheSoundAsItIsNowAndTheFirstKeepsWhatItRead)
         struct Shown {
             int nID, nSecond, nFirst;
         };
-        for (const Shown shown : {Shown{IDC_POSITION_X, 9, 10}, Shown{IDC_POSITION_Y, 0, 0},
-                                  Shown{IDC_POSITION_Z, 0, 0}, Shown{IDC_VOLUME, -1234, 0}, Shown{IDC_PAN, 2500, 0},
-                                  Shown{IDC_VELOCITY_X, -150, 0}, Shown{IDC_VELOCITY_Y, 25, 0},
-                                  Shown{IDC_VELOCITY_Z, 299, 0}}) {
+        for (const Shown shown :
+             {Shown{IDC_POSITION_X, 9, 10}, Shown{IDC_POSITION_Y, 0, 0}, Shown{IDC_POSITION_Z, 0, 0},
+              Shown{IDC_VOLUME, -1234, 0}, Shown{IDC_PAN, 2500, 0}, Shown{IDC_VELOCITY_X, -150, 0},
+              Shown{IDC_VELOCITY_Y, 25, 0}, Shown{IDC_VELOCITY_Z, 299, 0}}) {
             EXPECT_EQ(Slider(*second, shown.nID).value(), shown.nSecond) << shown.nID;
             EXPECT_EQ(Slider(*first, shown.nID).value(), shown.nFirst) << shown.nID;
         }

@@ -12,9 +12,9 @@ TEST(SliderUnits, ValuesReadBackAsTheFormHasAlwaysTruncatedThem)
         int nSet;
         int nReadBack;
     };
-    for (const Trip trip : {Trip{0, 0}, Trip{1, 0}, Trip{3, 2}, Trip{10, 9}, Trip{-3, -2}, Trip{-10, -9},
-                            Trip{50, 50}, Trip{100, 100}, Trip{150, 150}, Trip{200, 200}, Trip{250, 250},
-                            Trip{300, 300}, Trip{-300, -300}})
+    for (const Trip trip :
+         {Trip{0, 0}, Trip{1, 0}, Trip{3, 2}, Trip{10, 9}, Trip{-3, -2}, Trip{-10, -9}, Trip{50, 50}, Trip{100, 100},
+          Trip{150, 150}, Trip{200, 200}, Trip{250, 250}, Trip{300, 300}, Trip{-300, -300}})
         EXPECT_EQ(SliderFromDistance(DistanceFromSlider(trip.nSet)), trip.nReadBack) << trip.nSet;
 }
 

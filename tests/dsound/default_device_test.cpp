@@ -51,8 +51,7 @@ TEST_F(DefaultDevice, OnTheNullOutputBuffersPlayAndStop)
             if (device->CreateSoundBuffer(&description, &buffer, nullptr) != DS_OK)
                 ExitWith(3);
             DWORD status = 0;
-            if (buffer->Play(0, 0, 0) != DS_OK || buffer->GetStatus(&status) != DS_OK ||
-                status != DSBSTATUS_PLAYING)
+            if (buffer->Play(0, 0, 0) != DS_OK || buffer->GetStatus(&status) != DS_OK || status != DSBSTATUS_PLAYING)
                 ExitWith(4);
             if (buffer->Stop() != DS_OK || buffer->GetStatus(&status) != DS_OK || status != 0)
                 ExitWith(5);

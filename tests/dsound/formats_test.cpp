@@ -44,34 +44,47 @@ void SetShape(PCMWAVEFORMAT& format, WORD channels, WORD bits)
     format.wf.nBlockAlign = static_cast<WORD>(channels * bits / 8);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Descriptions, Refused,
-    testing::Values(
-        RefusalCase{"NoChannels", [](auto& f, auto&) { SetShape(f, 0, 16); }},
-        RefusalCase{"ThreeChannels", [](auto& f, auto&) { SetShape(f, 3, 16); }},
-        RefusalCase{"NoBits", [](auto& f, auto&) { SetShape(f, 1, 0); }},
-        RefusalCase{"TwoBits", [](auto& f, auto&) { f.wBitsPerSample = 2; }},
-        RefusalCase{"TwelveBits", [](auto& f, auto&) { f.wBitsPerSample = 12; }},
-        RefusalCase{"FortyBits", [](auto& f, auto&) { SetShape(f, 1, 40); }},
-        RefusalCase{"NoBlockAlign", [](auto& f, auto&) { f.wf.nBlockAlign = 0; }},
-        RefusalCase{"WrongBlockAlign", [](auto& f, auto&) { f.wf.nBlockAlign = 4; }},
-        RefusalCase{"NoRate", [](auto& f, auto&) { f.wf.nSamplesPerSec = 0; }},
-        RefusalCase{"RateBelow100", [](auto& f, auto&) { f.wf.nSamplesPerSec = 99; }},
-        RefusalCase{"RateAbove200000", [](auto& f, auto&) { f.wf.nSamplesPerSec = 200001; }},
-        RefusalCase{"NotPcm", [](auto& f, auto&) { f.wf.wFormatTag = 3; }},
-        RefusalCase{"NoBytes", [](auto&, auto& d) { d.dwBufferBytes = 0; }},
-        RefusalCase{"PartOfAFrame", [](auto&, auto& d) { d.dwBufferBytes = 88201; }},
-        RefusalCase{"PartOfAStereoFrame", [](auto& f, auto& d) { SetShape(f, 2, 16); d.dwBufferBytes = 88202; }},
-        RefusalCase{"MoreThanTheEngineHolds", [](auto& f, auto& d) { SetShape(f, 1, 8); d.dwBufferBytes = INT_MAX - 14; }},
-        RefusalCase{"StereoMoreThanTheEngineHolds",
-                    [](auto& f, auto& d) { SetShape(f, 2, 16); d.dwBufferBytes = 0xFFFFFFFC; }},
-        // 24-bit samples are kept as 4-byte floats: the engine's limit comes
-        // at three quarters of the program's.
-        RefusalCase{"WidenedMoreThanTheEngineHolds",
-                    [](auto& f, auto& d) { SetShape(f, 1, 24); d.dwBufferBytes = 3 * (INT_MAX / 4); }},
-        RefusalCase{"LaterDescriptionSize", [](auto&, auto& d) { d.dwSize = 36; }},
-        RefusalCase{"NoFormat", [](auto&, auto& d) { d.lpwfxFormat = nullptr; }}),
-    [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Descriptions, Refused,
+                         testing::Values(RefusalCase{"NoChannels", [](auto& f, auto&) { SetShape(f, 0, 16); }},
+                                         RefusalCase{"ThreeChannels", [](auto& f, auto&) { SetShape(f, 3, 16); }},
+                                         RefusalCase{"NoBits", [](auto& f, auto&) { SetShape(f, 1, 0); }},
+                                         RefusalCase{"TwoBits", [](auto& f, auto&) { f.wBitsPerSample = 2; }},
+                                         RefusalCase{"TwelveBits", [](auto& f, auto&) { f.wBitsPerSample = 12; }},
+                                         RefusalCase{"FortyBits", [](auto& f, auto&) { SetShape(f, 1, 40); }},
+                                         RefusalCase{"NoBlockAlign", [](auto& f, auto&) { f.wf.nBlockAlign = 0; }},
+                                         RefusalCase{"WrongBlockAlign", [](auto& f, auto&) { f.wf.nBlockAlign = 4; }},
+                                         RefusalCase{"NoRate", [](auto& f, auto&) { f.wf.nSamplesPerSec = 0; }},
+                                         RefusalCase{"RateBelow100", [](auto& f, auto&) { f.wf.nSamplesPerSec = 99; }},
+                                         RefusalCase{"RateAbove200000",
+                                                     [](auto& f, auto&) { f.wf.nSamplesPerSec = 200001; }},
+                                         RefusalCase{"NotPcm", [](auto& f, auto&) { f.wf.wFormatTag = 3; }},
+                                         RefusalCase{"NoBytes", [](auto&, auto& d) { d.dwBufferBytes = 0; }},
+                                         RefusalCase{"PartOfAFrame", [](auto&, auto& d) { d.dwBufferBytes = 88201; }},
+                                         RefusalCase{"PartOfAStereoFrame",
+                                                     [](auto& f, auto& d) {
+                                                         SetShape(f, 2, 16);
+                                                         d.dwBufferBytes = 88202;
+                                                     }},
+                                         RefusalCase{"MoreThanTheEngineHolds",
+                                                     [](auto& f, auto& d) {
+                                                         SetShape(f, 1, 8);
+                                                         d.dwBufferBytes = INT_MAX - 14;
+                                                     }},
+                                         RefusalCase{"StereoMoreThanTheEngineHolds",
+                                                     [](auto& f, auto& d) {
+                                                         SetShape(f, 2, 16);
+                                                         d.dwBufferBytes = 0xFFFFFFFC;
+                                                     }},
+                                         // 24-bit samples are kept as 4-byte floats: the engine's limit comes
+                                         // at three quarters of the program's.
+                                         RefusalCase{"WidenedMoreThanTheEngineHolds",
+                                                     [](auto& f, auto& d) {
+                                                         SetShape(f, 1, 24);
+                                                         d.dwBufferBytes = 3 * (INT_MAX / 4);
+                                                     }},
+                                         RefusalCase{"LaterDescriptionSize", [](auto&, auto& d) { d.dwSize = 36; }},
+                                         RefusalCase{"NoFormat", [](auto&, auto& d) { d.lpwfxFormat = nullptr; }}),
+                         [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
 TEST(CreateSoundBuffer, RefusesMissingAndAggregatedArguments)
 {
@@ -99,7 +112,7 @@ TEST(CreateSoundBuffer, TakesTheBoundaryRatesAndASingleFrame)
 // ---- Formats heard -------------------------------------------------------
 
 const PcmFormat kFormats[] = {
-    {1, 22050, 8}, {2, 22050, 8},  {1, 44100, 16}, {2, 44100, 16},
+    {1, 22050, 8},  {2, 22050, 8},  {1, 44100, 16}, {2, 44100, 16},
     {1, 48000, 24}, {2, 96000, 24}, {1, 32000, 32}, {2, 44100, 32},
 };
 
@@ -136,7 +149,8 @@ TEST_P(EveryFormat, LockShowsWhatWasUnlocked)
 
     LPVOID first = nullptr, second = nullptr;
     DWORD firstBytes = 0, secondBytes = 0;
-    ASSERT_EQ(buffer->Lock(0, static_cast<DWORD>(written.size()), &first, &firstBytes, &second, &secondBytes, 0), DS_OK);
+    ASSERT_EQ(buffer->Lock(0, static_cast<DWORD>(written.size()), &first, &firstBytes, &second, &secondBytes, 0),
+              DS_OK);
     ASSERT_EQ(firstBytes, written.size());
     EXPECT_EQ(secondBytes, 0u);
     const auto* bytes = static_cast<const std::uint8_t*>(first);
@@ -225,11 +239,9 @@ TEST_P(LockRefused, RegionOutsideWholeFramesOfTheBuffer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Regions, LockRefused,
-                         testing::Values(LockRefusal{"NoBytes", 0, 0},
-                                         LockRefusal{"MoreThanTheBuffer", 0, kBytes + 4},
+                         testing::Values(LockRefusal{"NoBytes", 0, 0}, LockRefusal{"MoreThanTheBuffer", 0, kBytes + 4},
                                          LockRefusal{"StartAtTheEnd", kBytes, 4},
-                                         LockRefusal{"StartInsideAFrame", 2, 4},
-                                         LockRefusal{"PartOfAFrame", 0, 6}),
+                                         LockRefusal{"StartInsideAFrame", 2, 4}, LockRefusal{"PartOfAFrame", 0, 6}),
                          [](const testing::TestParamInfo<LockRefusal>& info) { return info.param.name; });
 
 class LockPieces : public Locking, public testing::WithParamInterface<PcmFormat> {};
@@ -348,7 +360,8 @@ TEST_P(Memory, FilledBufferCostsAboutItsDataSize)
     const OfflineDevice device;
     PCMWAVEFORMAT format = MakePcmWaveFormat(memory.format);
     constexpr DWORD kDataBytes = 64u << 20;
-    const DSBUFFERDESC description = MakeBufferDescription(format, kDataBytes - kDataBytes % memory.format.BlockAlign());
+    const DSBUFFERDESC description =
+        MakeBufferDescription(format, kDataBytes - kDataBytes % memory.format.BlockAlign());
 
     const double before = ResidentBytes();
     IDirectSoundBuffer* made = nullptr;
@@ -356,9 +369,9 @@ TEST_P(Memory, FilledBufferCostsAboutItsDataSize)
     const ComRef<IDirectSoundBuffer> buffer(made);
     LPVOID first = nullptr, second = nullptr;
     DWORD firstBytes = 0, secondBytes = 0;
-    ASSERT_EQ(buffer->Lock(0, description.dwBufferBytes, &first, &firstBytes, &second, &secondBytes,
-                           DSBLOCK_FROMWRITECURSOR),
-              DS_OK);
+    ASSERT_EQ(
+        buffer->Lock(0, description.dwBufferBytes, &first, &firstBytes, &second, &secondBytes, DSBLOCK_FROMWRITECURSOR),
+        DS_OK);
     std::memset(first, 0x11, firstBytes);
     ASSERT_EQ(buffer->Unlock(first, firstBytes, second, secondBytes), DS_OK);
 
@@ -376,4 +389,3 @@ INSTANTIATE_TEST_SUITE_P(Formats, Memory,
 
 } // namespace
 } // namespace dsoundtest
-

@@ -13,8 +13,8 @@ namespace {
 class Interfaces : public testing::Test {
 protected:
     Interfaces()
-        : m_buffer(m_device.CreateBuffer(kFormat, ToneSamples(kFormat, 0.5, {1000}))),
-          m_3D(Query3D(m_buffer.get()))
+        : m_buffer(m_device.CreateBuffer(kFormat, ToneSamples(kFormat, 0.5, {1000})))
+        , m_3D(Query3D(m_buffer.get()))
     {
     }
 
@@ -114,12 +114,12 @@ TEST_P(Query, AnswersOnlyForTheInterfacesTheBufferHas)
 
 constexpr IID kUnknownIid = {0x12345678, 0x9ABC, 0xDEF0, {1, 2, 3, 4, 5, 6, 7, 8}};
 
-INSTANTIATE_TEST_SUITE_P(
-    Interfaces, Query,
-    testing::Values(QueryCase{"ThreeDOfA3DBuffer", kAllControls, IID_IDirectSound3DBuffer, true},
-                    QueryCase{"ThreeDOfAPlainBuffer", DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPAN, IID_IDirectSound3DBuffer, false},
-                    QueryCase{"UnknownInterface", kAllControls, kUnknownIid, false}),
-    [](const testing::TestParamInfo<QueryCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Interfaces, Query,
+                         testing::Values(QueryCase{"ThreeDOfA3DBuffer", kAllControls, IID_IDirectSound3DBuffer, true},
+                                         QueryCase{"ThreeDOfAPlainBuffer", DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPAN,
+                                                   IID_IDirectSound3DBuffer, false},
+                                         QueryCase{"UnknownInterface", kAllControls, kUnknownIid, false}),
+                         [](const testing::TestParamInfo<QueryCase>& info) { return info.param.name; });
 
 TEST_F(Interfaces, EachReferenceIsCountedAndTheLastOneEndsTheBuffer)
 {

@@ -33,20 +33,18 @@ TEST_P(VolumeAndPan, SetsEachChannelsLevel)
     ExpectLevel(heard.right, kToneDb + level.rightDb, 0.2, "right");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, VolumeAndPan,
-    testing::Values(LevelCase{"Full", 0, 0, 0, 0},
-                    LevelCase{"VolumeDown6dB", -600, 0, -6, -6},
-                    LevelCase{"VolumeDown20dB", -2000, 0, -20, -20},
-                    LevelCase{"VolumeAtMinimumIsSilent", DSBVOLUME_MIN, 0, kSilent, kSilent},
-                    LevelCase{"PanFullRightSilencesLeft", 0, DSBPAN_RIGHT, kSilent, 0},
-                    LevelCase{"PanFullLeftSilencesRight", 0, DSBPAN_LEFT, 0, kSilent},
-                    LevelCase{"PanRightAttenuatesOnlyLeft", 0, 600, -6, 0},
-                    LevelCase{"PanLeftAttenuatesOnlyRight", 0, -1500, 0, -15},
-                    LevelCase{"PanBarelyLeft", 0, -100, 0, -1},
-                    LevelCase{"PanFarRight", 0, 4000, -40, 0},
-                    LevelCase{"VolumeAndPanAdd", -600, 600, -12, -6}),
-    [](const testing::TestParamInfo<LevelCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Levels, VolumeAndPan,
+                         testing::Values(LevelCase{"Full", 0, 0, 0, 0}, LevelCase{"VolumeDown6dB", -600, 0, -6, -6},
+                                         LevelCase{"VolumeDown20dB", -2000, 0, -20, -20},
+                                         LevelCase{"VolumeAtMinimumIsSilent", DSBVOLUME_MIN, 0, kSilent, kSilent},
+                                         LevelCase{"PanFullRightSilencesLeft", 0, DSBPAN_RIGHT, kSilent, 0},
+                                         LevelCase{"PanFullLeftSilencesRight", 0, DSBPAN_LEFT, 0, kSilent},
+                                         LevelCase{"PanRightAttenuatesOnlyLeft", 0, 600, -6, 0},
+                                         LevelCase{"PanLeftAttenuatesOnlyRight", 0, -1500, 0, -15},
+                                         LevelCase{"PanBarelyLeft", 0, -100, 0, -1},
+                                         LevelCase{"PanFarRight", 0, 4000, -40, 0},
+                                         LevelCase{"VolumeAndPanAdd", -600, 600, -12, -6}),
+                         [](const testing::TestParamInfo<LevelCase>& info) { return info.param.name; });
 
 struct StereoCase {
     const char* name;

@@ -30,7 +30,10 @@ struct JoinCase {
     bool looping;
 };
 
-void PrintTo(const JoinCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const JoinCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class LongChannel : public testing::TestWithParam<JoinCase> {};
 

@@ -40,8 +40,7 @@ TEST_P(KnownTone, LevelAndFrequencyAreMeasured)
 
 INSTANTIATE_TEST_SUITE_P(Tones, KnownTone,
                          testing::Values(ToneCase{1000, 0.5, 0.3}, ToneCase{1333.33, 0.25, 0.3},
-                                         ToneCase{440, 1.0, 0.2}, ToneCase{57, 0.1, 0.5},
-                                         ToneCase{9876.5, 0.5, 0.25}));
+                                         ToneCase{440, 1.0, 0.2}, ToneCase{57, 0.1, 0.5}, ToneCase{9876.5, 0.5, 0.25}));
 
 TEST(DominantFrequency, PicksTheStrongerOfTwoTones)
 {

@@ -12,8 +12,8 @@
 #include "wave_recording.h"
 
 #include <chrono>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -45,9 +45,8 @@ class DefaultsNobodySet : public testing::TestWithParam<ConfigurationCase> {};
 
 TEST_P(DefaultsNobodySet, AreTheOnlyOnesHandedOn)
 {
-    const std::vector<AlSetting> defaults = {{"general", "period_size", "256"},
-                                             {"general", "drivers", "pulse,"},
-                                             {"pulse", "allow-moves", "true"}};
+    const std::vector<AlSetting> defaults = {
+        {"general", "period_size", "256"}, {"general", "drivers", "pulse,"}, {"pulse", "allow-moves", "true"}};
     EXPECT_EQ(Keys(dsound::SettingsNobodySet(defaults, GetParam().files)), GetParam().stillDefault);
 }
 
@@ -58,19 +57,20 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ConfigurationCase{"NoFiles", {}, kAllDefaults},
         ConfigurationCase{"OnlyComments", {"# drivers = wave\n#[pulse]\n#allow-moves = false\n"}, kAllDefaults},
-        ConfigurationCase{"KeysBeforeAnyBlockAreGeneral", {"drivers = wave\n"},
-                          {"general/period_size", "pulse/allow-moves"}},
+        ConfigurationCase{
+            "KeysBeforeAnyBlockAreGeneral", {"drivers = wave\n"}, {"general/period_size", "pulse/allow-moves"}},
         ConfigurationCase{"GeneralBlockWithSpacesAndComment",
-                          {"[general]\n  period_size=1024   # larger\n"}, {"general/drivers", "pulse/allow-moves"}},
-        ConfigurationCase{"AnEmptyValueIsStillTheUsers", {"[general]\ndrivers =\n"},
-                          {"general/period_size", "pulse/allow-moves"}},
-        ConfigurationCase{"BlockKeysAreOnlyTheirBlocks",
-                          {"[pulse]\nperiod_size = 512\n[alsa]\nallow-moves = false\n"}, kAllDefaults},
-        ConfigurationCase{"PulseBlock", {"[general]\n[pulse]\nallow-moves = false\n"},
-                          {"general/period_size", "general/drivers"}},
+                          {"[general]\n  period_size=1024   # larger\n"},
+                          {"general/drivers", "pulse/allow-moves"}},
+        ConfigurationCase{
+            "AnEmptyValueIsStillTheUsers", {"[general]\ndrivers =\n"}, {"general/period_size", "pulse/allow-moves"}},
+        ConfigurationCase{
+            "BlockKeysAreOnlyTheirBlocks", {"[pulse]\nperiod_size = 512\n[alsa]\nallow-moves = false\n"}, kAllDefaults},
+        ConfigurationCase{
+            "PulseBlock", {"[general]\n[pulse]\nallow-moves = false\n"}, {"general/period_size", "general/drivers"}},
         ConfigurationCase{"DeviceBlocksAreNotTheDefaultOutputs", {"[Some Card]\ndrivers = alsa\n"}, kAllDefaults},
-        ConfigurationCase{"SpreadOverSeveralFiles", {"[pulse]\nallow-moves=no\n", "", "period_size = 64\ndrivers = alsa\n"},
-                          {}}),
+        ConfigurationCase{
+            "SpreadOverSeveralFiles", {"[pulse]\nallow-moves=no\n", "", "period_size = 64\ndrivers = alsa\n"}, {}}),
     [](const testing::TestParamInfo<ConfigurationCase>& info) { return info.param.name; });
 
 TEST(DefaultsText, ReadsBackAsTheSettingsItHolds)
@@ -156,7 +156,8 @@ TEST_F(RealOutput, TheUsersOwnDriverChoiceWins)
 {
     const fs::path written = Home() / "heard.wav";
     WriteText(Home() / ".alsoftrc", "drivers = wave\nsample-type = int16\nchannels = stereo\nfrequency = 48000\n"
-                                    "[wave]\nfile = " + written.string() + "\n");
+                                    "[wave]\nfile = " +
+                                        written.string() + "\n");
     EXPECT_EXIT(PlayToneOnDefaultOutput(), testing::ExitedWithCode(0), "");
 
     const e2e::Recording heard = e2e::ReadWaveRecording(written);
@@ -178,8 +179,10 @@ TEST_F(RealOutput, WithoutASoundServerAlsasDefaultPlays)
 {
     const fs::path written = Home() / "alsa.raw";
     WriteText(Home() / ".asoundrc", "pcm.!default {\n  type plug\n  slave {\n    pcm {\n      type file\n"
-                                    "      slave.pcm \"null\"\n      file \"" + written.string() + "\"\n"
-                                    "      format \"raw\"\n    }\n    format S16_LE\n  }\n}\n");
+                                    "      slave.pcm \"null\"\n      file \"" +
+                                        written.string() +
+                                        "\"\n"
+                                        "      format \"raw\"\n    }\n    format S16_LE\n  }\n}\n");
     setenv("PULSE_SERVER", "unix:/nonexistent/corvale/pulse/native", 1);
     EXPECT_EXIT(PlayToneOnDefaultOutput(), testing::ExitedWithCode(0), "");
 

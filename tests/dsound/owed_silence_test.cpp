@@ -36,9 +36,9 @@ protected:
         const auto offset = static_cast<DWORD>(std::lround(atSeconds * kRate)) * m_format.BlockAlign();
         LPVOID first = nullptr, second = nullptr;
         DWORD firstBytes = 0, secondBytes = 0;
-        ASSERT_EQ(m_buffer->Lock(offset, static_cast<DWORD>(tone.size()), &first, &firstBytes, &second,
-                                 &secondBytes, 0),
-                  DS_OK);
+        ASSERT_EQ(
+            m_buffer->Lock(offset, static_cast<DWORD>(tone.size()), &first, &firstBytes, &second, &secondBytes, 0),
+            DS_OK);
         std::memcpy(first, tone.data(), firstBytes);
         ASSERT_EQ(m_buffer->Unlock(first, firstBytes, second, secondBytes), DS_OK);
     }

@@ -124,13 +124,12 @@ TEST_P(LoopingChoice, IsMadeWhenTheBufferStarts)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Starts, LoopingChoice,
-    testing::Values(StartCase{"LoopRequestWhileOneShotPlays", 0, false, DSBPLAY_LOOPING, false},
-                    StartCase{"OneShotRequestWhileLooping", DSBPLAY_LOOPING, false, 0, true},
-                    StartCase{"LoopingStoppedThenOneShot", DSBPLAY_LOOPING, true, 0, false},
-                    StartCase{"OneShotStoppedThenLooping", 0, true, DSBPLAY_LOOPING, true}),
-    [](const testing::TestParamInfo<StartCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Starts, LoopingChoice,
+                         testing::Values(StartCase{"LoopRequestWhileOneShotPlays", 0, false, DSBPLAY_LOOPING, false},
+                                         StartCase{"OneShotRequestWhileLooping", DSBPLAY_LOOPING, false, 0, true},
+                                         StartCase{"LoopingStoppedThenOneShot", DSBPLAY_LOOPING, true, 0, false},
+                                         StartCase{"OneShotStoppedThenLooping", 0, true, DSBPLAY_LOOPING, true}),
+                         [](const testing::TestParamInfo<StartCase>& info) { return info.param.name; });
 
 TEST_F(Playback, ReleasingAPlayingBufferSilencesIt)
 {

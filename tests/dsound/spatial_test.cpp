@@ -61,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SpatialCase{"ThreeLeft", {-3, 0, 0}, 0, 0, -9.54 + 3.01, kSilent, -9.54},
                     // 45 degrees to the right: pan angle 67.5 degrees.
                     SpatialCase{"DiagonalFrontRight", {2, 0, 2}, 0, 0, -9.03 - 5.33, -9.03 + 2.32, -9.03},
-                    SpatialCase{"PanAndPositionEachSilenceASide", {-3, 0, 0}, 0, DSBPAN_RIGHT, kSilent, kSilent, kSilent},
+                    SpatialCase{
+                        "PanAndPositionEachSilenceASide", {-3, 0, 0}, 0, DSBPAN_RIGHT, kSilent, kSilent, kSilent},
                     SpatialCase{"PanAddsToDistance", {0, 0, 5}, 0, -600, -13.98, -19.98, -16.02},
                     SpatialCase{"VolumeAddsToDirection", {3, 0, 0}, -600, 0, kSilent, -9.54 + 3.01 - 6, -15.54}),
     [](const testing::TestParamInfo<SpatialCase>& info) { return info.param.name; });

@@ -12,7 +12,8 @@ namespace {
 // Test names of parameterised tests hold '/', which must not nest folders.
 std::string FolderName(std::string name)
 {
-    std::replace_if(name.begin(), name.end(), [](char c) { return c == '/' || c == ' '; }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return c == '/' || c == ' '; }, '_');
     return name;
 }
 

@@ -29,10 +29,7 @@ namespace e2e {
 class ProgramTest : public ::testing::Test {
 protected:
     // The private X server's screen size.
-    explicit ProgramTest(int screenWidth = 1280, int screenHeight = 1024)
-        : m_display(screenWidth, screenHeight)
-    {
-    }
+    explicit ProgramTest(int screenWidth = 1280, int screenHeight = 1024) : m_display(screenWidth, screenHeight) {}
     void TearDown() override;
 
     // Starts the built program with `args`, reaching the sound server.

@@ -91,10 +91,7 @@ TEST_F(WindowArrangementTest, TileAndCascadeStayInsideTheMainWindowWhichNeverMov
 // A smaller screen, where Tile once grew the main window past its edge.
 class SmallScreenTest : public WindowArrangementTest {
 protected:
-    SmallScreenTest()
-        : WindowArrangementTest(1024, 768)
-    {
-    }
+    SmallScreenTest() : WindowArrangementTest(1024, 768) {}
 };
 
 TEST_F(SmallScreenTest, TileKeepsTheMainWindowOnTheScreen)

@@ -28,8 +28,8 @@ struct XEvent {
 // empty for the lines that go on describing it.
 std::string EventKind(const std::string& line)
 {
-    const auto word = std::find_if_not(line.begin(), line.end(),
-                                       [](unsigned char c) { return std::isalnum(c) != 0 || c == '_'; });
+    const auto word =
+        std::find_if_not(line.begin(), line.end(), [](unsigned char c) { return std::isalnum(c) != 0 || c == '_'; });
     const std::size_t length = static_cast<std::size_t>(word - line.begin());
     if (length == 0 || line.compare(length, 7, " event,") != 0)
         return {};
@@ -97,8 +97,9 @@ const std::string kProbeTitle = "corvale probe";
 class EventWindowTest : public ::testing::Test {
 protected:
     EventWindowTest()
-        : m_program(m_display, "xev", {"-geometry", "300x200+100+50", "-name", kProbeTitle}, {}, m_artifacts),
-          m_window(m_program.WaitForWindow("^" + kProbeTitle + "$")), m_input(m_display)
+        : m_program(m_display, "xev", {"-geometry", "300x200+100+50", "-name", kProbeTitle}, {}, m_artifacts)
+        , m_window(m_program.WaitForWindow("^" + kProbeTitle + "$"))
+        , m_input(m_display)
     {
     }
 
@@ -150,9 +151,10 @@ TEST_F(EventWindowTest, ClicksAndDragsArriveAtTheirScreenPoints)
     m_input.Drag({120, 70}, {250, 180});
     const auto buttons = WaitForEvents({"ButtonPress", "ButtonRelease"}, 4);
     ASSERT_EQ(buttons.size(), 4u);
-    const std::vector<std::pair<std::string, std::pair<int, int>>> expected{
-        {"ButtonPress", {200, 150}}, {"ButtonRelease", {200, 150}}, {"ButtonPress", {120, 70}},
-        {"ButtonRelease", {250, 180}}};
+    const std::vector<std::pair<std::string, std::pair<int, int>>> expected{{"ButtonPress", {200, 150}},
+                                                                            {"ButtonRelease", {200, 150}},
+                                                                            {"ButtonPress", {120, 70}},
+                                                                            {"ButtonRelease", {250, 180}}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(buttons[i].kind, expected[i].first) << i;
         EXPECT_EQ(buttons[i].root.x, expected[i].second.first) << buttons[i].text;

@@ -75,19 +75,13 @@ public:
         Clear();
         const fs::path path = Path();
         switch (kind) {
-        case Kind::Regular:
-            Write(path, content);
-            break;
-        case Kind::PipeWithoutWriter:
-            fuzz::Require(::mkfifo(path.c_str(), 0600) == 0, "a pipe can be made");
-            break;
+        case Kind::Regular: Write(path, content); break;
+        case Kind::PipeWithoutWriter: fuzz::Require(::mkfifo(path.c_str(), 0600) == 0, "a pipe can be made"); break;
         case Kind::PipeWithWriter:
             fuzz::Require(::mkfifo(path.c_str(), 0600) == 0, "a pipe can be made");
             m_nWriter = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
             break;
-        case Kind::Folder:
-            fs::create_directory(path);
-            break;
+        case Kind::Folder: fs::create_directory(path); break;
         case Kind::LinkToRegular:
             Write(Aside(), content);
             fs::create_symlink(Aside(), path);
@@ -96,17 +90,10 @@ public:
             fuzz::Require(::mkfifo(Aside().c_str(), 0600) == 0, "a pipe can be made");
             fs::create_symlink(Aside(), path);
             break;
-        case Kind::Socket:
-            MakeSocketFile(path);
-            break;
-        case Kind::Device:
-            fs::create_symlink("/dev/null", path);
-            break;
-        case Kind::Missing:
-            break;
-        case Kind::DanglingLink:
-            fs::create_symlink(Aside(), path);
-            break;
+        case Kind::Socket: MakeSocketFile(path); break;
+        case Kind::Device: fs::create_symlink("/dev/null", path); break;
+        case Kind::Missing: break;
+        case Kind::DanglingLink: fs::create_symlink(Aside(), path); break;
         }
     }
 
@@ -137,15 +124,11 @@ std::string Expected(Kind kind, const std::string& path)
 {
     switch (kind) {
     case Kind::Regular:
-    case Kind::LinkToRegular:
-        return {};
-    case Kind::Folder:
-        return path + "\nThis is a folder, not a file.";
+    case Kind::LinkToRegular: return {};
+    case Kind::Folder: return path + "\nThis is a folder, not a file.";
     case Kind::Missing:
-    case Kind::DanglingLink:
-        return path + "\nThe file was not found.";
-    default:
-        return path + "\nThis is not a file that can be opened.";
+    case Kind::DanglingLink: return path + "\nThe file was not found.";
+    default: return path + "\nThis is not a file that can be opened.";
     }
 }
 

@@ -26,8 +26,7 @@ std::vector<std::string> UntouchedLines(std::string_view text)
     for (const std::string_view line : afx::TextLines(text)) {
         const std::string_view trimmed = afx::TrimmedText(line);
         const std::size_t equals = line.find('=');
-        const bool typeEntry =
-            equals != std::string_view::npos && afx::TrimmedText(line.substr(0, equals)) == kType;
+        const bool typeEntry = equals != std::string_view::npos && afx::TrimmedText(line.substr(0, equals)) == kType;
         if (!trimmed.empty() && trimmed.front() != '[' && !typeEntry)
             lines.emplace_back(line);
     }
@@ -44,8 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   "a value stored in the profile reads back as the same bytes");
     const std::map<std::string, std::string> values = afx::ProfileGroupValues(bytes, kGroup);
     const std::string rewritten = afx::WithProfileGroup(bytes, kGroup, values);
-    fuzz::Require(afx::ProfileGroupValues(rewritten, kGroup) == values,
-                  "the list written back reads as the list read");
+    fuzz::Require(afx::ProfileGroupValues(rewritten, kGroup) == values, "the list written back reads as the list read");
 
     const std::string edited = afx::WithDefaultApplication(bytes, kType, kDesktopId);
     const std::vector<std::string> listed = afx::ListedDesktopIds(edited, afx::kDefaultApplicationsGroup, kType);

@@ -101,8 +101,8 @@ std::vector<Seed> ChunkLayoutSeeds()
 Bytes Request(afx::ShellRequestKind kind, std::string path, std::string printer = {}, std::string driver = {},
               std::string port = {}, bool startedWithDde = false)
 {
-    const afx::ShellRequest request{kind, std::move(path), std::move(printer), std::move(driver), std::move(port),
-                                    startedWithDde};
+    const afx::ShellRequest request{
+        kind, std::move(path), std::move(printer), std::move(driver), std::move(port), startedWithDde};
     Bytes message = afx::EncodeShellRequest(request);
     if (message.empty())
         throw std::logic_error("a seed request the encoder refuses");
@@ -176,7 +176,9 @@ std::vector<Seed> KeyFileSeeds()
                          "text/plain=editor.desktop;\naudio/x-wav = b.desktop;corvale.desktop;\n\n"
                          "[Removed Associations]\naudio/x-wav=c.desktop;\n"),
         text("mimeapps-crlf", "[Default Applications]\r\naudio/x-wav=\r\n"),
-        text("value-bytes", std::string("\0" "1\x7f\xc3\xa9 ;=,\"\\", 11)),
+        text("value-bytes", std::string("\0"
+                                        "1\x7f\xc3\xa9 ;=,\"\\",
+                                        11)),
     };
 }
 
@@ -184,7 +186,7 @@ std::vector<Seed> FileOpenSeeds()
 {
     const WaveFormat mono16{.channels = 1, .sampleRate = 44100, .blockAlign = 2, .bitsPerSample = 16};
     const Bytes wave = WholeWave(mono16, 64);
-    const char* kinds[] = {"regular", "pipe",    "pipe-with-writer", "folder",  "link-to-regular",
+    const char* kinds[] = {"regular",      "pipe",   "pipe-with-writer", "folder",  "link-to-regular",
                            "link-to-pipe", "socket", "device",           "missing", "dangling-link"};
     std::vector<Seed> seeds;
     for (std::uint8_t kind = 0; kind < std::size(kinds); ++kind) {

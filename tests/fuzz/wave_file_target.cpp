@@ -7,9 +7,9 @@
 #include "fuzz_target.h"
 #include "wave_input.h"
 
+#include "afx/messagebox.h"
 #include "dsound/dsound_offline.h"
 #include "dsound/dsound_ref.h"
-#include "afx/messagebox.h"
 #include "sound/soundbuffer.h"
 #include "sound/wavelayout.h"
 

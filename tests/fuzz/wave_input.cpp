@@ -26,7 +26,8 @@ bool FoldDataSize(std::vector<std::uint8_t>& bytes, std::size_t offset)
     const std::uint32_t declared = Dword(bytes, offset);
     if (declared <= kLargestKept)
         return false;
-    const std::uint32_t folded = declared < kHalfRange ? declared & kLowBitsKept : kRefusedEverywhere | (declared & 0xF);
+    const std::uint32_t folded =
+        declared < kHalfRange ? declared & kLowBitsKept : kRefusedEverywhere | (declared & 0xF);
     if (folded == declared)
         return false;
     for (std::size_t i = 0; i < 4; ++i)

@@ -5,7 +5,8 @@
 namespace reliability {
 
 DeviceProxy::DeviceProxy(IDirectSound* device, std::function<void()> beforeCreate)
-    : m_pDevice(device), m_beforeCreate(std::move(beforeCreate))
+    : m_pDevice(device)
+    , m_beforeCreate(std::move(beforeCreate))
 {
 }
 

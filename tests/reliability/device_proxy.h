@@ -22,8 +22,7 @@ public:
     ULONG Release() override { return --m_nRefs; }
 
     HRESULT SetCooperativeLevel(HWND window, DWORD level) override;
-    HRESULT CreateSoundBuffer(const DSBUFFERDESC* description, IDirectSoundBuffer** buffer,
-                              IUnknown* outer) override;
+    HRESULT CreateSoundBuffer(const DSBUFFERDESC* description, IDirectSoundBuffer** buffer, IUnknown* outer) override;
 
 private:
     IDirectSound* m_pDevice;

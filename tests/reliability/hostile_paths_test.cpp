@@ -34,14 +34,10 @@ struct PathCase {
 std::string RouteName(Route route)
 {
     switch (route) {
-    case Route::CommandLine:
-        return "CommandLine";
-    case Route::HandOff:
-        return "HandOff";
-    case Route::RecentList:
-        return "RecentList";
-    case Route::OpenCommand:
-        return "OpenCommand";
+    case Route::CommandLine: return "CommandLine";
+    case Route::HandOff: return "HandOff";
+    case Route::RecentList: return "RecentList";
+    case Route::OpenCommand: return "OpenCommand";
     }
     return "Unknown";
 }
@@ -72,17 +68,10 @@ protected:
         testsupport::RunCorvale(arguments, m_device.Device(), [&] {
             m_bRan = true;
             switch (GetParam().route) {
-            case Route::CommandLine:
-                break;
-            case Route::HandOff:
-                HandOffFromALaterStart();
-                break;
-            case Route::RecentList:
-                theApp.OnCmdMsg(ID_FILE_MRU_FILE1, CN_COMMAND, nullptr, nullptr);
-                break;
-            case Route::OpenCommand:
-                ChooseInOpenDialog();
-                break;
+            case Route::CommandLine: break;
+            case Route::HandOff: HandOffFromALaterStart(); break;
+            case Route::RecentList: theApp.OnCmdMsg(ID_FILE_MRU_FILE1, CN_COMMAND, nullptr, nullptr); break;
+            case Route::OpenCommand: ChooseInOpenDialog(); break;
             }
             Note();
         });
@@ -147,7 +136,7 @@ constexpr const char* kLeadingDash = "-p.wav";
 std::vector<PathCase> AllCases()
 {
     const std::pair<const char*, const char*> names[] = {
-        {"Spaces", kSpaces}, {"Quotes", kQuotes}, {"Newline", kNewline},
+        {"Spaces", kSpaces},   {"Quotes", kQuotes},           {"Newline", kNewline},
         {"NotUtf8", kNotUtf8}, {"LeadingDash", kLeadingDash},
     };
     std::vector<PathCase> cases;

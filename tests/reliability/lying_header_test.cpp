@@ -32,7 +32,10 @@ struct LyingCase {
     std::uint32_t claimedBytes;
 };
 
-void PrintTo(const LyingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LyingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class LyingHeader : public ::testing::TestWithParam<LyingCase> {
 protected:
@@ -50,7 +53,8 @@ protected:
 TEST_P(LyingHeader, CostsWhatTheFileHoldsAndPlaysIt)
 {
     const LyingCase& c = GetParam();
-    const testsupport::WaveFormat header{.channels = c.format.channels, .sampleRate = c.format.sampleRate,
+    const testsupport::WaveFormat header{.channels = c.format.channels,
+                                         .sampleRate = c.format.sampleRate,
                                          .blockAlign = c.format.BlockAlign(),
                                          .bitsPerSample = c.format.bitsPerSample};
     std::vector<std::uint8_t> file = testsupport::CanonicalHeader(header, c.claimedBytes);

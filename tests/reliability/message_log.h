@@ -13,9 +13,9 @@ class MessageLog {
 public:
     MessageLog()
         : m_previous(afx::SetMessageBoxHandler([this](const std::string& text, UINT) {
-              m_texts.push_back(text);
-              return IDOK;
-          }))
+            m_texts.push_back(text);
+            return IDOK;
+        }))
     {
     }
     ~MessageLog() { afx::SetMessageBoxHandler(std::move(m_previous)); }

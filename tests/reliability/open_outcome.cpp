@@ -29,15 +29,11 @@ bool Holds(Outcome expected, const CCorvaleDoc* document, const std::vector<std:
     const std::string message = ExpectedSoundMessage(expected);
     const bool messagesAsExpected = message.empty() ? messages.empty() : messages == std::vector{message};
     switch (expected) {
-    case Outcome::Plays:
-        return messagesAsExpected && sound.m_pBuffer && sound.m_p3DBuffer;
+    case Outcome::Plays: return messagesAsExpected && sound.m_pBuffer && sound.m_p3DBuffer;
     case Outcome::SilentDocument:
-    case Outcome::BufferRefused:
-        return messagesAsExpected && !sound.m_pBuffer && !sound.m_p3DBuffer;
-    case Outcome::DataMissing:
-        return messagesAsExpected && sound.m_pBuffer && !sound.m_p3DBuffer;
-    case Outcome::FrameworkRefuses:
-        break;
+    case Outcome::BufferRefused: return messagesAsExpected && !sound.m_pBuffer && !sound.m_p3DBuffer;
+    case Outcome::DataMissing: return messagesAsExpected && sound.m_pBuffer && !sound.m_p3DBuffer;
+    case Outcome::FrameworkRefuses: break;
     }
     return false;
 }

@@ -16,8 +16,10 @@ using testsupport::WaveFormat;
 
 void WriteToneIn(const std::filesystem::path& path, const PcmFormat& format, double frequency, double seconds)
 {
-    const WaveFormat header{.channels = format.channels, .sampleRate = format.sampleRate,
-                            .blockAlign = format.BlockAlign(), .bitsPerSample = format.bitsPerSample};
+    const WaveFormat header{.channels = format.channels,
+                            .sampleRate = format.sampleRate,
+                            .blockAlign = format.BlockAlign(),
+                            .bitsPerSample = format.bitsPerSample};
     testsupport::WriteWave(path, header, testsupport::ToneSamples(format, seconds, {frequency}));
 }
 
@@ -26,12 +28,9 @@ void WriteToneIn(const std::filesystem::path& path, const PcmFormat& format, dou
 std::string ExpectedSoundMessage(Outcome outcome)
 {
     switch (outcome) {
-    case Outcome::BufferRefused:
-        return "Error - DS - CreateSoundBuffer";
-    case Outcome::DataMissing:
-        return "Error - DS - Reading Data";
-    default:
-        return {};
+    case Outcome::BufferRefused: return "Error - DS - CreateSoundBuffer";
+    case Outcome::DataMissing: return "Error - DS - Reading Data";
+    default: return {};
     }
 }
 

@@ -9,11 +9,11 @@
 namespace reliability {
 
 enum class Outcome {
-    Plays,             // a document whose sound plays
-    SilentDocument,    // a document without a buffer, and no message
-    BufferRefused,     // a document, after "Error - DS - CreateSoundBuffer"
-    DataMissing,       // a document with a buffer, after "Error - DS - Reading Data"
-    FrameworkRefuses,  // the framework's own message, and no document
+    Plays,            // a document whose sound plays
+    SilentDocument,   // a document without a buffer, and no message
+    BufferRefused,    // a document, after "Error - DS - CreateSoundBuffer"
+    DataMissing,      // a document with a buffer, after "Error - DS - Reading Data"
+    FrameworkRefuses, // the framework's own message, and no document
 };
 
 struct SampleFile {

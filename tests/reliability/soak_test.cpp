@@ -71,8 +71,8 @@ TEST(Soak, FiveHundredDocumentsLeaveMemoryWhereFiftyDid)
                 testsupport::FirstView(document)->OnPlay();
             const double level = testsupport::TotalRmsDb(device.RenderSeconds(kMixSeconds));
             if (playing && level < kHeardDb)
-                faults.push_back("open " + std::to_string(i) + " (" + file.name + ") is not heard: " +
-                                 std::to_string(level) + " dB");
+                faults.push_back("open " + std::to_string(i) + " (" + file.name +
+                                 ") is not heard: " + std::to_string(level) + " dB");
 
             if (document)
                 open.push_back(document);

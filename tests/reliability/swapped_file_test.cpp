@@ -27,7 +27,10 @@ struct SwappedCase {
     Kind kind;
 };
 
-void PrintTo(const SwappedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SwappedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 std::size_t OpenDescriptors()
 {
@@ -68,8 +71,8 @@ TEST_P(SwappedFile, IsRefusedAsNotAFileWithoutBlocking)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SwappedFile,
-                         ::testing::Values(SwappedCase{"NamedPipe", Kind::NamedPipe}, SwappedCase{"Folder", Kind::Folder},
-                                           SwappedCase{"Device", Kind::Device}),
+                         ::testing::Values(SwappedCase{"NamedPipe", Kind::NamedPipe},
+                                           SwappedCase{"Folder", Kind::Folder}, SwappedCase{"Device", Kind::Device}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -112,8 +112,7 @@ TEST(ResourceCommands, FileMenusHoldTheRecentFilePlaceholder)
     const afx::MenuResource& mainMenu = table.menus.at(IDR_MAINFRAME);
     const afx::MenuResource& documentMenu = table.menus.at(IDR_WAVETYPE);
     EXPECT_EQ(PopupTitles(mainMenu), (std::vector<std::string>{"&File", "&View", "&Help"}));
-    EXPECT_EQ(PopupTitles(documentMenu),
-              (std::vector<std::string>{"&File", "&View", "&Sound", "&Window", "&Help"}));
+    EXPECT_EQ(PopupTitles(documentMenu), (std::vector<std::string>{"&File", "&View", "&Sound", "&Window", "&Help"}));
 
     const ExpectedItem separator{"", 0, afx::MF_SEPARATOR};
     const ExpectedItem recentFile{"Recent File", ID_FILE_MRU_FILE1, afx::MF_GRAYED};
@@ -161,8 +160,7 @@ TEST(ResourceCommands, AcceleratorsAreCtrlOAndThePaneKeys)
 TEST(ResourceCommands, ToolBarButtonsAreOpenSeparatorPlayAllStopAllAbout)
 {
     const afx::ToolBarResource& toolBar = res::CorvaleResources().toolBars.at(IDR_MAINFRAME);
-    EXPECT_EQ(toolBar.buttons,
-              (std::vector<UINT>{ID_FILE_OPEN, 0, ID_SOUND_PLAYALL, ID_SOUND_STOPALL, ID_APP_ABOUT}));
+    EXPECT_EQ(toolBar.buttons, (std::vector<UINT>{ID_FILE_OPEN, 0, ID_SOUND_PLAYALL, ID_SOUND_STOPALL, ID_APP_ABOUT}));
 }
 
 } // namespace

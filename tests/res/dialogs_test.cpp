@@ -1,6 +1,6 @@
+#include "afx/styles.h"
 #include "res/resource.h"
 #include "res/resource_table.h"
-#include "afx/styles.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,14 @@
 
 namespace soundtest {
 
-HRESULT Fake3DBuffer::QueryInterface(REFIID, LPVOID*) { return DSERR_NOINTERFACE; }
-ULONG Fake3DBuffer::AddRef() { return ++m_nRefs; }
+HRESULT Fake3DBuffer::QueryInterface(REFIID, LPVOID*)
+{
+    return DSERR_NOINTERFACE;
+}
+ULONG Fake3DBuffer::AddRef()
+{
+    return ++m_nRefs;
+}
 ULONG Fake3DBuffer::Release()
 {
     m_device.Log("Release 3D");
@@ -16,16 +22,24 @@ HRESULT Fake3DBuffer::GetPosition(D3DVECTOR* position)
     *position = {};
     return DS_OK;
 }
-HRESULT Fake3DBuffer::SetPosition(float, float, float, DWORD) { return DS_OK; }
+HRESULT Fake3DBuffer::SetPosition(float, float, float, DWORD)
+{
+    return DS_OK;
+}
 HRESULT Fake3DBuffer::GetVelocity(D3DVECTOR* velocity)
 {
     *velocity = {};
     return DS_OK;
 }
-HRESULT Fake3DBuffer::SetVelocity(float, float, float, DWORD) { return DS_OK; }
+HRESULT Fake3DBuffer::SetVelocity(float, float, float, DWORD)
+{
+    return DS_OK;
+}
 
 FakeSoundBuffer::FakeSoundBuffer(FakeDirectSound& device, DWORD dwBytes)
-    : m_data(dwBytes), m_3DBuffer(device), m_device(device)
+    : m_data(dwBytes)
+    , m_3DBuffer(device)
+    , m_device(device)
 {
 }
 
@@ -39,7 +53,10 @@ HRESULT FakeSoundBuffer::QueryInterface(REFIID riid, LPVOID* ppv)
     return DS_OK;
 }
 
-ULONG FakeSoundBuffer::AddRef() { return ++m_nRefs; }
+ULONG FakeSoundBuffer::AddRef()
+{
+    return ++m_nRefs;
+}
 
 ULONG FakeSoundBuffer::Release()
 {
@@ -47,8 +64,8 @@ ULONG FakeSoundBuffer::Release()
     return --m_nRefs;
 }
 
-HRESULT FakeSoundBuffer::Lock(DWORD offset, DWORD bytes, LPVOID* audioPtr1, DWORD* audioBytes1,
-                              LPVOID* audioPtr2, DWORD* audioBytes2, DWORD flags)
+HRESULT FakeSoundBuffer::Lock(DWORD offset, DWORD bytes, LPVOID* audioPtr1, DWORD* audioBytes1, LPVOID* audioPtr2,
+                              DWORD* audioBytes2, DWORD flags)
 {
     m_device.Log("Lock(" + std::to_string(offset) + "," + std::to_string(bytes) + "," + std::to_string(flags) + ")");
     const auto size = static_cast<DWORD>(m_data.size());
@@ -101,21 +118,38 @@ HRESULT FakeSoundBuffer::GetVolume(LONG* volume)
     *volume = 0;
     return DS_OK;
 }
-HRESULT FakeSoundBuffer::SetVolume(LONG) { return DS_OK; }
+HRESULT FakeSoundBuffer::SetVolume(LONG)
+{
+    return DS_OK;
+}
 HRESULT FakeSoundBuffer::GetPan(LONG* pan)
 {
     *pan = 0;
     return DS_OK;
 }
-HRESULT FakeSoundBuffer::SetPan(LONG) { return DS_OK; }
+HRESULT FakeSoundBuffer::SetPan(LONG)
+{
+    return DS_OK;
+}
 
-HRESULT FakeDirectSound::QueryInterface(REFIID, LPVOID*) { return DSERR_NOINTERFACE; }
-ULONG FakeDirectSound::AddRef() { return 1; }
-ULONG FakeDirectSound::Release() { return 1; }
-HRESULT FakeDirectSound::SetCooperativeLevel(HWND, DWORD) { return DS_OK; }
+HRESULT FakeDirectSound::QueryInterface(REFIID, LPVOID*)
+{
+    return DSERR_NOINTERFACE;
+}
+ULONG FakeDirectSound::AddRef()
+{
+    return 1;
+}
+ULONG FakeDirectSound::Release()
+{
+    return 1;
+}
+HRESULT FakeDirectSound::SetCooperativeLevel(HWND, DWORD)
+{
+    return DS_OK;
+}
 
-HRESULT FakeDirectSound::CreateSoundBuffer(const DSBUFFERDESC* description, IDirectSoundBuffer** buffer,
-                                           IUnknown*)
+HRESULT FakeDirectSound::CreateSoundBuffer(const DSBUFFERDESC* description, IDirectSoundBuffer** buffer, IUnknown*)
 {
     Log("CreateSoundBuffer");
     m_lastDescription = *description;

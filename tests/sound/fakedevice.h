@@ -71,8 +71,7 @@ public:
     ULONG AddRef() override;
     ULONG Release() override;
     HRESULT SetCooperativeLevel(HWND window, DWORD level) override;
-    HRESULT CreateSoundBuffer(const DSBUFFERDESC* description, IDirectSoundBuffer** buffer,
-                              IUnknown* outer) override;
+    HRESULT CreateSoundBuffer(const DSBUFFERDESC* description, IDirectSoundBuffer** buffer, IUnknown* outer) override;
 
     bool Fails(Call call) const { return m_failing.contains(call); }
     void Log(std::string entry) { m_log.push_back(std::move(entry)); }

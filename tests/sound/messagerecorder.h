@@ -12,10 +12,10 @@ class MessageRecorder {
 public:
     MessageRecorder()
         : m_previous(afx::SetMessageBoxHandler([this](const std::string& text, UINT type) {
-              m_texts.push_back(text);
-              m_types.push_back(type);
-              return IDOK;
-          }))
+            m_texts.push_back(text);
+            m_types.push_back(type);
+            return IDOK;
+        }))
     {
     }
     ~MessageRecorder() { afx::SetMessageBoxHandler(std::move(m_previous)); }

@@ -1,8 +1,8 @@
 // Real wave files loaded into the offline device and heard: pitch, level and
 // channels of what plays, and what Play, Stop and deletion do to the sound.
 #include "messagerecorder.h"
-#include "temporary_directory.h"
 #include "sound/soundbuffer.h"
+#include "temporary_directory.h"
 #include "wavefile.h"
 
 #include "offline_device.h"
@@ -39,7 +39,9 @@ bool Silent(const StereoSignal& heard)
 
 testsupport::WaveFormat WaveFormatOf(const PcmFormat& format)
 {
-    return {.channels = format.channels, .sampleRate = format.sampleRate, .blockAlign = format.BlockAlign(),
+    return {.channels = format.channels,
+            .sampleRate = format.sampleRate,
+            .blockAlign = format.BlockAlign(),
             .bitsPerSample = format.bitsPerSample};
 }
 
@@ -74,7 +76,10 @@ struct FileCase {
     double rightHz;
 };
 
-void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RealFile : public PlaybackTest, public ::testing::WithParamInterface<FileCase> {};
 
@@ -92,8 +97,8 @@ TEST_P(RealFile, LoadsAndPlaysAudiblyAtItsPitch)
 
     // Each side carries its own tone at the file's pitch, clearly heard (the
     // source tones are half scale, -9 dB).
-    for (const auto& [channel, hz, otherHz] : {std::tuple{&steady.left, c.leftHz, c.rightHz},
-                                              std::tuple{&steady.right, c.rightHz, c.leftHz}}) {
+    for (const auto& [channel, hz, otherHz] :
+         {std::tuple{&steady.left, c.leftHz, c.rightHz}, std::tuple{&steady.right, c.rightHz, c.leftHz}}) {
         EXPECT_NEAR(DominantFrequency(*channel), hz, 1.0);
         EXPECT_GT(RmsDb(*channel), -18);
         EXPECT_LT(RmsDb(*channel), -6);
@@ -181,7 +186,10 @@ struct RefusedCase {
     std::uint32_t dataSize;
 };
 
-void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RefusedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RefusedHeader : public PlaybackTest, public ::testing::WithParamInterface<RefusedCase> {};
 
@@ -211,10 +219,14 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"NoData", {.channels = 1, .sampleRate = 22050, .blockAlign = 2, .bitsPerSample = 16}, 0},
         RefusedCase{"ZeroRate", {.channels = 1, .sampleRate = 0, .blockAlign = 2, .bitsPerSample = 16}, 4410},
         RefusedCase{"ZeroBlockAlign", {.channels = 1, .sampleRate = 22050, .blockAlign = 0, .bitsPerSample = 16}, 4410},
-        RefusedCase{"SixChannelsBlockAlign", {.channels = 6, .sampleRate = 22050, .blockAlign = 12, .bitsPerSample = 16}, 4410},
+        RefusedCase{
+            "SixChannelsBlockAlign", {.channels = 6, .sampleRate = 22050, .blockAlign = 12, .bitsPerSample = 16}, 4410},
         RefusedCase{"TwelveBits", {.channels = 1, .sampleRate = 22050, .blockAlign = 2, .bitsPerSample = 12}, 4410},
-        RefusedCase{"LargestDataSize", {.channels = 1, .sampleRate = 22050, .blockAlign = 2, .bitsPerSample = 16}, 0xFFFFFFFE},
-        RefusedCase{"LargestOddDataSize", {.channels = 1, .sampleRate = 22050, .blockAlign = 1, .bitsPerSample = 8}, 0xFFFFFFFF}),
+        RefusedCase{
+            "LargestDataSize", {.channels = 1, .sampleRate = 22050, .blockAlign = 2, .bitsPerSample = 16}, 0xFFFFFFFE},
+        RefusedCase{"LargestOddDataSize",
+                    {.channels = 1, .sampleRate = 22050, .blockAlign = 1, .bitsPerSample = 8},
+                    0xFFFFFFFF}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlaybackTest, DataShorterThanItsSizeKeepsThePartialBufferWithout3D)

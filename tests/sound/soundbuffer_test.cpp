@@ -4,8 +4,8 @@
 // Play, Stop and deletion do to the device's buffer.
 #include "fakedevice.h"
 #include "messagerecorder.h"
-#include "temporary_directory.h"
 #include "sound/soundbuffer.h"
+#include "temporary_directory.h"
 #include "wavefile.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +60,10 @@ struct UnreadableCase {
     std::size_t bytes;
 };
 
-void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const UnreadableCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class UnreadableFile : public SoundBufferTest, public ::testing::WithParamInterface<UnreadableCase> {};
 
@@ -104,7 +107,10 @@ struct FailureCase {
     bool keeps3DBuffer;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FailurePath : public SoundBufferTest, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -153,15 +159,17 @@ TEST_P(FailurePath, ShowsItsMessageOnceAndLeavesTheObjectUsable)
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, FailurePath,
-    ::testing::Values(
-        FailureCase{"CreateSoundBuffer", Call::CreateSoundBuffer, Step::Load, "Error - DS - CreateSoundBuffer", false, false},
-        FailureCase{"Lock", Call::Lock, Step::Load, "Error - DS - Reading Data", true, false},
-        FailureCase{"Unlock", Call::Unlock, Step::Load, "Error - DS - Reading Data", true, false},
-        FailureCase{"QueryInterface", Call::QueryInterface, Step::Load, "DirectSound3DBuffer not available", true, false},
-        FailureCase{"GetStatusInPlay", Call::GetStatus, Step::Play, "Error - DS - GetStatus", true, true},
-        FailureCase{"GetStatusInStop", Call::GetStatus, Step::StopWhilePlaying, "Error - DS - GetStatus", true, true},
-        FailureCase{"Play", Call::Play, Step::Play, "Error - DS - Play", true, true},
-        FailureCase{"Stop", Call::Stop, Step::StopWhilePlaying, "Error - DS - Stop", true, true}),
+    ::testing::Values(FailureCase{"CreateSoundBuffer", Call::CreateSoundBuffer, Step::Load,
+                                  "Error - DS - CreateSoundBuffer", false, false},
+                      FailureCase{"Lock", Call::Lock, Step::Load, "Error - DS - Reading Data", true, false},
+                      FailureCase{"Unlock", Call::Unlock, Step::Load, "Error - DS - Reading Data", true, false},
+                      FailureCase{"QueryInterface", Call::QueryInterface, Step::Load,
+                                  "DirectSound3DBuffer not available", true, false},
+                      FailureCase{"GetStatusInPlay", Call::GetStatus, Step::Play, "Error - DS - GetStatus", true, true},
+                      FailureCase{"GetStatusInStop", Call::GetStatus, Step::StopWhilePlaying, "Error - DS - GetStatus",
+                                  true, true},
+                      FailureCase{"Play", Call::Play, Step::Play, "Error - DS - Play", true, true},
+                      FailureCase{"Stop", Call::Stop, Step::StopWhilePlaying, "Error - DS - Stop", true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SoundBufferTest, ShortReadUnlocksAndNeverAsksForThe3DInterface)
@@ -217,7 +225,10 @@ struct LoadDataCase {
     bool locks;
 };
 
-void PrintTo(const LoadDataCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LoadDataCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class LoadDataFrom : public SoundBufferTest, public ::testing::WithParamInterface<LoadDataCase> {};
 
@@ -237,14 +248,13 @@ TEST_P(LoadDataFrom, CopiesFromTheOffsetOrWhereTheFileStands)
     EXPECT_EQ(!m_device.m_log.empty(), c.locks);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Offsets, LoadDataFrom,
-    ::testing::Values(LoadDataCase{"WhereItStands", -1, 1, "ABCD", true},
-                      LoadDataCase{"Start", 0, 1, "wxyz", true},
-                      LoadDataCase{"Middle", 2, 1, "yzAB", true},
-                      LoadDataCase{"PastTheEnd", 9, 0, std::string(4, '\0'), false},
-                      LoadDataCase{"Negative", -2, 0, std::string(4, '\0'), false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Offsets, LoadDataFrom,
+                         ::testing::Values(LoadDataCase{"WhereItStands", -1, 1, "ABCD", true},
+                                           LoadDataCase{"Start", 0, 1, "wxyz", true},
+                                           LoadDataCase{"Middle", 2, 1, "yzAB", true},
+                                           LoadDataCase{"PastTheEnd", 9, 0, std::string(4, '\0'), false},
+                                           LoadDataCase{"Negative", -2, 0, std::string(4, '\0'), false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Play, Stop and deletion ----------------------------------------------
 
@@ -261,7 +271,8 @@ TEST_F(SoundBufferTest, PlayAndStopTouchTheBufferOnlyWhenItsStateChanges)
     EXPECT_EQ(buffer->m_dwStatus, DSBSTATUS_PLAYING);
     EXPECT_EQ(sound->Stop(), 1);
 
-    EXPECT_EQ(m_device.m_log, (std::vector<std::string>{"GetStatus", "GetStatus", "Play(0)", "GetStatus", "GetStatus", "Stop"}));
+    EXPECT_EQ(m_device.m_log,
+              (std::vector<std::string>{"GetStatus", "GetStatus", "Play(0)", "GetStatus", "GetStatus", "Stop"}));
     EXPECT_TRUE(m_messages.Texts().empty());
 }
 

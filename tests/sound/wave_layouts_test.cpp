@@ -3,8 +3,8 @@
 // own pitch for its own length, or the file is refused with the message for
 // a format the device does not take; never chunk bytes played as sound.
 #include "messagerecorder.h"
-#include "sound/soundbuffer.h"
 #include "riff_chunks.h"
+#include "sound/soundbuffer.h"
 #include "temporary_directory.h"
 #include "wavefile.h"
 
@@ -40,8 +40,11 @@ const PcmFormat kMono24{1, 44100, 24};
 
 WaveFormat WaveFormatOf(const PcmFormat& format, std::uint16_t tag = kTagPcm)
 {
-    return {.formatTag = tag, .channels = format.channels, .sampleRate = format.sampleRate,
-            .blockAlign = format.BlockAlign(), .bitsPerSample = format.bitsPerSample};
+    return {.formatTag = tag,
+            .channels = format.channels,
+            .sampleRate = format.sampleRate,
+            .blockAlign = format.BlockAlign(),
+            .bitsPerSample = format.bitsPerSample};
 }
 
 Bytes Tone(const PcmFormat& format, const std::vector<double>& hz)
@@ -77,7 +80,10 @@ struct LayoutCase {
     std::vector<std::string> messages;
 };
 
-void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LayoutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 std::vector<LayoutCase> LayoutCases()
 {
@@ -86,45 +92,68 @@ std::vector<LayoutCase> LayoutCases()
     const Bytes mono24 = Tone(kMono24, {660});
     const WaveFormat mono16 = WaveFormatOf(kMono16);
     const WaveFormat sixChannels{.channels = 6, .sampleRate = 22050, .blockAlign = 12, .bitsPerSample = 16};
-    const WaveFormat float32{.formatTag = kTagFloat, .channels = 1, .sampleRate = 22050, .blockAlign = 4,
-                             .bitsPerSample = 32};
-    const WaveFormat muLaw{.formatTag = kTagMuLaw, .channels = 1, .sampleRate = 22050, .blockAlign = 1,
-                           .bitsPerSample = 8};
+    const WaveFormat float32{
+        .formatTag = kTagFloat, .channels = 1, .sampleRate = 22050, .blockAlign = 4, .bitsPerSample = 32};
+    const WaveFormat muLaw{
+        .formatTag = kTagMuLaw, .channels = 1, .sampleRate = 22050, .blockAlign = 1, .bitsPerSample = 8};
     const Bytes floats(mono.size() * 2, 0);
     const auto frames = static_cast<std::uint32_t>(mono.size() / 2);
     return {
         {"Canonical", Canonical(kMono16, mono), {440}, {}},
-        {"ListBeforeData", RiffWave({{"fmt ", FmtBody(mono16)}, testsupport::FfmpegInfoList(), {"data", mono}}), {440}, {}},
-        {"FactChunk", RiffWave({{"fmt ", FmtBody(mono16, 2)}, testsupport::FactChunk(frames), {"data", mono}}), {440}, {}},
+        {"ListBeforeData",
+         RiffWave({{"fmt ", FmtBody(mono16)}, testsupport::FfmpegInfoList(), {"data", mono}}),
+         {440},
+         {}},
+        {"FactChunk",
+         RiffWave({{"fmt ", FmtBody(mono16, 2)}, testsupport::FactChunk(frames), {"data", mono}}),
+         {440},
+         {}},
         {"JunkBeforeFmt", RiffWave({{"JUNK", Bytes(28, 0)}, {"fmt ", FmtBody(mono16)}, {"data", mono}}), {440}, {}},
         {"EighteenByteFmt", RiffWave({{"fmt ", FmtBody(mono16, 2)}, {"data", mono}}), {440}, {}},
-        {"OddChunkWithPadByte", RiffWave({{"fmt ", FmtBody(mono16)}, {"note", Text("abc")}, {"data", mono}}), {440}, {}},
+        {"OddChunkWithPadByte",
+         RiffWave({{"fmt ", FmtBody(mono16)}, {"note", Text("abc")}, {"data", mono}}),
+         {440},
+         {}},
         {"ZeroLengthChunks", ZeroLengthChunksFirst(mono), {440}, {}},
         {"ExtensiblePcm16Stereo",
          RiffWave({{"fmt ", testsupport::ExtensibleFmtBody(WaveFormatOf(kStereo16), kTagPcm)}, {"data", stereo}}),
-         {500, 1250}, {}},
+         {500, 1250},
+         {}},
         {"ExtensiblePcm24",
-         RiffWave({{"fmt ", testsupport::ExtensibleFmtBody(WaveFormatOf(kMono24), kTagPcm)}, testsupport::FfmpegInfoList(),
+         RiffWave({{"fmt ", testsupport::ExtensibleFmtBody(WaveFormatOf(kMono24), kTagPcm)},
+                   testsupport::FfmpegInfoList(),
                    {"data", mono24}}),
-         {660}, {}},
+         {660},
+         {}},
         {"ExtensibleSixChannels",
          RiffWave({{"fmt ", testsupport::ExtensibleFmtBody(sixChannels, kTagPcm)}, {"data", Bytes(4410 * 12, 0)}}),
-         {}, {kRefused}},
+         {},
+         {kRefused}},
         {"FloatCanonical", RiffWave({{"fmt ", FmtBody(float32)}, {"data", floats}}), {}, {kRefused}},
         {"FloatExtensibleWithFact",
-         RiffWave({{"fmt ", testsupport::ExtensibleFmtBody(float32, kTagFloat)}, testsupport::FactChunk(frames), {"data", floats}}),
-         {}, {kRefused}},
-        {"MuLaw", RiffWave({{"fmt ", FmtBody(muLaw, 2)}, testsupport::FactChunk(frames), {"data", mono}}), {}, {kRefused}},
+         RiffWave({{"fmt ", testsupport::ExtensibleFmtBody(float32, kTagFloat)},
+                   testsupport::FactChunk(frames),
+                   {"data", floats}}),
+         {},
+         {kRefused}},
+        {"MuLaw",
+         RiffWave({{"fmt ", FmtBody(muLaw, 2)}, testsupport::FactChunk(frames), {"data", mono}}),
+         {},
+         {kRefused}},
         {"DataLargerThanTheFile",
-         RiffWave({{"fmt ", FmtBody(mono16)}, {"data", mono, static_cast<std::uint32_t>(2 * mono.size())}}), {440},
+         RiffWave({{"fmt ", FmtBody(mono16)}, {"data", mono, static_cast<std::uint32_t>(2 * mono.size())}}),
+         {440},
          {kReadingData}},
         // Read at the fixed offsets, where the runaway chunk's size is the
         // data size: more than the device takes.
         {"ChunkRunningPastTheEnd",
-         RiffWave({{"fmt ", FmtBody(mono16)}, {"LIST", Text("abcd"), 0xFFFFFF00}, {"data", mono}}), {},
+         RiffWave({{"fmt ", FmtBody(mono16)}, {"LIST", Text("abcd"), 0xFFFFFF00}, {"data", mono}}),
+         {},
          {kRefused}},
         {"ChunkSizeWrappingToItself",
-         RiffWave({{"fmt ", FmtBody(mono16)}, {"LIST", {}, 0xFFFFFFF8}, {"data", mono}}), {}, {kRefused}},
+         RiffWave({{"fmt ", FmtBody(mono16)}, {"LIST", {}, 0xFFFFFFF8}, {"data", mono}}),
+         {},
+         {kRefused}},
     };
 }
 

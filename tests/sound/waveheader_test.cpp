@@ -4,9 +4,9 @@
 // offsets, the size from offset 40 and the samples from offset 44.
 #include "fakedevice.h"
 #include "messagerecorder.h"
-#include "temporary_directory.h"
-#include "sound/soundbuffer.h"
 #include "riff_chunks.h"
+#include "sound/soundbuffer.h"
+#include "temporary_directory.h"
 #include "wavefile.h"
 
 #include <gtest/gtest.h>
@@ -61,9 +61,8 @@ Bytes LongerFmtChunk()
 // A "LIST" chunk of 4 bytes between "fmt " and "data".
 Bytes ChunkBetweenFmtAndData()
 {
-    return WithChunks({{"fmt ", testsupport::FmtBody(kMono16At11025)},
-                       {"LIST", {'a', 'b', 'c', 'd'}},
-                       {"data", Counting(4)}});
+    return WithChunks(
+        {{"fmt ", testsupport::FmtBody(kMono16At11025)}, {"LIST", {'a', 'b', 'c', 'd'}}, {"data", Counting(4)}});
 }
 
 // The same bytes in a file that does not say "RIFF": read at the fixed
@@ -81,9 +80,8 @@ Bytes NotRiff()
 // size, which the file does not hold.
 Bytes ChunkPastTheEnd()
 {
-    return WithChunks({{"fmt ", testsupport::FmtBody(kMono16At11025)},
-                       {"LIST", {'a', 'b', 'c', 'd'}, 1000},
-                       {"data", Counting(4)}});
+    return WithChunks(
+        {{"fmt ", testsupport::FmtBody(kMono16At11025)}, {"LIST", {'a', 'b', 'c', 'd'}, 1000}, {"data", Counting(4)}});
 }
 
 struct HeaderCase {
@@ -99,22 +97,57 @@ struct HeaderCase {
     std::vector<std::string> messages;
 };
 
-void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HeaderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 std::vector<HeaderCase> HeaderCases()
 {
     return {
-        {"CanonicalStereo16", Canonical({.channels = 2, .sampleRate = 22050, .blockAlign = 4, .bitsPerSample = 16}, 16),
-         2, 22050, 88200, 4, 16, 16, 44, {}},
-        {"NoChannelsIsMono", Canonical({.channels = 0, .sampleRate = 8000, .blockAlign = 2, .bitsPerSample = 16}, 8),
-         1, 8000, 16000, 2, 16, 8, 44, {}},
-        {"SixChannelsAreTwoKeepingBlockAlign", Canonical({.channels = 6, .sampleRate = 48000, .blockAlign = 12, .bitsPerSample = 16}, 24),
-         2, 48000, 576000, 12, 16, 24, 44, {}},
+        {"CanonicalStereo16",
+         Canonical({.channels = 2, .sampleRate = 22050, .blockAlign = 4, .bitsPerSample = 16}, 16),
+         2,
+         22050,
+         88200,
+         4,
+         16,
+         16,
+         44,
+         {}},
+        {"NoChannelsIsMono",
+         Canonical({.channels = 0, .sampleRate = 8000, .blockAlign = 2, .bitsPerSample = 16}, 8),
+         1,
+         8000,
+         16000,
+         2,
+         16,
+         8,
+         44,
+         {}},
+        {"SixChannelsAreTwoKeepingBlockAlign",
+         Canonical({.channels = 6, .sampleRate = 48000, .blockAlign = 12, .bitsPerSample = 16}, 24),
+         2,
+         48000,
+         576000,
+         12,
+         16,
+         24,
+         44,
+         {}},
         {"WrongAverageIgnored", WrongAverage(), 1, 32000, 32000, 1, 8, 8, 44, {}},
         {"LongerFmtChunkWalked", LongerFmtChunk(), 1, 11025, 22050, 2, 16, 4, 46, {}},
         {"ChunkBetweenFmtAndDataSkipped", ChunkBetweenFmtAndData(), 1, 11025, 22050, 2, 16, 4, 56, {}},
         {"NotRiffReadAtFixedOffsets", NotRiff(), 1, 11025, 22050, 2, 16, 4, 44, {}},
-        {"ChunkPastTheEndReadAtFixedOffsets", ChunkPastTheEnd(), 1, 11025, 22050, 2, 16, 1000, 44,
+        {"ChunkPastTheEndReadAtFixedOffsets",
+         ChunkPastTheEnd(),
+         1,
+         11025,
+         22050,
+         2,
+         16,
+         1000,
+         44,
          {"Error - DS - Reading Data"}},
     };
 }
@@ -149,7 +182,8 @@ TEST_P(WaveHeaderDecoding, AsksTheDeviceForTheFilesBufferAndCopiesItsSamples)
     const Bytes& buffer = device.LastBuffer()->m_data;
     const Bytes afterHeader(c.file.begin() + static_cast<std::ptrdiff_t>(c.dataOffset), c.file.end());
     const std::size_t copied = std::min(buffer.size(), afterHeader.size());
-    EXPECT_TRUE(std::equal(afterHeader.begin(), afterHeader.begin() + static_cast<std::ptrdiff_t>(copied), buffer.begin()));
+    EXPECT_TRUE(
+        std::equal(afterHeader.begin(), afterHeader.begin() + static_cast<std::ptrdiff_t>(copied), buffer.begin()));
 
     EXPECT_EQ(messages.Texts(), c.messages);
     EXPECT_EQ(sound.m_p3DBuffer != nullptr, c.messages.empty());

@@ -5,10 +5,10 @@
 #include "docview/corvale_doc.h"
 #include "docview/corvale_view.h"
 
-#include "docmanager.h"
 #include "afx/doctemplate.h"
 #include "afx/mdichild.h"
 #include "afx/messagebox.h"
+#include "docmanager.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -52,9 +52,9 @@ class MessageRecording {
 public:
     explicit MessageRecording(ProgramRun& run)
         : m_previous(afx::SetMessageBoxHandler([this, &run](const std::string& text, UINT nType) {
-              run.messages.push_back(text);
-              return m_previous ? m_previous(text, nType) : IDOK;
-          }))
+            run.messages.push_back(text);
+            return m_previous ? m_previous(text, nType) : IDOK;
+        }))
     {
     }
     ~MessageRecording() { afx::SetMessageBoxHandler(std::move(m_previous)); }

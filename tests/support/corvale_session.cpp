@@ -2,8 +2,8 @@
 
 #include "corvale_program.h"
 
-#include "app/main_frame.h"
 #include "afx/mdichild.h"
+#include "app/main_frame.h"
 #include "res/resource.h"
 
 #include <QMenu>

@@ -99,11 +99,11 @@ std::vector<NamedSound> AllDemoSounds()
 
 void WriteWave(const std::filesystem::path& path, const Sound& sound)
 {
-    const testsupport::WaveFormat format{
-        .channels = static_cast<std::uint16_t>(sound.channels),
-        .sampleRate = static_cast<std::uint32_t>(sound.sampleRate),
-        .blockAlign = static_cast<std::uint16_t>(sound.channels * sound.bitsPerSample / 8),
-        .bitsPerSample = static_cast<std::uint16_t>(sound.bitsPerSample)};
+    const testsupport::WaveFormat format{.channels = static_cast<std::uint16_t>(sound.channels),
+                                         .sampleRate = static_cast<std::uint32_t>(sound.sampleRate),
+                                         .blockAlign =
+                                             static_cast<std::uint16_t>(sound.channels * sound.bitsPerSample / 8),
+                                         .bitsPerSample = static_cast<std::uint16_t>(sound.bitsPerSample)};
     testsupport::WriteWave(path, format, testsupport::PcmSamples(sound.bitsPerSample, sound.samples));
 }
 

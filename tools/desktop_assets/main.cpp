@@ -8,8 +8,8 @@
 // OUTPUT_DIR receives applications/corvale.desktop and
 // icons/hicolor/<size>x<size>/apps/corvale.png.
 #include "afx/commandids.h"
-#include "registrationinfo.h"
 #include "afx/resources.h"
+#include "registrationinfo.h"
 #include "safefile.h"
 #include "themeicons.h"
 

@@ -24,8 +24,7 @@ int main(int argc, char** argv)
                   << std::endl;
         const demo::HeadlessDemoResult result = demo::RunHeadlessDemo(sounds, output);
         std::printf("Mix:        %s (%.1f s recorded, sound for %.1f s at %.1f dBFS RMS, peak %.1f dBFS)\n",
-                    result.mix.c_str(), result.recordedSeconds, result.soundingSeconds, result.levelDb,
-                    result.peakDb);
+                    result.mix.c_str(), result.recordedSeconds, result.soundingSeconds, result.levelDb, result.peakDb);
         std::printf("Screenshot: %s\n", result.screenshot.c_str());
         std::printf("Corvale plays integer PCM wave files (8 to 32 bits, mono or stereo) as any tool writes them; "
                     "float and compressed ones are refused.\n");

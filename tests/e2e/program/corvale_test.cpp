@@ -3,8 +3,8 @@
 #include "form_locator.h"
 #include "mixer_form_layout.h"
 #include "program_handoff.h"
-#include "window_titles.h"
 #include "wavefile.h"
+#include "window_titles.h"
 
 #include <thread>
 

@@ -106,8 +106,8 @@ Box BackgroundArea(const ScreenImage& window, Rgb background)
 
 std::string Describe(const Box& box)
 {
-    return std::to_string(box.Width()) + "x" + std::to_string(box.Height()) + " at " + std::to_string(box.left) +
-           "," + std::to_string(box.top);
+    return std::to_string(box.Width()) + "x" + std::to_string(box.Height()) + " at " + std::to_string(box.left) + "," +
+           std::to_string(box.top);
 }
 
 // The form's corner within `window`, or why it cannot be found.
@@ -129,8 +129,8 @@ std::optional<Point> FindForm(const ScreenImage& window, int formWidth, int form
     const int titleBarHeight = drawn.Height() - formHeight - frameWidth;
     why = "a document window of " + Describe(drawn) + " for a form of " + std::to_string(formWidth) + "x" +
           std::to_string(formHeight);
-    if (frameWidths < 0 || frameWidths % 2 != 0 || frameWidth > kMaxFrameWidth ||
-        titleBarHeight < kMinTitleBarHeight || titleBarHeight > kMaxTitleBarHeight)
+    if (frameWidths < 0 || frameWidths % 2 != 0 || frameWidth > kMaxFrameWidth || titleBarHeight < kMinTitleBarHeight ||
+        titleBarHeight > kMaxTitleBarHeight)
         return std::nullopt;
     return Point{drawn.left + frameWidth, drawn.bottom + 1 - frameWidth - formHeight};
 }

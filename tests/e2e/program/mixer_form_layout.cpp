@@ -1,9 +1,9 @@
 #include "mixer_form_layout.h"
 
+#include "afx/styles.h"
 #include "dialogbuilder.h"
 #include "res/resource.h"
 #include "res/resource_table.h"
-#include "afx/styles.h"
 
 #include <QGuiApplication>
 #include <stdexcept>

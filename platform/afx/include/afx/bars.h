@@ -82,8 +82,7 @@ public:
     static const CRuntimeClass classCStatusBar;
     const CRuntimeClass* GetRuntimeClass() const override { return &classCStatusBar; }
 
-    BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM,
-                UINT nID = AFX_IDW_STATUS_BAR);
+    BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, UINT nID = AFX_IDW_STATUS_BAR);
     // One pane per id: ID_SEPARATOR is the message pane, any other id an
     // indicator whose text is the string of that id.
     BOOL SetIndicators(const UINT* lpIDArray, int nIDCount);

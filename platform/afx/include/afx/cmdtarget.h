@@ -128,11 +128,11 @@ concept HandlerOf = std::derived_from<Owner, typename MemberOf<decltype(Handler)
 // object of Owner's class (or a class derived from it), which each thunk
 // calls its handler on.
 template <class Owner>
-    requires std::derived_from<Owner, CCmdTarget>
+requires std::derived_from<Owner, CCmdTarget>
 struct MessageMapOf {
     // ON_COMMAND / ON_BN_CLICKED: void OnX()
     template <auto Handler>
-        requires HandlerOf<Handler, Owner>
+    requires HandlerOf<Handler, Owner>
     static constexpr AFX_MSGMAP_ENTRY Command(UINT id)
     {
         return {AfxMsgKind::Command, id, id, 0,
@@ -141,15 +141,12 @@ struct MessageMapOf {
 
     // ON_UPDATE_COMMAND_UI: void OnUpdateX(CCmdUI*)
     template <auto Handler>
-        requires HandlerOf<Handler, Owner>
-    static constexpr AFX_MSGMAP_ENTRY UpdateCommandUI(UINT id)
-    {
-        return UpdateCommandUIRange<Handler>(id, id);
-    }
+    requires HandlerOf<Handler, Owner>
+    static constexpr AFX_MSGMAP_ENTRY UpdateCommandUI(UINT id) { return UpdateCommandUIRange<Handler>(id, id); }
 
     // ON_COMMAND_RANGE: void OnX(UINT nID) for the ids first..last
     template <auto Handler>
-        requires HandlerOf<Handler, Owner>
+    requires HandlerOf<Handler, Owner>
     static constexpr AFX_MSGMAP_ENTRY CommandRange(UINT first, UINT last)
     {
         return {AfxMsgKind::Command, first, last, 0,
@@ -158,22 +155,20 @@ struct MessageMapOf {
 
     // ON_UPDATE_COMMAND_UI_RANGE: void OnUpdateX(CCmdUI*) for the ids first..last
     template <auto Handler>
-        requires HandlerOf<Handler, Owner>
+    requires HandlerOf<Handler, Owner>
     static constexpr AFX_MSGMAP_ENTRY UpdateCommandUIRange(UINT first, UINT last)
     {
-        return {AfxMsgKind::UpdateCommandUI, first, last, 0,
-                [](CCmdTarget& target, UINT, void* extra) {
+        return {AfxMsgKind::UpdateCommandUI, first, last, 0, [](CCmdTarget& target, UINT, void* extra) {
                     (static_cast<Owner&>(target).*Handler)(static_cast<CCmdUI*>(extra));
                 }};
     }
 
     // ON_NOTIFY: void OnX(NMHDR*, LRESULT*)
     template <auto Handler>
-        requires HandlerOf<Handler, Owner>
+    requires HandlerOf<Handler, Owner>
     static constexpr AFX_MSGMAP_ENTRY Notify(UINT id, UINT code)
     {
-        return {AfxMsgKind::Notify, id, id, code,
-                [](CCmdTarget& target, UINT, void* extra) {
+        return {AfxMsgKind::Notify, id, id, code, [](CCmdTarget& target, UINT, void* extra) {
                     auto* notify = static_cast<AFX_NOTIFY*>(extra);
                     (static_cast<Owner&>(target).*Handler)(notify->pNMHDR, notify->pResult);
                 }};

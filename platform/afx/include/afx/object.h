@@ -23,12 +23,9 @@ struct CRuntimeClass {
     template <class T>
     static constexpr CRuntimeClass Dynamic(LPCSTR name, const CRuntimeClass* base)
     {
-        return {name, base, [] () -> CObject* { return new T; }};
+        return {name, base, []() -> CObject* { return new T; }};
     }
-    static constexpr CRuntimeClass Named(LPCSTR name, const CRuntimeClass* base)
-    {
-        return {name, base, nullptr};
-    }
+    static constexpr CRuntimeClass Named(LPCSTR name, const CRuntimeClass* base) { return {name, base, nullptr}; }
 };
 
 class CObject {

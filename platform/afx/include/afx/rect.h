@@ -11,11 +11,5 @@ struct CRect {
     LONG bottom = 0;
 
     constexpr CRect() = default;
-    constexpr CRect(LONG l, LONG t, LONG r, LONG b)
-        : left(l)
-        , top(t)
-        , right(r)
-        , bottom(b)
-    {
-    }
+    constexpr CRect(LONG l, LONG t, LONG r, LONG b) : left(l), top(t), right(r), bottom(b) {}
 };

@@ -26,8 +26,14 @@ constexpr HRESULT DSERR_INVALIDCALL = static_cast<HRESULT>(0x88780032);
 constexpr HRESULT DSERR_NODRIVER = static_cast<HRESULT>(0x88780078);
 constexpr HRESULT DSERR_BUFFERLOST = static_cast<HRESULT>(0x88780096);
 
-constexpr bool SUCCEEDED(HRESULT hr) noexcept { return hr >= 0; }
-constexpr bool FAILED(HRESULT hr) noexcept { return hr < 0; }
+constexpr bool SUCCEEDED(HRESULT hr) noexcept
+{
+    return hr >= 0;
+}
+constexpr bool FAILED(HRESULT hr) noexcept
+{
+    return hr < 0;
+}
 
 // ---- Constants -----------------------------------------------------------
 
@@ -54,8 +60,7 @@ constexpr LONG DSBPAN_RIGHT = 10000;
 constexpr WORD WAVE_FORMAT_PCM = 1;
 
 // {279AFA86-4981-11CE-A521-0020AF0BE560}
-constexpr IID IID_IDirectSound3DBuffer = {
-    0x279AFA86, 0x4981, 0x11CE, {0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B, 0xE5, 0x60}};
+constexpr IID IID_IDirectSound3DBuffer = {0x279AFA86, 0x4981, 0x11CE, {0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B, 0xE5, 0x60}};
 
 // ---- Records -------------------------------------------------------------
 
@@ -114,12 +119,9 @@ public:
 
 class IDirectSoundBuffer : public IUnknown {
 public:
-    virtual HRESULT Lock(DWORD offset, DWORD bytes,
-                         LPVOID* audioPtr1, DWORD* audioBytes1,
-                         LPVOID* audioPtr2, DWORD* audioBytes2,
-                         DWORD flags) = 0;
-    virtual HRESULT Unlock(LPVOID audioPtr1, DWORD audioBytes1,
-                           LPVOID audioPtr2, DWORD audioBytes2) = 0;
+    virtual HRESULT Lock(DWORD offset, DWORD bytes, LPVOID* audioPtr1, DWORD* audioBytes1, LPVOID* audioPtr2,
+                         DWORD* audioBytes2, DWORD flags) = 0;
+    virtual HRESULT Unlock(LPVOID audioPtr1, DWORD audioBytes1, LPVOID audioPtr2, DWORD audioBytes2) = 0;
     virtual HRESULT GetStatus(DWORD* status) = 0;
     virtual HRESULT Play(DWORD reserved1, DWORD priority, DWORD flags) = 0;
     virtual HRESULT Stop() = 0;
@@ -132,8 +134,7 @@ public:
 class IDirectSound : public IUnknown {
 public:
     virtual HRESULT SetCooperativeLevel(HWND window, DWORD level) = 0;
-    virtual HRESULT CreateSoundBuffer(const DSBUFFERDESC* description,
-                                      IDirectSoundBuffer** buffer,
+    virtual HRESULT CreateSoundBuffer(const DSBUFFERDESC* description, IDirectSoundBuffer** buffer,
                                       IUnknown* outer) = 0;
 };
 
