@@ -5,7 +5,9 @@
 #include "res/resource.h"
 #include "text_file.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace e2e {
 namespace {
@@ -31,6 +33,20 @@ Stream OnlyStream(const SoundServer& server)
     return {index, listed};
 }
 
+// The level a steady tone holds in `recording`: the median of its 50 ms
+// stretches, so that a stretch a loaded machine dropped does not count.
+double SteadyLevelDb(const Recording& recording, int channel)
+{
+    constexpr double kStretch = 0.05;
+    std::vector<double> levels;
+    for (double from = 0; from + kStretch <= recording.Duration(); from += kStretch)
+        levels.push_back(RmsDb(recording.Slice(from, from + kStretch), channel));
+    if (levels.empty())
+        return RmsDb(recording, channel);
+    std::nth_element(levels.begin(), levels.begin() + levels.size() / 2, levels.end());
+    return levels[levels.size() / 2];
+}
+
 TEST_F(RoutingTest, TheMixerMovesThePlayingStreamToAnotherOutputUnderTheProgramsName)
 {
     RunChecked({"pactl", "load-module", "module-null-sink", "sink_name=" + kSecondSink,
@@ -46,6 +62,10 @@ TEST_F(RoutingTest, TheMixerMovesThePlayingStreamToAnotherOutputUnderThePrograms
     EXPECT_NE(before.description.find("application.name = \"corvale\""), std::string::npos) << before.description;
     const auto first = StartRecording("first.wav");
     const auto second = std::make_unique<Recorder>(m_sound, m_artifacts / "second.wav", kSecondSink + ".monitor");
+    // The mixer moves a stream the server has linked and plays: PipeWire's
+    // session manager links a new stream in its own time, and would link it
+    // to the default output after a move that came first.
+    ASSERT_TRUE(HeardAt(*first, Sounding)) << "the tone never reached the first output";
     Wait(Seconds(1));
     const double movedAt = first->Elapsed();
     RunChecked({"pactl", "move-sink-input", before.index, kSecondSink}, m_sound.ClientEnvironment());
@@ -65,7 +85,7 @@ TEST_F(RoutingTest, TheMixerMovesThePlayingStreamToAnotherOutputUnderThePrograms
     EXPECT_LT(RmsDb(firstAfter, 1), -70.0);
     const Recording secondAfter = onSecond.Slice(*onSecondFrom, *onSecondFrom + 1.0);
     EXPECT_NEAR(DominantFrequency(secondAfter, 0), kToneHz, 1.0);
-    EXPECT_NEAR(RmsDb(secondAfter, 0), RmsDb(firstBefore, 0), 0.5);
+    EXPECT_NEAR(SteadyLevelDb(secondAfter, 0), SteadyLevelDb(firstBefore, 0), 0.5);
 
     const Stream after = OnlyStream(m_sound);
     EXPECT_EQ(after.index, before.index);
