@@ -3,8 +3,12 @@
 // without a word from the sound layer when the program exits.
 #include "corvale_test.h"
 #include "res/resource.h"
+#include "sound_stretches.h"
 
+#include <chrono>
 #include <regex>
+#include <stdexcept>
+#include <thread>
 
 namespace e2e {
 namespace {
@@ -30,6 +34,18 @@ Stream OnlyStream(const SoundServer& server)
     return {found[1], listed};
 }
 
+// Waits until the program's stream flows (the sound layer corks it while
+// nothing plays).
+void WaitUntilFlowing(const SoundServer& server)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (OnlyStream(server).description.find("Corked: no") == std::string::npos) {
+        if (std::chrono::steady_clock::now() > giveUp)
+            throw std::runtime_error("the stream never started flowing");
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
 TEST_F(RoutingTest, TheMixerMovesThePlayingStreamToAnotherOutputUnderTheProgramsName)
 {
     RunChecked({"pactl", "load-module", "module-null-sink", "sink_name=" + kSecondSink,
@@ -37,30 +53,37 @@ TEST_F(RoutingTest, TheMixerMovesThePlayingStreamToAnotherOutputUnderThePrograms
                m_sound.ClientEnvironment());
     StartWith({WriteTone("tone.wav", kToneHz, 30.0)});
     LocateForm();
+    const auto first = StartRecording("first.wav");
+    const auto second = std::make_unique<Recorder>(m_sound, m_artifacts / "second.wav", kSecondSink + ".monitor");
     ClickControl(IDC_LOOP);
     ClickControl(IDC_PLAY);
-    Wait(kFirstSoundDelay);
+    WaitUntilFlowing(m_sound);
+    Wait(Seconds(1.5));
 
     const Stream before = OnlyStream(m_sound);
     EXPECT_NE(before.description.find("application.name = \"corvale\""), std::string::npos) << before.description;
-    const auto first = StartRecording("first.wav");
-    const auto second = std::make_unique<Recorder>(m_sound, m_artifacts / "second.wav", kSecondSink + ".monitor");
-    Wait(Seconds(1));
-    const double movedAt = first->Elapsed();
-    const double movedAtSecond = second->Elapsed();
     RunChecked({"pactl", "move-sink-input", before.index, kSecondSink}, m_sound.ClientEnvironment());
-    Wait(Seconds(2));
+    // Long enough for both recordings to catch up on a loaded machine.
+    Wait(Seconds(4.0));
     const Recording onFirst = first->Stop();
     const Recording onSecond = second->Stop();
 
-    const Recording firstBefore = onFirst.Slice(movedAt - 0.8, movedAt - 0.1);
-    EXPECT_NEAR(DominantFrequency(firstBefore, 0), kToneHz, 1.0);
-    const Recording firstAfter = onFirst.Slice(movedAt + kChangeDelay.count(), movedAt + 2.0);
-    EXPECT_LT(RmsDb(firstAfter, 0), -70.0);
-    EXPECT_LT(RmsDb(firstAfter, 1), -70.0);
-    const Recording secondAfter = onSecond.Slice(movedAtSecond + kChangeDelay.count(), movedAtSecond + 2.0);
-    EXPECT_NEAR(DominantFrequency(secondAfter, 0), kToneHz, 1.0);
-    EXPECT_NEAR(RmsDb(secondAfter, 0), RmsDb(firstBefore, 0), 0.5);
+    // The first output heard the tone until the move, and nothing after;
+    // the second heard it from the move on, at the same level.
+    const auto heardFirst = SoundStretches(onFirst);
+    const auto heardSecond = SoundStretches(onSecond);
+    ASSERT_EQ(heardFirst.size(), 1u) << onFirst.Duration();
+    ASSERT_EQ(heardSecond.size(), 1u) << onSecond.Duration() << " first " << heardFirst[0].start << "-"
+                                      << heardFirst[0].end << " of " << onFirst.Duration();
+    EXPECT_GT(heardFirst[0].Length(), 1.0);
+    EXPECT_LT(heardFirst[0].end, onFirst.Duration() - 1.0) << "the first output went on playing";
+    EXPECT_GT(heardSecond[0].Length(), 1.0);
+    EXPECT_GT(heardSecond[0].end, onSecond.Duration() - 0.1) << "the second output stopped playing";
+    const Recording firstPart = onFirst.Slice(heardFirst[0].start + 0.1, heardFirst[0].end - 0.1);
+    const Recording secondPart = onSecond.Slice(heardSecond[0].start + 0.1, heardSecond[0].end - 0.1);
+    EXPECT_NEAR(DominantFrequency(firstPart, 0), kToneHz, 1.0);
+    EXPECT_NEAR(DominantFrequency(secondPart, 0), kToneHz, 1.0);
+    EXPECT_NEAR(RmsDb(secondPart, 0), RmsDb(firstPart, 0), 0.5);
 
     const Stream after = OnlyStream(m_sound);
     EXPECT_EQ(after.index, before.index);
