@@ -12,6 +12,7 @@
 #include "private_home.h"
 #include "slider_release.h"
 
+#include "benchmark_main.h"
 #include "figure_table.h"
 #include "options.h"
 #include "paired_trials.h"
@@ -35,11 +36,8 @@ std::string Ms(double seconds)
     return seconds < 1e-3 ? Quantity(seconds * 1e6, "us") : Quantity(seconds * 1e3, "ms");
 }
 
-} // namespace
-
-int main(int argc, char** argv)
-try {
-    const Options options(argc, argv);
+int RunWith(const Options& options)
+{
     const int rounds = static_cast<int>(options.Number("rounds", 31));
     const PrivateHome home;
     const auto tone = home.File("tone.wav");
@@ -108,7 +106,11 @@ try {
         return 2;
     }
     return 0;
-} catch (const std::exception& error) {
-    std::cerr << "controls benchmark failed: " << error.what() << '\n';
-    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::BenchmarkMain("controls", argc, argv, RunWith);
 }

@@ -3,6 +3,7 @@
 // on an offline device), then all played together and mixed. Baseline in
 // the same run: the same files read() into memory, the least any program
 // holding them pays. Each way runs in a fresh process of its own.
+#include "benchmark_main.h"
 #include "clocks.h"
 #include "figure_table.h"
 #include "options.h"
@@ -155,18 +156,19 @@ int RunBenchmark(const Options& options)
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
-try {
-    const Options options(argc, argv);
+int RunWith(const Options& options)
+{
     const std::string trial = options.Text("trial", "");
     if (trial.empty())
         return RunBenchmark(options);
     const auto files = FileNames(options.Text("folder", ""), static_cast<int>(options.Number("documents", 0)));
     std::cout << Format(trial == "documents" ? OpenAsDocuments(files) : ReadIntoMemory(files)) << '\n';
     return 0;
-} catch (const std::exception& error) {
-    std::cerr << "documents benchmark failed: " << error.what() << '\n';
-    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::BenchmarkMain("documents", argc, argv, RunWith);
 }

@@ -4,6 +4,7 @@
 // suspends when idle, as desktops do), over ten seconds. Baselines in the same run: the same server with no client at
 // all, and a process holding a plain OpenAL Soft device with the same
 // settings, left running with nothing to play.
+#include "benchmark_main.h"
 #include "figure_table.h"
 #include "options.h"
 #include "process_cpu.h"
@@ -130,18 +131,19 @@ int RunBenchmark(const Options& options)
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
-try {
-    const Options options(argc, argv);
+int RunWith(const Options& options)
+{
     const std::string mode = options.Text("hold", "");
     if (mode == "layer")
         HoldLayerDevice(options.Text("tone", ""));
     if (mode == "running")
         HoldRunningDevice();
     return RunBenchmark(options);
-} catch (const std::exception& error) {
-    std::cerr << "idle benchmark failed: " << error.what() << '\n';
-    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::BenchmarkMain("idle", argc, argv, RunWith);
 }

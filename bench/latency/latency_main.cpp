@@ -7,6 +7,7 @@
 // look for dropouts.
 #include "latency_trial.h"
 
+#include "benchmark_main.h"
 #include "figure_table.h"
 #include "options.h"
 #include "paired_trials.h"
@@ -174,13 +175,14 @@ int RunBenchmark(const Options& options)
     return 0;
 }
 
+int RunWith(const Options& options)
+{
+    return options.Text("trial", "").empty() ? RunBenchmark(options) : RunTrialHere(options);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
-try {
-    const Options options(argc, argv);
-    return options.Text("trial", "").empty() ? RunBenchmark(options) : RunTrialHere(options);
-} catch (const std::exception& error) {
-    std::cerr << "latency benchmark failed: " << error.what() << '\n';
-    return 1;
+{
+    return bench::BenchmarkMain("latency", argc, argv, RunWith);
 }

@@ -10,6 +10,7 @@
 #include "layer_mixer.h"
 #include "openal_mixer.h"
 
+#include "benchmark_main.h"
 #include "clocks.h"
 #include "figure_table.h"
 #include "one_core.h"
@@ -52,11 +53,8 @@ std::string LevelsText(const ChannelLevels& levels)
     return Quantity(levels.leftDb, "") + " / " + Quantity(levels.rightDb, "dB");
 }
 
-} // namespace
-
-int main(int argc, char** argv)
-try {
-    const Options options(argc, argv);
+int RunWith(const Options& options)
+{
     const double seconds = options.Number("seconds", 10.0);
     const int rounds = static_cast<int>(options.Number("rounds", 3));
     const std::vector<int> counts = options.Integers("counts", {16, 64, 256, 1024});
@@ -130,7 +128,11 @@ try {
         return 2;
     }
     return 0;
-} catch (const std::exception& error) {
-    std::cerr << "mixing benchmark failed: " << error.what() << '\n';
-    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::BenchmarkMain("mixing", argc, argv, RunWith);
 }

@@ -7,6 +7,7 @@
 // (this program again, with --trial=...), alternating the two ways.
 #include "opening_trial.h"
 
+#include "benchmark_main.h"
 #include "figure_table.h"
 #include "options.h"
 #include "paired_trials.h"
@@ -254,13 +255,14 @@ int RunBenchmark(const Options& options)
     return 0;
 }
 
+int RunWith(const Options& options)
+{
+    return options.Text("trial", "").empty() ? RunBenchmark(options) : RunTrial(options);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
-try {
-    const Options options(argc, argv);
-    return options.Text("trial", "").empty() ? RunBenchmark(options) : RunTrial(options);
-} catch (const std::exception& error) {
-    std::cerr << "opening benchmark failed: " << error.what() << '\n';
-    return 1;
+{
+    return bench::BenchmarkMain("opening", argc, argv, RunWith);
 }

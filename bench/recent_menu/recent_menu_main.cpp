@@ -2,6 +2,7 @@
 // grows, against one pass over the same text (counting its characters, the
 // least any shortening must do). A ratio that stays flat as the entry grows
 // is a linear shortening; the menu shortens every entry each time it opens.
+#include "benchmark_main.h"
 #include "clocks.h"
 #include "figure_table.h"
 #include "options.h"
@@ -37,11 +38,8 @@ double SecondsPerCall(const Job& job, int calls)
     return (ThreadCpuSeconds() - start) / calls;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int RunWith(const Options& options)
 {
-    const Options options(argc, argv);
     const int rounds = static_cast<int>(options.Number("rounds", 7));
     FigureTable table("Recent files: shortening an entry for the File menu, vs counting its characters");
     for (const int kib : options.Integers("kib", {4, 100, 400})) {
@@ -67,4 +65,11 @@ int main(int argc, char** argv)
                "the shortening itself stays linear.");
     PrintReport(table, std::cout);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::BenchmarkMain("recent menu", argc, argv, RunWith);
 }

@@ -13,6 +13,7 @@
 #include "process_cpu.h"
 #include "window_map_watch.h"
 
+#include "benchmark_main.h"
 #include "clocks.h"
 #include "figure_table.h"
 #include "options.h"
@@ -142,11 +143,8 @@ struct Series {
     std::vector<double> cpu;
 };
 
-} // namespace
-
-int main(int argc, char** argv)
-try {
-    const Options options(argc, argv);
+int RunWith(const Options& options)
+{
     const int rounds = static_cast<int>(options.Number("rounds", 15));
     // A what-if: the returning user's start once more with these
     // environment changes (say, an OpenAL Soft setting), as its own figure.
@@ -219,7 +217,11 @@ try {
     table.Note("the program opens its default sound device on a private PulseAudio server with a null sink");
     PrintReport(table, std::cout);
     return 0;
-} catch (const std::exception& error) {
-    std::cerr << "start-up benchmark failed: " << error.what() << '\n';
-    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::BenchmarkMain("start-up", argc, argv, RunWith);
 }
