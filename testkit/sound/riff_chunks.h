@@ -27,10 +27,8 @@ struct RiffChunk {
     std::optional<std::uint32_t> declaredSize;
 };
 
-// The 16-byte "fmt " record of `format` (average bytes = rate × block align),
-// followed by `extraBytes` zero bytes (2 gives the 18-byte form).
-std::vector<std::uint8_t> FmtBody(const WaveFormat& format, std::size_t extraBytes = 0);
-// The 40-byte WAVE_FORMAT_EXTENSIBLE record: `format` with tag 0xFFFE, and
+// The 40-byte WAVE_FORMAT_EXTENSIBLE record (the 16-byte one is wavefile.h's
+// FmtBody): `format` with tag 0xFFFE, and
 // the sub-format whose leading tag is subFormatTag (1 PCM, 3 float).
 std::vector<std::uint8_t> ExtensibleFmtBody(const WaveFormat& format, std::uint16_t subFormatTag);
 

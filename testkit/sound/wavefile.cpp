@@ -10,24 +10,6 @@ namespace testsupport {
 
 namespace {
 
-void Put16(std::vector<std::uint8_t>& out, std::uint16_t v)
-{
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
-    Put16(out, static_cast<std::uint16_t>(v));
-    Put16(out, static_cast<std::uint16_t>(v >> 16));
-}
-
-void PutTag(std::vector<std::uint8_t>& out, const char (&tag)[5])
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<std::uint8_t>(tag[i]));
-}
-
 std::vector<double> Sine(double frequency, double seconds, std::uint32_t sampleRate, int channels, double amplitude)
 {
     const auto frames = static_cast<std::size_t>(seconds * sampleRate);
@@ -45,22 +27,49 @@ void Write(std::ofstream& file, const std::uint8_t* bytes, std::size_t size)
 
 } // namespace
 
+void AppendLittleEndian16(std::vector<std::uint8_t>& out, std::uint16_t value)
+{
+    out.push_back(static_cast<std::uint8_t>(value));
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+void AppendLittleEndian32(std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    AppendLittleEndian16(out, static_cast<std::uint16_t>(value));
+    AppendLittleEndian16(out, static_cast<std::uint16_t>(value >> 16));
+}
+
+void AppendChunkId(std::vector<std::uint8_t>& out, std::string_view id)
+{
+    for (const char c : id)
+        out.push_back(static_cast<std::uint8_t>(c));
+}
+
+std::vector<std::uint8_t> FmtBody(const WaveFormat& format, std::size_t extraBytes)
+{
+    std::vector<std::uint8_t> body;
+    AppendLittleEndian16(body, format.formatTag);
+    AppendLittleEndian16(body, format.channels);
+    AppendLittleEndian32(body, format.sampleRate);
+    AppendLittleEndian32(body, format.sampleRate * format.blockAlign);
+    AppendLittleEndian16(body, format.blockAlign);
+    AppendLittleEndian16(body, format.bitsPerSample);
+    body.resize(body.size() + extraBytes);
+    return body;
+}
+
 std::vector<std::uint8_t> CanonicalHeader(const WaveFormat& format, std::uint32_t dataSize)
 {
     std::vector<std::uint8_t> h;
-    PutTag(h, "RIFF");
-    Put32(h, 36 + dataSize);
-    PutTag(h, "WAVE");
-    PutTag(h, "fmt ");
-    Put32(h, 16);
-    Put16(h, format.formatTag);
-    Put16(h, format.channels);
-    Put32(h, format.sampleRate);
-    Put32(h, format.sampleRate * format.blockAlign);
-    Put16(h, format.blockAlign);
-    Put16(h, format.bitsPerSample);
-    PutTag(h, "data");
-    Put32(h, dataSize);
+    AppendChunkId(h, "RIFF");
+    AppendLittleEndian32(h, 36 + dataSize);
+    AppendChunkId(h, "WAVE");
+    AppendChunkId(h, "fmt ");
+    AppendLittleEndian32(h, 16);
+    const std::vector<std::uint8_t> fmt = FmtBody(format);
+    h.insert(h.end(), fmt.begin(), fmt.end());
+    AppendChunkId(h, "data");
+    AppendLittleEndian32(h, dataSize);
     return h;
 }
 

@@ -4,9 +4,11 @@
 // any header bytes a test wants to try.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace testsupport {
@@ -19,6 +21,15 @@ struct WaveFormat {
     std::uint16_t bitsPerSample = 16;
 };
 
+// `value` as 2 or 4 little-endian bytes, appended.
+void AppendLittleEndian16(std::vector<std::uint8_t>& out, std::uint16_t value);
+void AppendLittleEndian32(std::vector<std::uint8_t>& out, std::uint32_t value);
+// A chunk's four-character id ("RIFF", "fmt ", ...), appended.
+void AppendChunkId(std::vector<std::uint8_t>& out, std::string_view id);
+
+// The 16-byte "fmt " record of `format` (average bytes = rate × block align),
+// followed by `extraBytes` zero bytes (2 gives the 18-byte form).
+std::vector<std::uint8_t> FmtBody(const WaveFormat& format, std::size_t extraBytes = 0);
 // The canonical 44-byte header for `format` with the given data size.
 std::vector<std::uint8_t> CanonicalHeader(const WaveFormat& format, std::uint32_t dataSize);
 
