@@ -9,11 +9,11 @@
 #include "docmanager.h"
 #include "filedialog.h"
 #include "fontwarmup.h"
+#include "instance/shellrequest.h"
 #include "recentfilelist.h"
 #include "recentfilemenu.h"
 #include "sessionend.h"
 #include "shellopen.h"
-#include "shellrequest.h"
 
 #include <QApplication>
 #include <cstdio>

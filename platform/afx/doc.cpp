@@ -7,8 +7,8 @@
 #include "afx/messagebox.h"
 #include "afx/view.h"
 #include "archive.h"
-#include "fileopen.h"
-#include "pathnames.h"
+#include "files/fileopen.h"
+#include "files/pathnames.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "afx/doctemplate.h"
 #include "afx/frame.h"
 #include "afx/view.h"
-#include "pathnames.h"
+#include "files/pathnames.h"
 
 CDocManager::CDocManager() = default;
 CDocManager::~CDocManager() = default;

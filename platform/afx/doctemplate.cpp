@@ -4,7 +4,7 @@
 #include "afx/doc.h"
 #include "afx/frame.h"
 #include "afx/resources.h"
-#include "pathnames.h"
+#include "files/pathnames.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,8 +1,8 @@
 #include "recentfilelist.h"
 
-#include "pathnames.h"
-#include "profilefile.h"
-#include "safefile.h"
+#include "files/pathnames.h"
+#include "files/profilefile.h"
+#include "files/safefile.h"
 
 #include <algorithm>
 #include <climits>

@@ -4,8 +4,8 @@
 // tool that makes the installed desktop files.
 #pragma once
 
-#include "shellregistration.h"
 #include "wintypes/wintypes.h"
+#include "xdg/shellregistration.h"
 
 #include <string>
 

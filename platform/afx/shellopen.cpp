@@ -2,11 +2,12 @@
 
 #include "afx/app.h"
 #include "afx/cmdline.h"
-#include "instancechannel.h"
+#include "instance/instancechannel.h"
+#include "instance/shellrequest.h"
+#include "instance/singleinstance.h"
+#include "instance/singleinstanceserver.h"
+#include "modalloop.h"
 #include "sessionend.h"
-#include "shellrequest.h"
-#include "singleinstance.h"
-#include "singleinstanceserver.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -91,7 +92,7 @@ void afx::CShellOpen::Serve()
 {
     if (!m_pJoinedChannel)
         return;
-    m_pShellServer = std::make_unique<CSingleInstanceServer>(m_pJoinedChannel->Path());
+    m_pShellServer = std::make_unique<CSingleInstanceServer>(m_pJoinedChannel->Path(), [] { return !InModalLoop(); });
     CWinApp& app = m_app;
     m_pShellServer->Serve(std::move(m_pJoinedChannel),
                           [&app](const ShellRequest& request) { app.OnShellRequest(request); });

@@ -4,7 +4,7 @@
 // shell started for it; a start with /dde carries out its own request.
 #include "testapp.h"
 
-#include "singleinstance.h"
+#include "instance/singleinstance.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

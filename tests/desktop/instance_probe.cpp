@@ -8,8 +8,8 @@
 // that a test can release several probes at the same moment. Prints
 // "primary", "request <path>" per request received, or "handed-off"; the
 // primary ends after its first request.
-#include "singleinstance.h"
-#include "singleinstanceserver.h"
+#include "instance/singleinstance.h"
+#include "instance/singleinstanceserver.h"
 
 #include <QCoreApplication>
 #include <QDir>

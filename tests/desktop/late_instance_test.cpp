@@ -5,8 +5,8 @@
 #include "corvale_program.h"
 #include "test_files.h"
 
-#include "instancechannel.h"
-#include "shellrequest.h"
+#include "instance/instancechannel.h"
+#include "instance/shellrequest.h"
 
 #include <QThread>
 #include <gtest/gtest.h>

@@ -9,9 +9,9 @@
 #include "app/corvale_app.h"
 #include "app/main_frame.h"
 #include "filedialog.h"
+#include "instance/singleinstance.h"
 #include "recentfilelist.h"
 #include "res/resource.h"
-#include "singleinstance.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>

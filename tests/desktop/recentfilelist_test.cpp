@@ -1,4 +1,4 @@
-#include "pathnames.h"
+#include "files/pathnames.h"
 #include "recentfilelist.h"
 #include "test_files.h"
 

@@ -1,14 +1,14 @@
 // The desktop registration's parts on private XDG folders: which
 // application answers for a type, the edit of mimeapps.list, the entry's
 // Exec, the theme icons, and what one registration writes.
-#include "desktopentry.h"
-#include "mimeappslist.h"
-#include "mimeassociations.h"
 #include "pixelart.h"
-#include "shellregistration.h"
 #include "test_application.h"
 #include "test_files.h"
-#include "themeicons.h"
+#include "xdg/desktopentry.h"
+#include "xdg/mimeappslist.h"
+#include "xdg/mimeassociations.h"
+#include "xdg/shellregistration.h"
+#include "xdg/themeicons.h"
 
 #include <QImage>
 

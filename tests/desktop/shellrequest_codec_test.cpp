@@ -1,4 +1,4 @@
-#include "shellrequest.h"
+#include "instance/shellrequest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "singleinstance.h"
-#include "singleinstanceserver.h"
+#include "instance/singleinstance.h"
+#include "instance/singleinstanceserver.h"
 #include "test_application.h"
 
 #include <QDir>

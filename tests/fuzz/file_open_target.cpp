@@ -6,7 +6,7 @@
 // back exactly its bytes; anything else is refused with its own message.
 #include "fuzz_target.h"
 
-#include "fileopen.h"
+#include "files/fileopen.h"
 
 #include <array>
 #include <cstdlib>

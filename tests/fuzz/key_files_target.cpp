@@ -5,9 +5,9 @@
 // and leaves every other line as it was.
 #include "fuzz_target.h"
 
-#include "mimeappslist.h"
-#include "profilefile.h"
-#include "textlines.h"
+#include "files/profilefile.h"
+#include "files/textlines.h"
+#include "xdg/mimeappslist.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "seed_corpus.h"
 
+#include "instance/shellrequest.h"
 #include "riff_chunks.h"
-#include "shellrequest.h"
 #include "wavefile.h"
 
 #include <fstream>

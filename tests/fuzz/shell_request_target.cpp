@@ -5,7 +5,7 @@
 // message.
 #include "fuzz_target.h"
 
-#include "shellrequest.h"
+#include "instance/shellrequest.h"
 
 #include <algorithm>
 #include <span>

@@ -4,7 +4,7 @@
 // waits on the pipe. A racer renames a pipe and a regular file over the
 // name in turn, keeping each pipe open for writing so that an open that
 // does reach one returns (and is caught) instead of hanging the test.
-#include "fileopen.h"
+#include "files/fileopen.h"
 
 #include <gtest/gtest.h>
 

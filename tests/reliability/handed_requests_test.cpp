@@ -10,7 +10,7 @@
 #include "docview/corvale_doc.h"
 
 #include "afx/messagebox.h"
-#include "singleinstance.h"
+#include "instance/singleinstance.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 // icons/hicolor/<size>x<size>/apps/corvale.png.
 #include "afx/commandids.h"
 #include "afx/resources.h"
+#include "files/safefile.h"
 #include "registrationinfo.h"
-#include "safefile.h"
-#include "themeicons.h"
+#include "xdg/themeicons.h"
 
 #include "res/resource.h"
 #include "res/resource_table.h"

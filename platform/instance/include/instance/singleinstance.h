@@ -14,8 +14,8 @@
 // ending lets go of the channel first, so a start meanwhile takes it over.
 #pragma once
 
-#include "instancechannel.h"
-#include "shellrequest.h"
+#include "instance/instancechannel.h"
+#include "instance/shellrequest.h"
 
 #include <memory>
 #include <string>

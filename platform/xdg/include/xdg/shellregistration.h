@@ -13,7 +13,7 @@
 // the folder's mimeinfo.cache; without it the cache is written here.
 #pragma once
 
-#include "desktopentry.h"
+#include "xdg/desktopentry.h"
 
 #include <QImage>
 

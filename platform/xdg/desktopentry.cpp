@@ -1,6 +1,6 @@
-#include "desktopentry.h"
+#include "xdg/desktopentry.h"
 
-#include "textlines.h"
+#include "files/textlines.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "fileopen.h"
+#include "files/fileopen.h"
 
 #include <cerrno>
 #include <cstring>

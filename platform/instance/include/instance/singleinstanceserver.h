@@ -3,8 +3,9 @@
 // channel alive for as long as the program runs.
 //
 // Requests are carried out on that thread one per pass of the event loop,
-// in the order they came, and never while a modal loop runs (modalloop.h):
-// those that arrive meanwhile wait until it ends. A request is acted on only
+// in the order they came, and only while the owner's delivery gate allows
+// (the framework closes it while a modal loop runs): those that arrive
+// meanwhile wait until it opens. A request is acted on only
 // once its sender confirmed it. At most kMaxHeldConnections connections are
 // held at once (fewer when the process has few descriptors left); one that
 // has sent nothing gives its place up to a newcomer, and one that stalls is
@@ -14,7 +15,7 @@
 // the channel takes it over once the instance that has it is gone.
 #pragma once
 
-#include "shellrequest.h"
+#include "instance/shellrequest.h"
 
 #include <functional>
 #include <memory>
@@ -32,8 +33,10 @@ public:
         Failed,              // no channel could be made
     };
     using RequestHandler = std::function<void(const ShellRequest&)>;
+    // Whether a request may be carried out now; none means always.
+    using DeliveryGate = std::function<bool()>;
 
-    explicit CSingleInstanceServer(std::string channelPath);
+    explicit CSingleInstanceServer(std::string channelPath, DeliveryGate mayDeliver = {});
     ~CSingleInstanceServer();
     CSingleInstanceServer(const CSingleInstanceServer&) = delete;
     CSingleInstanceServer& operator=(const CSingleInstanceServer&) = delete;

@@ -1,6 +1,6 @@
-#include "mimeappslist.h"
+#include "xdg/mimeappslist.h"
 
-#include "textlines.h"
+#include "files/textlines.h"
 
 #include <algorithm>
 #include <cctype>

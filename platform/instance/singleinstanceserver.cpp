@@ -1,7 +1,6 @@
-#include "singleinstanceserver.h"
+#include "instance/singleinstanceserver.h"
 
-#include "instancechannel.h"
-#include "modalloop.h"
+#include "instance/instancechannel.h"
 
 #include <QElapsedTimer>
 #include <QSocketNotifier>
@@ -30,8 +29,8 @@ constexpr int kSilentGraceMs = 20;
 // descriptors, and how often stalled senders are looked for.
 constexpr int kAcceptRetryMs = 200;
 constexpr int kSweepIntervalMs = 250;
-// How often a request waiting for a modal loop to end looks again.
-constexpr int kModalRetryMs = 50;
+// How often a request held back by the delivery gate looks again.
+constexpr int kGateRetryMs = 50;
 
 struct NotifierDeleter {
     // A notifier may be let go of inside its own signal: delete it later.
@@ -79,6 +78,7 @@ bool SendByte(int fd, std::uint8_t byte)
 struct afx::CSingleInstanceServer::Impl {
     std::unique_ptr<CInstanceChannel> channel;
     RequestHandler onRequest;
+    DeliveryGate mayDeliver;
     NotifierPtr listening;
     int maxHeld = kMaxHeldConnections;
     std::list<Connection> connections;
@@ -284,8 +284,8 @@ void afx::CSingleInstanceServer::Impl::Deliver()
 {
     if (pending.empty())
         return;
-    if (InModalLoop()) {
-        delivery.start(kModalRetryMs);
+    if (mayDeliver && !mayDeliver()) {
+        delivery.start(kGateRetryMs);
         return;
     }
     const ShellRequest request = std::move(pending.front());
@@ -329,10 +329,11 @@ void afx::CSingleInstanceServer::Impl::Close()
         channel->Close();
 }
 
-afx::CSingleInstanceServer::CSingleInstanceServer(std::string channelPath)
+afx::CSingleInstanceServer::CSingleInstanceServer(std::string channelPath, DeliveryGate mayDeliver)
     : m_strChannelPath(std::move(channelPath))
     , m_pImpl(std::make_unique<Impl>())
 {
+    m_pImpl->mayDeliver = std::move(mayDeliver);
 }
 
 afx::CSingleInstanceServer::~CSingleInstanceServer() = default;

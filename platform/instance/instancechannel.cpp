@@ -1,4 +1,4 @@
-#include "instancechannel.h"
+#include "instance/instancechannel.h"
 
 #include <QFile>
 #include <QStandardPaths>

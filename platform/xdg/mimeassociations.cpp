@@ -1,8 +1,8 @@
-#include "mimeassociations.h"
+#include "xdg/mimeassociations.h"
 
-#include "mimeappslist.h"
-#include "mimeinfocache.h"
-#include "safefile.h"
+#include "files/safefile.h"
+#include "xdg/mimeappslist.h"
+#include "xdg/mimeinfocache.h"
 
 #include <algorithm>
 #include <cctype>

@@ -4,7 +4,7 @@
 // or device put in its place is refused, never read or waited on.
 #pragma once
 
-#include "uniquefd.h"
+#include "files/uniquefd.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "profilefile.h"
+#include "files/profilefile.h"
 
-#include "textlines.h"
+#include "files/textlines.h"
 
 #include <QByteArray>
 #include <QStandardPaths>

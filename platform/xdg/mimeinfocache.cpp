@@ -1,8 +1,8 @@
-#include "mimeinfocache.h"
+#include "xdg/mimeinfocache.h"
 
-#include "desktopentry.h"
-#include "mimeappslist.h"
-#include "textlines.h"
+#include "files/textlines.h"
+#include "xdg/desktopentry.h"
+#include "xdg/mimeappslist.h"
 
 #include <sys/stat.h>
 

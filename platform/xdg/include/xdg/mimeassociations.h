@@ -7,7 +7,7 @@
 // the ones above it.
 #pragma once
 
-#include "mimeinfocache.h"
+#include "xdg/mimeinfocache.h"
 
 #include <map>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "shellrequest.h"
+#include "instance/shellrequest.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,6 +1,6 @@
-#include "singleinstance.h"
+#include "instance/singleinstance.h"
 
-#include "uniquefd.h"
+#include "files/uniquefd.h"
 
 #include <cerrno>
 #include <chrono>

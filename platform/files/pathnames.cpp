@@ -1,4 +1,4 @@
-#include "pathnames.h"
+#include "files/pathnames.h"
 
 #include <filesystem>
 #include <system_error>

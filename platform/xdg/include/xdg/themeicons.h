@@ -3,7 +3,7 @@
 // sharp.
 #pragma once
 
-#include "safefile.h"
+#include "files/safefile.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,10 +1,10 @@
-#include "shellregistration.h"
+#include "xdg/shellregistration.h"
 
-#include "mimeappslist.h"
-#include "mimeassociations.h"
-#include "mimeinfocache.h"
-#include "safefile.h"
-#include "themeicons.h"
+#include "files/safefile.h"
+#include "xdg/mimeappslist.h"
+#include "xdg/mimeassociations.h"
+#include "xdg/mimeinfocache.h"
+#include "xdg/themeicons.h"
 
 #include <QProcess>
 #include <QStandardPaths>

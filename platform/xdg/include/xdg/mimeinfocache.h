@@ -4,7 +4,7 @@
 // own readers, such as GLib's, see an entry's types only through it).
 #pragma once
 
-#include "safefile.h"
+#include "files/safefile.h"
 
 #include <map>
 #include <string>

@@ -1,4 +1,4 @@
-#include "themeicons.h"
+#include "xdg/themeicons.h"
 
 #include <QBuffer>
 

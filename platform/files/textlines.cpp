@@ -1,4 +1,4 @@
-#include "textlines.h"
+#include "files/textlines.h"
 
 std::vector<std::string_view> afx::TextLines(std::string_view text)
 {
