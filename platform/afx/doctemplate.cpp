@@ -66,7 +66,7 @@ BOOL CDocTemplate::GetDocString(std::string& rString, DocStringIndex index) cons
 CDocTemplate::Confidence CDocTemplate::MatchDocType(LPCTSTR lpszPathName, CDocument*& rpDocMatch)
 {
     rpDocMatch = nullptr;
-    const std::string path = afx::CanonicalPath(lpszPathName ? lpszPathName : "");
+    const std::string path = files::CanonicalPath(lpszPathName ? lpszPathName : "");
     for (CDocument* document : m_docList)
         if (document->GetPathName() == path) {
             rpDocMatch = document;

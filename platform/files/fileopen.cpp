@@ -28,7 +28,7 @@ std::string MessageFor(const std::string& path, int error)
 // swapped for a pipe after any check would block an open that waits for a
 // writer, so the open itself never waits, and anything but a regular file
 // (a folder, a pipe, a device, a socket) is let go of unread.
-afx::UniqueFd afx::OpenRegularFile(const std::string& path, std::string& errorMessage)
+files::UniqueFd files::OpenRegularFile(const std::string& path, std::string& errorMessage)
 {
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (!fd) {
@@ -51,7 +51,7 @@ afx::UniqueFd afx::OpenRegularFile(const std::string& path, std::string& errorMe
     return fd;
 }
 
-afx::UniqueFile afx::OpenForReading(const std::string& path, std::string& errorMessage)
+files::UniqueFile files::OpenForReading(const std::string& path, std::string& errorMessage)
 {
     UniqueFd fd = OpenRegularFile(path, errorMessage);
     if (!fd)

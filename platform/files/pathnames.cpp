@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <system_error>
 
-std::string afx::FileNameOf(const std::string& path)
+std::string files::FileNameOf(const std::string& path)
 {
     const std::size_t last = path.rfind('/');
     return last == std::string::npos ? path : path.substr(last + 1);
 }
 
-std::string afx::CanonicalPath(const std::string& path)
+std::string files::CanonicalPath(const std::string& path)
 {
     if (path.empty())
         return {};

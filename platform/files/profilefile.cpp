@@ -15,7 +15,7 @@ constexpr std::string_view kByteArrayPrefix = "@ByteArray(";
 
 bool IsHeader(std::string_view line)
 {
-    const std::string_view trimmed = afx::TrimmedText(line);
+    const std::string_view trimmed = files::TrimmedText(line);
     return !trimmed.empty() && trimmed.front() == '[';
 }
 
@@ -190,13 +190,13 @@ QString UnescapedCharacters(const QString& stored)
 
 } // namespace
 
-std::string afx::ProfileFilePath(const std::string& organization, const std::string& application)
+std::string files::ProfileFilePath(const std::string& organization, const std::string& application)
 {
     const std::string config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString();
     return config + "/" + (organization.empty() ? application : organization + "/" + application) + ".conf";
 }
 
-std::string afx::EscapedProfileValue(const std::string& bytes)
+std::string files::EscapedProfileValue(const std::string& bytes)
 {
     if (!IsUtf8(bytes)) {
         std::string latin1 = std::string(kByteArrayPrefix) + bytes + ")";
@@ -206,7 +206,7 @@ std::string afx::EscapedProfileValue(const std::string& bytes)
     return EscapedCharacters(!bytes.empty() && bytes.front() == '@' ? "@" + bytes : bytes, true);
 }
 
-std::string afx::UnescapedProfileValue(std::string_view stored)
+std::string files::UnescapedProfileValue(std::string_view stored)
 {
     const QString value =
         UnescapedCharacters(QString::fromUtf8(stored.data(), static_cast<qsizetype>(stored.size())).trimmed());
@@ -223,28 +223,28 @@ std::string afx::UnescapedProfileValue(std::string_view stored)
     return value.toUtf8().toStdString();
 }
 
-std::map<std::string, std::string> afx::ProfileGroupValues(std::string_view text, const std::string& group)
+std::map<std::string, std::string> files::ProfileGroupValues(std::string_view text, const std::string& group)
 {
     const std::string header = GroupHeader(group);
     std::map<std::string, std::string> values;
     bool inGroup = false;
-    for (const std::string_view line : afx::TextLines(text)) {
+    for (const std::string_view line : files::TextLines(text)) {
         if (IsHeader(line)) {
-            inGroup = afx::TrimmedText(line) == header;
+            inGroup = files::TrimmedText(line) == header;
             continue;
         }
         const std::size_t equals = line.find('=');
         if (!inGroup || equals == std::string_view::npos)
             continue;
-        const std::string key = UnescapedName(afx::TrimmedText(line.substr(0, equals)));
+        const std::string key = UnescapedName(files::TrimmedText(line.substr(0, equals)));
         if (!values.count(key))
             values[key] = UnescapedProfileValue(line.substr(equals + 1));
     }
     return values;
 }
 
-std::string afx::WithProfileGroup(std::string_view text, const std::string& group,
-                                  const std::map<std::string, std::string>& values)
+std::string files::WithProfileGroup(std::string_view text, const std::string& group,
+                                    const std::map<std::string, std::string>& values)
 {
     const std::string header = GroupHeader(group);
     std::string section;
@@ -260,9 +260,9 @@ std::string afx::WithProfileGroup(std::string_view text, const std::string& grou
     bool inGroup = false;
     bool placed = false;
     bool justPlaced = false;
-    for (const std::string_view line : afx::TextLines(text)) {
+    for (const std::string_view line : files::TextLines(text)) {
         if (IsHeader(line)) {
-            inGroup = afx::TrimmedText(line) == header;
+            inGroup = files::TrimmedText(line) == header;
             if (inGroup && !placed) {
                 result += section;
                 placed = justPlaced = true;

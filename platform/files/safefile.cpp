@@ -79,13 +79,13 @@ void SyncFolder(const std::string& folder)
 
 bool HoldsBytes(const std::string& path, std::string_view bytes)
 {
-    const afx::FileReadResult current = afx::ReadRegularFile(path, bytes.size());
-    return current.status == afx::FileReadStatus::Read && current.bytes == bytes;
+    const files::FileReadResult current = files::ReadRegularFile(path, bytes.size());
+    return current.status == files::FileReadStatus::Read && current.bytes == bytes;
 }
 
 } // namespace
 
-afx::FileReadResult afx::ReadRegularFile(const std::string& path, std::size_t maxBytes)
+files::FileReadResult files::ReadRegularFile(const std::string& path, std::size_t maxBytes)
 {
     FileReadResult result;
     const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -129,19 +129,19 @@ afx::FileReadResult afx::ReadRegularFile(const std::string& path, std::size_t ma
     return result;
 }
 
-std::string afx::RegularFileText(const std::string& path)
+std::string files::RegularFileText(const std::string& path)
 {
     FileReadResult read = ReadRegularFile(path);
     return read.status == FileReadStatus::Read ? std::move(read.bytes) : std::string();
 }
 
-bool afx::IsRegularFile(const std::string& path)
+bool files::IsRegularFile(const std::string& path)
 {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool afx::ReplaceFileContents(const std::string& path, std::string_view bytes, unsigned newFileMode)
+bool files::ReplaceFileContents(const std::string& path, std::string_view bytes, unsigned newFileMode)
 {
     const std::string target = ResolvedTarget(path);
     const std::string folder = FolderOf(target);
@@ -169,7 +169,7 @@ bool afx::ReplaceFileContents(const std::string& path, std::string_view bytes, u
     return true;
 }
 
-afx::FileWriteStatus afx::UpdateFileContents(const std::string& path, std::string_view bytes, unsigned newFileMode)
+files::FileWriteStatus files::UpdateFileContents(const std::string& path, std::string_view bytes, unsigned newFileMode)
 {
     if (HoldsBytes(path, bytes))
         return FileWriteStatus::Unchanged;

@@ -1,6 +1,6 @@
 #include "files/textlines.h"
 
-std::vector<std::string_view> afx::TextLines(std::string_view text)
+std::vector<std::string_view> files::TextLines(std::string_view text)
 {
     std::vector<std::string_view> lines;
     while (!text.empty()) {
@@ -13,7 +13,7 @@ std::vector<std::string_view> afx::TextLines(std::string_view text)
     return lines;
 }
 
-std::string_view afx::TrimmedText(std::string_view text)
+std::string_view files::TrimmedText(std::string_view text)
 {
     const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
     while (!text.empty() && isBlank(text.front()))

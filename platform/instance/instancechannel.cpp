@@ -71,7 +71,7 @@ private:
 
 } // namespace
 
-std::string afx::ShellChannelPath(const std::string& programName)
+std::string instance::ShellChannelPath(const std::string& programName)
 {
     const QString runtimeDir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (runtimeDir.isEmpty() || !runtimeDir.startsWith(u'/'))
@@ -88,7 +88,7 @@ std::string afx::ShellChannelPath(const std::string& programName)
     return path.toStdString();
 }
 
-int afx::ConnectToChannel(const std::string& path, ChannelPeer& peer)
+int instance::ConnectToChannel(const std::string& path, ChannelPeer& peer)
 {
     peer = {};
     sockaddr_un address;
@@ -112,7 +112,7 @@ int afx::ConnectToChannel(const std::string& path, ChannelPeer& peer)
     return fd;
 }
 
-afx::ChannelPeer afx::ProbeChannel(const std::string& path)
+instance::ChannelPeer instance::ProbeChannel(const std::string& path)
 {
     ChannelPeer peer;
     const int fd = ConnectToChannel(path, peer);
@@ -121,7 +121,7 @@ afx::ChannelPeer afx::ProbeChannel(const std::string& path)
     return peer;
 }
 
-afx::ProcessState afx::StateOfProcess(pid_t pid)
+instance::ProcessState instance::StateOfProcess(pid_t pid)
 {
     if (pid <= 0)
         return ProcessState::Gone;
@@ -143,14 +143,14 @@ afx::ProcessState afx::StateOfProcess(pid_t pid)
     }
 }
 
-afx::CInstanceChannel::CInstanceChannel(std::string path) : m_strPath(std::move(path)) {}
+instance::CInstanceChannel::CInstanceChannel(std::string path) : m_strPath(std::move(path)) {}
 
-afx::CInstanceChannel::~CInstanceChannel()
+instance::CInstanceChannel::~CInstanceChannel()
 {
     Close();
 }
 
-bool afx::CInstanceChannel::TryLock()
+bool instance::CInstanceChannel::TryLock()
 {
     if (HoldsLock())
         return true;
@@ -165,13 +165,13 @@ bool afx::CInstanceChannel::TryLock()
     return true;
 }
 
-void afx::CInstanceChannel::Unlock()
+void instance::CInstanceChannel::Unlock()
 {
     if (m_nLockFd >= 0)
         ::close(std::exchange(m_nLockFd, -1));
 }
 
-afx::CInstanceChannel::ListenResult afx::CInstanceChannel::Listen(pid_t replacing)
+instance::CInstanceChannel::ListenResult instance::CInstanceChannel::Listen(pid_t replacing)
 {
     if (IsListening())
         return ListenResult::Listening;
@@ -205,14 +205,14 @@ afx::CInstanceChannel::ListenResult afx::CInstanceChannel::Listen(pid_t replacin
     return ListenResult::Listening;
 }
 
-bool afx::CInstanceChannel::HasSocketFile() const
+bool instance::CInstanceChannel::HasSocketFile() const
 {
     struct stat file {};
     return IsListening() && ::stat(m_strPath.c_str(), &file) == 0 && S_ISSOCK(file.st_mode) &&
            file.st_dev == m_socketDevice && file.st_ino == m_socketInode;
 }
 
-void afx::CInstanceChannel::StopListening()
+void instance::CInstanceChannel::StopListening()
 {
     if (!IsListening())
         return;
@@ -224,7 +224,7 @@ void afx::CInstanceChannel::StopListening()
     ::close(std::exchange(m_nListenFd, -1));
 }
 
-void afx::CInstanceChannel::Close()
+void instance::CInstanceChannel::Close()
 {
     StopListening();
     Unlock();

@@ -29,13 +29,13 @@ void AppendBigEndian32(std::vector<std::uint8_t>& out, std::size_t value)
 
 bool IsKnownKind(std::uint8_t kind)
 {
-    return kind >= static_cast<std::uint8_t>(afx::ShellRequestKind::Open) &&
-           kind <= static_cast<std::uint8_t>(afx::ShellRequestKind::DdeOnly);
+    return kind >= static_cast<std::uint8_t>(instance::ShellRequestKind::Open) &&
+           kind <= static_cast<std::uint8_t>(instance::ShellRequestKind::DdeOnly);
 }
 
 bool IsValidField(const std::string& field)
 {
-    return field.size() <= afx::kMaxShellRequestField && field.find('\0') == std::string::npos;
+    return field.size() <= instance::kMaxShellRequestField && field.find('\0') == std::string::npos;
 }
 
 bool IsAbsolutePath(const std::string& path)
@@ -45,9 +45,9 @@ bool IsAbsolutePath(const std::string& path)
 
 // Whether a receiver may act on request: each kind carries exactly the
 // fields it needs.
-bool IsAcceptable(const afx::ShellRequest& request)
+bool IsAcceptable(const instance::ShellRequest& request)
 {
-    using Kind = afx::ShellRequestKind;
+    using Kind = instance::ShellRequestKind;
     if (!IsKnownKind(static_cast<std::uint8_t>(request.kind)))
         return false;
     if (!IsValidField(request.path) || !IsValidField(request.printer) || !IsValidField(request.driver) ||
@@ -75,7 +75,7 @@ public:
             return std::nullopt;
         const std::size_t length = ReadBigEndian32(m_bytes, m_at);
         m_at += 4;
-        if (length > afx::kMaxShellRequestField || length > m_bytes.size() - m_at)
+        if (length > instance::kMaxShellRequestField || length > m_bytes.size() - m_at)
             return std::nullopt;
         std::string field(reinterpret_cast<const char*>(m_bytes.data() + m_at), length);
         m_at += length;
@@ -90,7 +90,7 @@ private:
 
 } // namespace
 
-std::string afx::AbsolutePathFrom(const std::string& path, const std::string& workingDir)
+std::string instance::AbsolutePathFrom(const std::string& path, const std::string& workingDir)
 {
     if (path.empty())
         return {};
@@ -103,7 +103,7 @@ std::string afx::AbsolutePathFrom(const std::string& path, const std::string& wo
     return cleaned;
 }
 
-std::vector<std::uint8_t> afx::EncodeShellRequest(const ShellRequest& request)
+std::vector<std::uint8_t> instance::EncodeShellRequest(const ShellRequest& request)
 {
     if (!IsAcceptable(request))
         return {};
@@ -127,7 +127,7 @@ std::vector<std::uint8_t> afx::EncodeShellRequest(const ShellRequest& request)
     return message;
 }
 
-std::optional<afx::ShellRequest> afx::DecodeShellRequest(std::span<const std::uint8_t> message)
+std::optional<instance::ShellRequest> instance::DecodeShellRequest(std::span<const std::uint8_t> message)
 {
     const ShellFrameScan scan = ScanShellRequestFrame(message);
     if (scan.state != ShellFrameScan::State::Complete || scan.frameLength != message.size())
@@ -162,7 +162,7 @@ std::optional<afx::ShellRequest> afx::DecodeShellRequest(std::span<const std::ui
     return request;
 }
 
-afx::ShellFrameScan afx::ScanShellRequestFrame(std::span<const std::uint8_t> received)
+instance::ShellFrameScan instance::ScanShellRequestFrame(std::span<const std::uint8_t> received)
 {
     using State = ShellFrameScan::State;
     if (received.size() < kPrefixSize)

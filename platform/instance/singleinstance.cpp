@@ -30,7 +30,9 @@ class InstanceWait {
 public:
     enum class Result { Ready, GaveUp };
 
-    InstanceWait(pid_t instance, const afx::HandOffPatience& patience) : m_instance(instance), m_patience(patience) {}
+    InstanceWait(pid_t instance, const instance::HandOffPatience& patience) : m_instance(instance), m_patience(patience)
+    {
+    }
 
     Result Until(int fd, short events)
     {
@@ -43,7 +45,8 @@ public:
             if ((ready < 0 && errno != EINTR) || (m_patience.stop && m_patience.stop()))
                 return Result::GaveUp;
             const auto waited = std::chrono::duration_cast<Milliseconds>(Clock::now() - before).count();
-            const bool stopped = m_instance > 0 && afx::StateOfProcess(m_instance) == afx::ProcessState::Stopped;
+            const bool stopped =
+                m_instance > 0 && instance::StateOfProcess(m_instance) == instance::ProcessState::Stopped;
             (stopped ? m_nStoppedMs : m_nSilentMs) += static_cast<int>(waited);
             if (m_nStoppedMs >= m_patience.stoppedMs || m_nSilentMs >= m_patience.silentMs)
                 return Result::GaveUp;
@@ -52,19 +55,19 @@ public:
 
 private:
     pid_t m_instance;
-    afx::HandOffPatience m_patience;
+    instance::HandOffPatience m_patience;
     int m_nStoppedMs = 0;
     int m_nSilentMs = 0;
 };
 
 // Connects to the channel; a full backlog is a busy instance, tried again
 // within the patience for a silent one.
-int Connect(const std::string& channelPath, const afx::HandOffPatience& patience, afx::ChannelPeer& peer)
+int Connect(const std::string& channelPath, const instance::HandOffPatience& patience, instance::ChannelPeer& peer)
 {
     const auto deadline = Clock::now() + Milliseconds(patience.silentMs);
     for (;;) {
-        const int fd = afx::ConnectToChannel(channelPath, peer);
-        if (fd >= 0 || peer.state != afx::ChannelPeer::State::Full || Clock::now() > deadline ||
+        const int fd = instance::ConnectToChannel(channelPath, peer);
+        if (fd >= 0 || peer.state != instance::ChannelPeer::State::Full || Clock::now() > deadline ||
             (patience.stop && patience.stop()))
             return fd;
         std::this_thread::sleep_for(kRetryPause);
@@ -92,14 +95,14 @@ bool SendAll(int fd, const std::uint8_t* bytes, std::size_t size, InstanceWait& 
 
 } // namespace
 
-afx::HandOffResult afx::SendShellRequest(const ShellRequest& request, const std::string& channelPath,
-                                         const HandOffPatience& patience, pid_t* instance)
+instance::HandOffResult instance::SendShellRequest(const ShellRequest& request, const std::string& channelPath,
+                                                   const HandOffPatience& patience, pid_t* instance)
 {
     const std::vector<std::uint8_t> message = EncodeShellRequest(request);
     if (message.empty())
         return HandOffResult::Refused;
     ChannelPeer peer;
-    const afx::UniqueFd connection(Connect(channelPath, patience, peer));
+    const files::UniqueFd connection(Connect(channelPath, patience, peer));
     if (instance)
         *instance = peer.pid;
     if (connection.get() < 0)
@@ -126,13 +129,13 @@ afx::HandOffResult afx::SendShellRequest(const ShellRequest& request, const std:
     return HandOffResult::Taken;
 }
 
-bool afx::TryHandOff(const ShellRequest& request, const std::string& channelPath)
+bool instance::TryHandOff(const ShellRequest& request, const std::string& channelPath)
 {
     return SendShellRequest(request, channelPath) == HandOffResult::Taken;
 }
 
-afx::InstanceJoin afx::JoinRunningInstance(const std::string& channelPath, const ShellRequest* request,
-                                           const HandOffPatience& patience)
+instance::InstanceJoin instance::JoinRunningInstance(const std::string& channelPath, const ShellRequest* request,
+                                                     const HandOffPatience& patience)
 {
     InstanceJoin join;
     if (channelPath.empty())

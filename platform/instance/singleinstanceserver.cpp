@@ -48,7 +48,7 @@ struct Connection {
     int fd = -1;
     NotifierPtr notifier;
     std::vector<std::uint8_t> received;
-    std::optional<afx::ShellRequest> taken;
+    std::optional<instance::ShellRequest> taken;
     QElapsedTimer age;
 };
 
@@ -75,7 +75,7 @@ bool SendByte(int fd, std::uint8_t byte)
 
 } // namespace
 
-struct afx::CSingleInstanceServer::Impl {
+struct instance::CSingleInstanceServer::Impl {
     std::unique_ptr<CInstanceChannel> channel;
     RequestHandler onRequest;
     DeliveryGate mayDeliver;
@@ -106,7 +106,7 @@ struct afx::CSingleInstanceServer::Impl {
     void Close();
 };
 
-afx::CSingleInstanceServer::Impl::Impl()
+instance::CSingleInstanceServer::Impl::Impl()
 {
     upkeep.setInterval(kUpkeepIntervalMs);
     QObject::connect(&upkeep, &QTimer::timeout, [this] { Upkeep(); });
@@ -118,12 +118,12 @@ afx::CSingleInstanceServer::Impl::Impl()
     QObject::connect(&delivery, &QTimer::timeout, [this] { Deliver(); });
 }
 
-afx::CSingleInstanceServer::Impl::~Impl()
+instance::CSingleInstanceServer::Impl::~Impl()
 {
     Close();
 }
 
-void afx::CSingleInstanceServer::Impl::Start(std::unique_ptr<CInstanceChannel> claimed, RequestHandler handler)
+void instance::CSingleInstanceServer::Impl::Start(std::unique_ptr<CInstanceChannel> claimed, RequestHandler handler)
 {
     channel = std::move(claimed);
     onRequest = std::move(handler);
@@ -133,13 +133,13 @@ void afx::CSingleInstanceServer::Impl::Start(std::unique_ptr<CInstanceChannel> c
     upkeep.start();
 }
 
-void afx::CSingleInstanceServer::Impl::WatchListener()
+void instance::CSingleInstanceServer::Impl::WatchListener()
 {
     listening.reset(new QSocketNotifier(channel->ListeningDescriptor(), QSocketNotifier::Read));
     QObject::connect(listening.get(), &QSocketNotifier::activated, [this] { AcceptPending(); });
 }
 
-void afx::CSingleInstanceServer::Impl::StopServing()
+void instance::CSingleInstanceServer::Impl::StopServing()
 {
     listening.reset();
     acceptRetry.stop();
@@ -153,7 +153,7 @@ void afx::CSingleInstanceServer::Impl::StopServing()
         channel->StopListening();
 }
 
-void afx::CSingleInstanceServer::Impl::AcceptPending()
+void instance::CSingleInstanceServer::Impl::AcceptPending()
 {
     while (channel && channel->IsListening()) {
         if (static_cast<int>(connections.size()) >= maxHeld && !MakeRoom(kSilentGraceMs)) {
@@ -191,7 +191,7 @@ void afx::CSingleInstanceServer::Impl::AcceptPending()
 }
 
 // Drops the oldest connection that has sent nothing for graceMs.
-bool afx::CSingleInstanceServer::Impl::MakeRoom(int graceMs)
+bool instance::CSingleInstanceServer::Impl::MakeRoom(int graceMs)
 {
     const auto silent = std::find_if(connections.begin(), connections.end(), [graceMs](const Connection& connection) {
         return connection.received.empty() && !connection.taken && connection.age.elapsed() >= graceMs;
@@ -204,13 +204,13 @@ bool afx::CSingleInstanceServer::Impl::MakeRoom(int graceMs)
 
 // The listener's notifier fires again on the next pass while connections
 // wait.
-void afx::CSingleInstanceServer::Impl::ResumeAccepting()
+void instance::CSingleInstanceServer::Impl::ResumeAccepting()
 {
     if (listening && !acceptRetry.isActive())
         listening->setEnabled(true);
 }
 
-void afx::CSingleInstanceServer::Impl::Read(std::list<Connection>::iterator connection)
+void instance::CSingleInstanceServer::Impl::Read(std::list<Connection>::iterator connection)
 {
     bool ended = false;
     std::uint8_t bytes[4096];
@@ -233,7 +233,7 @@ void afx::CSingleInstanceServer::Impl::Read(std::list<Connection>::iterator conn
     }
 }
 
-bool afx::CSingleInstanceServer::Impl::Handle(Connection& connection)
+bool instance::CSingleInstanceServer::Impl::Handle(Connection& connection)
 {
     if (connection.taken) {
         if (connection.received.empty())
@@ -260,7 +260,7 @@ bool afx::CSingleInstanceServer::Impl::Handle(Connection& connection)
     return SendByte(connection.fd, kShellRequestTaken);
 }
 
-void afx::CSingleInstanceServer::Impl::Drop(std::list<Connection>::iterator connection)
+void instance::CSingleInstanceServer::Impl::Drop(std::list<Connection>::iterator connection)
 {
     connection->notifier.reset();
     ::close(connection->fd);
@@ -269,7 +269,7 @@ void afx::CSingleInstanceServer::Impl::Drop(std::list<Connection>::iterator conn
         sweep.stop();
 }
 
-void afx::CSingleInstanceServer::Impl::DropStalled()
+void instance::CSingleInstanceServer::Impl::DropStalled()
 {
     for (auto connection = connections.begin(); connection != connections.end();) {
         const auto next = std::next(connection);
@@ -280,7 +280,7 @@ void afx::CSingleInstanceServer::Impl::DropStalled()
     ResumeAccepting();
 }
 
-void afx::CSingleInstanceServer::Impl::Deliver()
+void instance::CSingleInstanceServer::Impl::Deliver()
 {
     if (pending.empty())
         return;
@@ -298,7 +298,7 @@ void afx::CSingleInstanceServer::Impl::Deliver()
         onRequest(request);
 }
 
-void afx::CSingleInstanceServer::Impl::Upkeep()
+void instance::CSingleInstanceServer::Impl::Upkeep()
 {
     if (channel->IsListening()) {
         if (channel->HasSocketFile()) {
@@ -318,7 +318,7 @@ void afx::CSingleInstanceServer::Impl::Upkeep()
     }
 }
 
-void afx::CSingleInstanceServer::Impl::Close()
+void instance::CSingleInstanceServer::Impl::Close()
 {
     upkeep.stop();
     delivery.stop();
@@ -329,16 +329,16 @@ void afx::CSingleInstanceServer::Impl::Close()
         channel->Close();
 }
 
-afx::CSingleInstanceServer::CSingleInstanceServer(std::string channelPath, DeliveryGate mayDeliver)
+instance::CSingleInstanceServer::CSingleInstanceServer(std::string channelPath, DeliveryGate mayDeliver)
     : m_strChannelPath(std::move(channelPath))
     , m_pImpl(std::make_unique<Impl>())
 {
     m_pImpl->mayDeliver = std::move(mayDeliver);
 }
 
-afx::CSingleInstanceServer::~CSingleInstanceServer() = default;
+instance::CSingleInstanceServer::~CSingleInstanceServer() = default;
 
-afx::CSingleInstanceServer::ListenResult afx::CSingleInstanceServer::Listen(RequestHandler onRequest)
+instance::CSingleInstanceServer::ListenResult instance::CSingleInstanceServer::Listen(RequestHandler onRequest)
 {
     if (m_strChannelPath.empty())
         return ListenResult::Failed;
@@ -357,23 +357,23 @@ afx::CSingleInstanceServer::ListenResult afx::CSingleInstanceServer::Listen(Requ
     return ListenResult::Failed;
 }
 
-void afx::CSingleInstanceServer::Serve(std::unique_ptr<CInstanceChannel> channel, RequestHandler onRequest)
+void instance::CSingleInstanceServer::Serve(std::unique_ptr<CInstanceChannel> channel, RequestHandler onRequest)
 {
     m_pImpl->Close();
     m_pImpl->Start(std::move(channel), std::move(onRequest));
 }
 
-bool afx::CSingleInstanceServer::IsListening() const
+bool instance::CSingleInstanceServer::IsListening() const
 {
     return m_pImpl->channel && m_pImpl->channel->IsListening();
 }
 
-void afx::CSingleInstanceServer::Close()
+void instance::CSingleInstanceServer::Close()
 {
     m_pImpl->Close();
 }
 
-void afx::CSingleInstanceServer::Finish(int budgetMs)
+void instance::CSingleInstanceServer::Finish(int budgetMs)
 {
     // Confirmations already sent may not have been read yet.
     auto& connections = m_pImpl->connections;

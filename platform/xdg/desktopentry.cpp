@@ -50,7 +50,7 @@ std::string Line(const char* key, const std::string& value)
 
 } // namespace
 
-std::string afx::QuoteExecArgument(const std::string& argument)
+std::string xdg::QuoteExecArgument(const std::string& argument)
 {
     constexpr std::string_view reserved = " \t\n\"'\\><~|&;$*?#()`";
     constexpr std::string_view escapedInQuotes = "\"`$\\";
@@ -69,7 +69,7 @@ std::string afx::QuoteExecArgument(const std::string& argument)
     return EscapedString(quoted);
 }
 
-std::string afx::DesktopEntryText(const DesktopEntryInfo& info)
+std::string xdg::DesktopEntryText(const DesktopEntryInfo& info)
 {
     std::string mimeTypes;
     for (const std::string& type : info.mimeTypes)
@@ -90,10 +90,10 @@ std::string afx::DesktopEntryText(const DesktopEntryInfo& info)
            (info.writtenAtStart ? std::string(kWrittenAtStartKey) + "=true\n" : std::string());
 }
 
-std::string afx::DesktopEntryValue(const std::string& entryText, std::string_view key)
+std::string xdg::DesktopEntryValue(const std::string& entryText, std::string_view key)
 {
     bool inEntry = false;
-    for (const std::string_view line : TextLines(entryText)) {
+    for (const std::string_view line : files::TextLines(entryText)) {
         if (line.starts_with('['))
             inEntry = line.starts_with("[Desktop Entry]");
         else if (inEntry && line.size() > key.size() && line.starts_with(key) && line[key.size()] == '=')
@@ -102,7 +102,7 @@ std::string afx::DesktopEntryValue(const std::string& entryText, std::string_vie
     return {};
 }
 
-std::string afx::ExecProgramOf(const std::string& entryText)
+std::string xdg::ExecProgramOf(const std::string& entryText)
 {
     // Undo the string escapes, then read the first argument: quoted with
     // its backslash escapes, or up to the first space.

@@ -9,13 +9,13 @@ namespace {
 
 bool IsGroupHeader(std::string_view line)
 {
-    const std::string_view trimmed = afx::TrimmedText(line);
+    const std::string_view trimmed = files::TrimmedText(line);
     return !trimmed.empty() && trimmed.front() == '[';
 }
 
 bool IsHeaderOf(std::string_view line, std::string_view group)
 {
-    const std::string_view trimmed = afx::TrimmedText(line);
+    const std::string_view trimmed = files::TrimmedText(line);
     return trimmed.size() == group.size() + 2 && trimmed.front() == '[' && trimmed.back() == ']' &&
            trimmed.substr(1, group.size()) == group;
 }
@@ -24,7 +24,7 @@ bool IsHeaderOf(std::string_view line, std::string_view group)
 std::string_view KeyOf(std::string_view line)
 {
     const std::size_t equals = line.find('=');
-    return equals == std::string_view::npos ? std::string_view() : afx::TrimmedText(line.substr(0, equals));
+    return equals == std::string_view::npos ? std::string_view() : files::TrimmedText(line.substr(0, equals));
 }
 
 std::string_view ValueOf(std::string_view line)
@@ -34,12 +34,12 @@ std::string_view ValueOf(std::string_view line)
 
 } // namespace
 
-std::vector<std::string> afx::DesktopIdList(std::string_view value)
+std::vector<std::string> xdg::DesktopIdList(std::string_view value)
 {
     std::vector<std::string> ids;
     while (true) {
         const std::size_t end = value.find(';');
-        const std::string_view id = afx::TrimmedText(value.substr(0, end));
+        const std::string_view id = files::TrimmedText(value.substr(0, end));
         if (!id.empty())
             ids.emplace_back(id);
         if (end == std::string_view::npos)
@@ -49,10 +49,10 @@ std::vector<std::string> afx::DesktopIdList(std::string_view value)
     return ids;
 }
 
-std::vector<std::string> afx::ListedDesktopIds(std::string_view text, std::string_view group, std::string_view mimeType)
+std::vector<std::string> xdg::ListedDesktopIds(std::string_view text, std::string_view group, std::string_view mimeType)
 {
     bool inGroup = false;
-    for (const std::string_view line : afx::TextLines(text)) {
+    for (const std::string_view line : files::TextLines(text)) {
         if (IsGroupHeader(line))
             inGroup = IsHeaderOf(line, group);
         else if (inGroup && KeyOf(line) == mimeType)
@@ -61,18 +61,18 @@ std::vector<std::string> afx::ListedDesktopIds(std::string_view text, std::strin
     return {};
 }
 
-std::string afx::WithDefaultApplication(std::string_view text, std::string_view mimeType, std::string_view desktopId)
+std::string xdg::WithDefaultApplication(std::string_view text, std::string_view mimeType, std::string_view desktopId)
 {
     const std::string entry = std::string(mimeType) + "=" + std::string(desktopId) + ";";
     std::vector<std::string> lines;
-    for (const std::string_view line : afx::TextLines(text))
+    for (const std::string_view line : files::TextLines(text))
         lines.emplace_back(line);
 
     const auto group = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
         return IsHeaderOf(line, kDefaultApplicationsGroup);
     });
     if (group == lines.end()) {
-        if (!lines.empty() && !afx::TrimmedText(lines.back()).empty())
+        if (!lines.empty() && !files::TrimmedText(lines.back()).empty())
             lines.emplace_back();
         lines.push_back("[" + std::string(kDefaultApplicationsGroup) + "]");
         lines.push_back(entry);
@@ -91,7 +91,7 @@ std::string afx::WithDefaultApplication(std::string_view text, std::string_view 
             // After the group's last entry, before any blank lines that
             // separate it from the next group.
             auto at = groupEnd;
-            while (at != std::next(group) && afx::TrimmedText(*std::prev(at)).empty())
+            while (at != std::next(group) && files::TrimmedText(*std::prev(at)).empty())
                 --at;
             lines.insert(at, entry);
         }

@@ -46,7 +46,7 @@ bool Contains(const std::vector<std::string>& ids, const std::string& id)
 
 } // namespace
 
-afx::XdgFolders afx::XdgFolders::FromEnvironment()
+xdg::XdgFolders xdg::XdgFolders::FromEnvironment()
 {
     const std::string home = Environment("HOME");
     XdgFolders folders;
@@ -71,17 +71,17 @@ afx::XdgFolders afx::XdgFolders::FromEnvironment()
     return folders;
 }
 
-afx::CMimeAssociations::CMimeAssociations(XdgFolders folders, std::optional<UserEntryAssumption> assumption)
+xdg::CMimeAssociations::CMimeAssociations(XdgFolders folders, std::optional<UserEntryAssumption> assumption)
     : m_folders(std::move(folders))
     , m_assumption(std::move(assumption))
 {
     auto listsIn = [this](const std::string& dir, bool inDataFolder) {
         std::vector<std::string> lists;
         for (const std::string& desktop : m_folders.desktops)
-            lists.push_back(afx::RegularFileText(dir + "/" + desktop + "-mimeapps.list"));
-        lists.push_back(afx::RegularFileText(dir + "/mimeapps.list"));
+            lists.push_back(files::RegularFileText(dir + "/" + desktop + "-mimeapps.list"));
+        lists.push_back(files::RegularFileText(dir + "/mimeapps.list"));
         if (inDataFolder)
-            lists.push_back(afx::RegularFileText(dir + "/defaults.list"));
+            lists.push_back(files::RegularFileText(dir + "/defaults.list"));
         return lists;
     };
     m_levels.push_back({listsIn(m_folders.configHome, false), {}});
@@ -92,13 +92,13 @@ afx::CMimeAssociations::CMimeAssociations(XdgFolders folders, std::optional<User
         m_levels.push_back({listsIn(dir + "/applications", true), dir + "/applications"});
 }
 
-bool afx::CMimeAssociations::IsAssumed(const Level& level, const std::string& desktopId) const
+bool xdg::CMimeAssociations::IsAssumed(const Level& level, const std::string& desktopId) const
 {
     return m_assumption && m_assumption->desktopId == desktopId &&
            level.applicationsDir == m_folders.dataHome + "/applications";
 }
 
-std::string afx::CMimeAssociations::DesktopFile(const std::string& desktopId) const
+std::string xdg::CMimeAssociations::DesktopFile(const std::string& desktopId) const
 {
     if (desktopId.empty() || desktopId.find('/') != std::string::npos)
         return {};
@@ -115,7 +115,7 @@ std::string afx::CMimeAssociations::DesktopFile(const std::string& desktopId) co
         for (std::size_t dash = 0;; dash = relative.find('-', dash + 1)) {
             if (dash != 0)
                 relative[dash] = '/';
-            if (afx::IsRegularFile(level.applicationsDir + "/" + relative))
+            if (files::IsRegularFile(level.applicationsDir + "/" + relative))
                 return level.applicationsDir + "/" + relative;
             if (dash != 0)
                 relative[dash] = '-';
@@ -129,17 +129,17 @@ std::string afx::CMimeAssociations::DesktopFile(const std::string& desktopId) co
 // The assumed entry counts as installed either way: a list that names it
 // names an entry that is, or is about to be, there. Only its own listing of
 // types depends on the assumption.
-bool afx::CMimeAssociations::IsInstalled(const std::string& desktopId) const
+bool xdg::CMimeAssociations::IsInstalled(const std::string& desktopId) const
 {
     return (m_assumption && m_assumption->desktopId == desktopId) || !DesktopFile(desktopId).empty();
 }
 
-std::vector<std::string> afx::CMimeAssociations::ListingIn(const Level& level, const std::string& mimeType) const
+std::vector<std::string> xdg::CMimeAssociations::ListingIn(const Level& level, const std::string& mimeType) const
 {
     auto cached = m_listings.find(level.applicationsDir);
     if (cached == m_listings.end())
-        cached = m_listings.emplace(level.applicationsDir, afx::ReadTypeListing(level.applicationsDir)).first;
-    const afx::TypeListing& listing = cached->second;
+        cached = m_listings.emplace(level.applicationsDir, xdg::ReadTypeListing(level.applicationsDir)).first;
+    const xdg::TypeListing& listing = cached->second;
     std::vector<std::string> ids;
     if (const auto found = listing.find(mimeType); found != listing.end())
         ids = found->second;
@@ -151,7 +151,7 @@ std::vector<std::string> afx::CMimeAssociations::ListingIn(const Level& level, c
     return ids;
 }
 
-std::vector<std::string> afx::CMimeAssociations::Applications(const std::string& mimeType) const
+std::vector<std::string> xdg::CMimeAssociations::Applications(const std::string& mimeType) const
 {
     std::vector<std::string> applications;
     std::vector<std::string> removed;
@@ -176,7 +176,7 @@ std::vector<std::string> afx::CMimeAssociations::Applications(const std::string&
     return applications;
 }
 
-bool afx::CMimeAssociations::IsRemoved(const std::string& mimeType, const std::string& desktopId) const
+bool xdg::CMimeAssociations::IsRemoved(const std::string& mimeType, const std::string& desktopId) const
 {
     for (const Level& level : m_levels)
         for (const std::string& list : level.lists)
@@ -185,7 +185,7 @@ bool afx::CMimeAssociations::IsRemoved(const std::string& mimeType, const std::s
     return false;
 }
 
-std::string afx::CMimeAssociations::DefaultApplication(const std::string& mimeType) const
+std::string xdg::CMimeAssociations::DefaultApplication(const std::string& mimeType) const
 {
     for (const Level& level : m_levels)
         for (const std::string& list : level.lists)

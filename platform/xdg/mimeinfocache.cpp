@@ -31,23 +31,23 @@ std::string CachePath(const std::string& applicationsDir)
     return applicationsDir + "/mimeinfo.cache";
 }
 
-afx::TypeListing ListingFromCache(const std::string& cache)
+xdg::TypeListing ListingFromCache(const std::string& cache)
 {
-    afx::TypeListing listing;
-    const std::string text = afx::RegularFileText(cache);
+    xdg::TypeListing listing;
+    const std::string text = files::RegularFileText(cache);
     bool inCache = false;
-    for (const std::string_view line : afx::TextLines(text)) {
+    for (const std::string_view line : files::TextLines(text)) {
         if (line.starts_with('['))
             inCache = line.starts_with(kCacheGroup);
         else if (const std::size_t equals = line.find('='); inCache && equals != std::string_view::npos)
-            listing[std::string(line.substr(0, equals))] = afx::DesktopIdList(line.substr(equals + 1));
+            listing[std::string(line.substr(0, equals))] = xdg::DesktopIdList(line.substr(equals + 1));
     }
     return listing;
 }
 
-afx::TypeListing ListingFromEntries(const std::string& applicationsDir)
+xdg::TypeListing ListingFromEntries(const std::string& applicationsDir)
 {
-    afx::TypeListing listing;
+    xdg::TypeListing listing;
     std::error_code error;
     std::vector<std::string> ids;
     for (fs::recursive_directory_iterator it(applicationsDir, fs::directory_options::skip_permission_denied, error),
@@ -60,22 +60,22 @@ afx::TypeListing ListingFromEntries(const std::string& applicationsDir)
     std::sort(ids.begin(), ids.end());
     for (const std::string& relative : ids)
         for (const std::string& type :
-             afx::DesktopEntryMimeTypes(afx::RegularFileText(applicationsDir + "/" + relative)))
-            listing[type].push_back(afx::DesktopIdOf(relative));
+             xdg::DesktopEntryMimeTypes(files::RegularFileText(applicationsDir + "/" + relative)))
+            listing[type].push_back(xdg::DesktopIdOf(relative));
     return listing;
 }
 
 } // namespace
 
-afx::TypeListing afx::ReadTypeListing(const std::string& applicationsDir)
+xdg::TypeListing xdg::ReadTypeListing(const std::string& applicationsDir)
 {
     const std::string cache = CachePath(applicationsDir);
-    if (afx::IsRegularFile(cache) && ModifiedTime(cache) >= ModifiedTime(applicationsDir))
+    if (files::IsRegularFile(cache) && ModifiedTime(cache) >= ModifiedTime(applicationsDir))
         return ListingFromCache(cache);
     return ListingFromEntries(applicationsDir);
 }
 
-afx::FileWriteStatus afx::UpdateMimeinfoCache(const std::string& applicationsDir)
+files::FileWriteStatus xdg::UpdateMimeinfoCache(const std::string& applicationsDir)
 {
     std::string text = std::string(kCacheGroup) + "\n";
     for (const auto& [type, ids] : ListingFromEntries(applicationsDir)) {
@@ -84,17 +84,17 @@ afx::FileWriteStatus afx::UpdateMimeinfoCache(const std::string& applicationsDir
             text += id + ";";
         text += "\n";
     }
-    return UpdateFileContents(CachePath(applicationsDir), text);
+    return files::UpdateFileContents(CachePath(applicationsDir), text);
 }
 
-std::string afx::DesktopIdOf(const std::string& relativePath)
+std::string xdg::DesktopIdOf(const std::string& relativePath)
 {
     std::string id = relativePath;
     std::replace(id.begin(), id.end(), '/', '-');
     return id;
 }
 
-std::vector<std::string> afx::DesktopEntryMimeTypes(const std::string& entryText)
+std::vector<std::string> xdg::DesktopEntryMimeTypes(const std::string& entryText)
 {
     if (DesktopEntryValue(entryText, "Hidden") == "true")
         return {};

@@ -37,12 +37,12 @@ std::string ExecutableOf(const std::string& exec)
 
 // An installed entry of the same id, on the XDG path below the user's own
 // data folder, that starts this very program: the one to agree with.
-bool InstalledEntryStarts(const afx::XdgFolders& folders, const std::string& desktopFile, const std::string& program)
+bool InstalledEntryStarts(const xdg::XdgFolders& folders, const std::string& desktopFile, const std::string& program)
 {
     const std::string canonicalProgram = CanonicalOrSame(program);
     for (const std::string& dir : folders.dataDirs) {
         const std::string exec =
-            ExecutableOf(afx::ExecProgramOf(afx::RegularFileText(dir + "/applications/" + desktopFile)));
+            ExecutableOf(xdg::ExecProgramOf(files::RegularFileText(dir + "/applications/" + desktopFile)));
         if (!exec.empty() && CanonicalOrSame(exec) == canonicalProgram)
             return true;
     }
@@ -66,19 +66,19 @@ bool RefreshDesktopDatabase(const std::string& applicationsDir)
 
 } // namespace
 
-std::string afx::DocumentIconName(const ShellFileTypeInfo& info)
+std::string xdg::DocumentIconName(const ShellFileTypeInfo& info)
 {
     std::string name = info.mimeTypes.empty() ? info.desktopId + "-document" : info.mimeTypes.front();
     std::replace(name.begin(), name.end(), '/', '-');
     return name;
 }
 
-std::string afx::EntryIconName(const ShellFileTypeInfo& info)
+std::string xdg::EntryIconName(const ShellFileTypeInfo& info)
 {
     return info.applicationIcon.empty() ? DocumentIconName(info) : info.desktopId;
 }
 
-afx::DesktopEntryInfo afx::DesktopEntryInfoOf(const ShellFileTypeInfo& info)
+xdg::DesktopEntryInfo xdg::DesktopEntryInfoOf(const ShellFileTypeInfo& info)
 {
     return {.name = info.applicationName,
             .genericName = info.genericName,
@@ -92,7 +92,7 @@ afx::DesktopEntryInfo afx::DesktopEntryInfoOf(const ShellFileTypeInfo& info)
             .productVersion = info.productVersion};
 }
 
-afx::ShellRegistrationResult afx::RegisterShellFileTypes(const ShellFileTypeInfo& info)
+xdg::ShellRegistrationResult xdg::RegisterShellFileTypes(const ShellFileTypeInfo& info)
 {
     ShellRegistrationResult result;
     const XdgFolders folders = XdgFolders::FromEnvironment();
@@ -119,8 +119,9 @@ afx::ShellRegistrationResult afx::RegisterShellFileTypes(const ShellFileTypeInfo
 
     // A list that is there but cannot be read whole is never replaced.
     const std::string mimeappsPath = folders.configHome + "/mimeapps.list";
-    const FileReadResult listRead = ReadRegularFile(mimeappsPath);
-    const bool listEditable = listRead.status == FileReadStatus::Read || listRead.status == FileReadStatus::Missing;
+    const files::FileReadResult listRead = files::ReadRegularFile(mimeappsPath);
+    const bool listEditable =
+        listRead.status == files::FileReadStatus::Read || listRead.status == files::FileReadStatus::Missing;
     const std::string& mimeappsBefore = listRead.bytes;
     std::string mimeapps = mimeappsBefore;
     const std::string& mainType = info.mimeTypes.front();
@@ -143,35 +144,35 @@ afx::ShellRegistrationResult afx::RegisterShellFileTypes(const ShellFileTypeInfo
     }
     // The choices are written down before the entry that could outrank them.
     if (mimeapps != mimeappsBefore &&
-        (!listEditable || UpdateFileContents(mimeappsPath, mimeapps) == FileWriteStatus::Failed))
+        (!listEditable || files::UpdateFileContents(mimeappsPath, mimeapps) == files::FileWriteStatus::Failed))
         return result;
 
     result.iconsInstalled = true;
     if (result.isDefault)
-        result.iconsInstalled = InstallThemeIcon(themeDir, "mimetypes", DocumentIconName(info), info.documentIcon) !=
-                                FileWriteStatus::Failed;
+        result.iconsInstalled = xdg::InstallThemeIcon(themeDir, "mimetypes", DocumentIconName(info),
+                                                      info.documentIcon) != files::FileWriteStatus::Failed;
     const std::string userEntry = applicationsDir + "/" + desktopFile;
     if (result.usesInstalledEntry) {
         // An entry an earlier start wrote (from a build folder, say) would
         // hide the installed one: it goes. One the user made stays.
-        if (DesktopEntryValue(RegularFileText(userEntry), kWrittenAtStartKey) == "true" &&
+        if (DesktopEntryValue(files::RegularFileText(userEntry), kWrittenAtStartKey) == "true" &&
             ::unlink(userEntry.c_str()) == 0 && !RefreshDesktopDatabase(applicationsDir))
-            UpdateMimeinfoCache(applicationsDir);
+            xdg::UpdateMimeinfoCache(applicationsDir);
         return result;
     }
 
     if (!info.applicationIcon.empty())
-        result.iconsInstalled =
-            InstallThemeIcon(themeDir, "apps", info.desktopId, info.applicationIcon) != FileWriteStatus::Failed &&
-            result.iconsInstalled;
+        result.iconsInstalled = xdg::InstallThemeIcon(themeDir, "apps", info.desktopId, info.applicationIcon) !=
+                                    files::FileWriteStatus::Failed &&
+                                result.iconsInstalled;
     DesktopEntryInfo entryInfo = DesktopEntryInfoOf(info);
     entryInfo.writtenAtStart = true;
-    const FileWriteStatus entry = UpdateFileContents(userEntry, DesktopEntryText(entryInfo));
-    result.entryWritten = entry != FileWriteStatus::Failed;
+    const files::FileWriteStatus entry = files::UpdateFileContents(userEntry, DesktopEntryText(entryInfo));
+    result.entryWritten = entry != files::FileWriteStatus::Failed;
     // The desktop's readers see the entry's types through the folder's
     // cache: refreshed by the desktop's tool where installed, else here.
-    result.databaseRefreshed = entry == FileWriteStatus::Written && RefreshDesktopDatabase(applicationsDir);
+    result.databaseRefreshed = entry == files::FileWriteStatus::Written && RefreshDesktopDatabase(applicationsDir);
     if (result.entryWritten && !result.databaseRefreshed)
-        UpdateMimeinfoCache(applicationsDir);
+        xdg::UpdateMimeinfoCache(applicationsDir);
     return result;
 }

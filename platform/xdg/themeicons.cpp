@@ -2,7 +2,7 @@
 
 #include <QBuffer>
 
-QImage afx::ThemeIconImage(const std::vector<QImage>& images, int size)
+QImage xdg::ThemeIconImage(const std::vector<QImage>& images, int size)
 {
     const QImage* divisor = nullptr;
     const QImage* largest = nullptr;
@@ -22,7 +22,7 @@ QImage afx::ThemeIconImage(const std::vector<QImage>& images, int size)
     return source->scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
-QByteArray afx::PngBytes(const QImage& image)
+QByteArray xdg::PngBytes(const QImage& image)
 {
     QByteArray png;
     QBuffer buffer(&png);
@@ -31,26 +31,27 @@ QByteArray afx::PngBytes(const QImage& image)
     return png;
 }
 
-std::string afx::ThemeIconPath(const std::string& themeDir, int size, const std::string& context,
+std::string xdg::ThemeIconPath(const std::string& themeDir, int size, const std::string& context,
                                const std::string& name)
 {
     const std::string pixels = std::to_string(size);
     return themeDir + "/" + pixels + "x" + pixels + "/" + context + "/" + name + ".png";
 }
 
-afx::FileWriteStatus afx::InstallThemeIcon(const std::string& themeDir, const std::string& context,
-                                           const std::string& name, const std::vector<QImage>& images)
+files::FileWriteStatus xdg::InstallThemeIcon(const std::string& themeDir, const std::string& context,
+                                             const std::string& name, const std::vector<QImage>& images)
 {
-    FileWriteStatus status = FileWriteStatus::Unchanged;
+    files::FileWriteStatus status = files::FileWriteStatus::Unchanged;
     for (const int size : kThemeIconSizes) {
         const QByteArray png = PngBytes(ThemeIconImage(images, size));
-        const FileWriteStatus one = png.isEmpty() ? FileWriteStatus::Failed
-                                                  : UpdateFileContents(ThemeIconPath(themeDir, size, context, name),
-                                                                       std::string_view(png.constData(), png.size()));
-        if (one == FileWriteStatus::Failed)
-            status = FileWriteStatus::Failed;
-        else if (one == FileWriteStatus::Written && status == FileWriteStatus::Unchanged)
-            status = FileWriteStatus::Written;
+        const files::FileWriteStatus one =
+            png.isEmpty() ? files::FileWriteStatus::Failed
+                          : files::UpdateFileContents(ThemeIconPath(themeDir, size, context, name),
+                                                      std::string_view(png.constData(), png.size()));
+        if (one == files::FileWriteStatus::Failed)
+            status = files::FileWriteStatus::Failed;
+        else if (one == files::FileWriteStatus::Written && status == files::FileWriteStatus::Unchanged)
+            status = files::FileWriteStatus::Written;
     }
     return status;
 }

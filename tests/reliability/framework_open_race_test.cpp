@@ -73,7 +73,7 @@ TEST(SwappedFile, TheFrameworksOpenHandsBackARegularFileOrRefusesButNeverAPipe)
         const SwapRacer racer(path);
         for (int i = 0; i < kOpens; ++i) {
             std::string message;
-            const afx::UniqueFile file = afx::OpenForReading(path.string(), message);
+            const files::UniqueFile file = files::OpenForReading(path.string(), message);
             struct stat opened {};
             if (!file) {
                 ++refused;

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-namespace afx {
+namespace files {
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -23,4 +23,4 @@ UniqueFd OpenRegularFile(const std::string& path, std::string& errorMessage);
 // The same as a stream.
 UniqueFile OpenForReading(const std::string& path, std::string& errorMessage);
 
-} // namespace afx
+} // namespace files

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace afx {
+namespace files {
 
 // The last component of a path ("/a/b/name.wav" gives "name.wav").
 std::string FileNameOf(const std::string& path);
@@ -14,4 +14,4 @@ std::string FileNameOf(const std::string& path);
 // resolved where the file exists, cleaned otherwise.
 std::string CanonicalPath(const std::string& path);
 
-} // namespace afx
+} // namespace files

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace afx {
+namespace files {
 
 // The profile file's path for an organisation and application.
 std::string ProfileFilePath(const std::string& organization, const std::string& application);
@@ -29,4 +29,4 @@ std::string WithProfileGroup(std::string_view text, const std::string& group,
 std::string EscapedProfileValue(const std::string& bytes);
 std::string UnescapedProfileValue(std::string_view stored);
 
-} // namespace afx
+} // namespace files

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace afx {
+namespace files {
 
 enum class FileReadStatus {
     Read,
@@ -49,4 +49,4 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes, unsign
 // nothing is written or synced). Makes the folders on the way.
 FileWriteStatus UpdateFileContents(const std::string& path, std::string_view bytes, unsigned newFileMode = 0644);
 
-} // namespace afx
+} // namespace files

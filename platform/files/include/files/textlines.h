@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-namespace afx {
+namespace files {
 
 std::vector<std::string_view> TextLines(std::string_view text);
 // Without spaces, tabs and carriage returns at either end.
 std::string_view TrimmedText(std::string_view text);
 
-} // namespace afx
+} // namespace files

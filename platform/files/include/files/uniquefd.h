@@ -4,7 +4,7 @@
 #include <unistd.h>
 #include <utility>
 
-namespace afx {
+namespace files {
 
 class UniqueFd {
 public:
@@ -31,4 +31,4 @@ private:
     int m_nFd = -1;
 };
 
-} // namespace afx
+} // namespace files

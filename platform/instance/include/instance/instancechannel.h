@@ -16,7 +16,7 @@
 
 #include <string>
 
-namespace afx {
+namespace instance {
 
 // The socket path of a program's channel for this user: "<runtime folder>/
 // <name>.instance". Empty when there is no usable runtime folder or the
@@ -84,4 +84,4 @@ private:
     ino_t m_socketInode = 0;
 };
 
-} // namespace afx
+} // namespace instance

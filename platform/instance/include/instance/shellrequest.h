@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace afx {
+namespace instance {
 
 enum class ShellRequestKind : std::uint8_t {
     Open = 1,
@@ -68,4 +68,4 @@ struct ShellFrameScan {
 };
 ShellFrameScan ScanShellRequestFrame(std::span<const std::uint8_t> received);
 
-} // namespace afx
+} // namespace instance

@@ -20,7 +20,7 @@
 #include <memory>
 #include <string>
 
-namespace afx {
+namespace instance {
 
 enum class HandOffResult {
     Taken,        // the instance took the request: this start's part is done
@@ -61,4 +61,4 @@ struct InstanceJoin {
 InstanceJoin JoinRunningInstance(const std::string& channelPath, const ShellRequest* request,
                                  const HandOffPatience& patience = {});
 
-} // namespace afx
+} // namespace instance

@@ -21,7 +21,7 @@
 #include <memory>
 #include <string>
 
-namespace afx {
+namespace instance {
 
 class CInstanceChannel;
 
@@ -67,4 +67,4 @@ private:
     std::unique_ptr<Impl> m_pImpl;
 };
 
-} // namespace afx
+} // namespace instance

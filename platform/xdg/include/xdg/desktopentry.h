@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace afx {
+namespace xdg {
 
 // What the entry says about the program.
 struct DesktopEntryInfo {
@@ -41,4 +41,4 @@ std::string DesktopEntryValue(const std::string& entryText, std::string_view key
 // empty when the text has no Exec.
 std::string ExecProgramOf(const std::string& entryText);
 
-} // namespace afx
+} // namespace xdg

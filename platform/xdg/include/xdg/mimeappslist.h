@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace afx {
+namespace xdg {
 
 inline constexpr std::string_view kDefaultApplicationsGroup = "Default Applications";
 inline constexpr std::string_view kAddedAssociationsGroup = "Added Associations";
@@ -27,4 +27,4 @@ std::string WithDefaultApplication(std::string_view text, std::string_view mimeT
 // The ids of a ';'-separated list value.
 std::vector<std::string> DesktopIdList(std::string_view value);
 
-} // namespace afx
+} // namespace xdg

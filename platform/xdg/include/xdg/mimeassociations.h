@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace afx {
+namespace xdg {
 
 // The folders of the lookup, most important first.
 struct XdgFolders {
@@ -69,4 +69,4 @@ private:
     mutable std::map<std::string, TypeListing> m_listings; // read once, by folder
 };
 
-} // namespace afx
+} // namespace xdg

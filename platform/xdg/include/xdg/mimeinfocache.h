@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace afx {
+namespace xdg {
 
 // Desktop ids by the type they list.
 using TypeListing = std::map<std::string, std::vector<std::string>>;
@@ -18,7 +18,7 @@ using TypeListing = std::map<std::string, std::vector<std::string>>;
 TypeListing ReadTypeListing(const std::string& applicationsDir);
 
 // The folder's mimeinfo.cache brought up to date from its entries.
-FileWriteStatus UpdateMimeinfoCache(const std::string& applicationsDir);
+files::FileWriteStatus UpdateMimeinfoCache(const std::string& applicationsDir);
 
 // The desktop id of a desktop file below an applications folder
 // ("kde/player.desktop" gives "kde-player.desktop").
@@ -28,4 +28,4 @@ std::string DesktopIdOf(const std::string& relativePath);
 // is Hidden (deleted).
 std::vector<std::string> DesktopEntryMimeTypes(const std::string& entryText);
 
-} // namespace afx
+} // namespace xdg

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace afx {
+namespace xdg {
 
 struct ShellFileTypeInfo {
     std::string applicationName; // desktop entry Name ("Corvale")
@@ -63,4 +63,4 @@ DesktopEntryInfo DesktopEntryInfoOf(const ShellFileTypeInfo& info);
 // start, rewriting only what differs.
 ShellRegistrationResult RegisterShellFileTypes(const ShellFileTypeInfo& info);
 
-} // namespace afx
+} // namespace xdg

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace afx {
+namespace xdg {
 
 inline constexpr std::array<int, 6> kThemeIconSizes = {16, 32, 48, 64, 128, 256};
 
@@ -28,7 +28,7 @@ std::string ThemeIconPath(const std::string& themeDir, int size, const std::stri
 
 // Brings the icon up to date at every theme size, rewriting only the
 // files that differ: Failed when one could not be written.
-FileWriteStatus InstallThemeIcon(const std::string& themeDir, const std::string& context, const std::string& name,
-                                 const std::vector<QImage>& images);
+files::FileWriteStatus InstallThemeIcon(const std::string& themeDir, const std::string& context,
+                                        const std::string& name, const std::vector<QImage>& images);
 
-} // namespace afx
+} // namespace xdg
