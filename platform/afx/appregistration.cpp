@@ -6,7 +6,7 @@
 #include "afx/doctemplate.h"
 #include "afx/frame.h"
 #include "docmanager.h"
-#include "registrationinfo.h"
+#include "afx/registrationinfo.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 #include "afx/app.h"
 #include "afx/commandids.h"
 #include "afx/doc.h"
-#include "afx/mdiarea.h"
+#include "mdiarea.h"
 #include "afx/mdiframe.h"
 #include "afx/resources.h"
 #include "commandmenu.h"

@@ -4,7 +4,7 @@
 #include "afx/commandids.h"
 #include "afx/doc.h"
 #include "afx/doctemplate.h"
-#include "afx/mdiarea.h"
+#include "mdiarea.h"
 #include "afx/mdichild.h"
 #include "afx/resources.h"
 #include "cmdui.h"

@@ -1,4 +1,4 @@
-#include "registrationinfo.h"
+#include "afx/registrationinfo.h"
 
 #include "afx/doctemplate.h"
 #include "afx/resources.h"

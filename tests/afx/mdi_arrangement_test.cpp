@@ -7,6 +7,7 @@
 #include "afx/commandids.h"
 #include "mdilayout.h"
 
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRect>
 #include <QScrollBar>

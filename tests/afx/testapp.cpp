@@ -7,6 +7,7 @@
 #include "afx/messagebox.h"
 #include "archive.h"
 #include "cmdui.h"
+#include "mdiarea.h"
 #include "testresources.h"
 
 #include <QMdiArea>

@@ -11,6 +11,7 @@
 #include "app/corvale_app.h"
 #include "app/main_frame.h"
 #include "docview/corvale_view.h"
+#include "mdiarea.h"
 #include "res/resource.h"
 #include "wavefile.h"
 

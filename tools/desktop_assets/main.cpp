@@ -10,7 +10,7 @@
 #include "afx/commandids.h"
 #include "afx/resources.h"
 #include "files/safefile.h"
-#include "registrationinfo.h"
+#include "afx/registrationinfo.h"
 #include "xdg/themeicons.h"
 
 #include "res/resource.h"

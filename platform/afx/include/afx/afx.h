@@ -17,7 +17,7 @@
 // and lives while it has views; CMultiDocTemplate opens each document in a
 // document window with its view; CView joins its document.
 //
-// Frames (frame.h, mdiframe.h, mdichild.h, mdiclient.h, mdiarea.h,
+// Frames (frame.h, mdiframe.h, mdichild.h, mdiclient.h,
 // createstruct.h, bars.h): the main frame with its menus (the Window list),
 // tool bar and status bar (message pane, key-lock indicators); document
 // windows with next/previous, cascade, tile and arrange; the active-window

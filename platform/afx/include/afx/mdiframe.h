@@ -11,7 +11,6 @@
 #pragma once
 
 #include "afx/frame.h"
-#include "afx/mdiarea.h"
 #include "afx/mdiclient.h"
 
 #include <map>
@@ -19,6 +18,9 @@
 
 class CMDIChildWnd;
 class QMenu;
+namespace afx {
+class MdiArea;
+}
 
 class CMDIFrameWnd : public CFrameWnd {
 public:
