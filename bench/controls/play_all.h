@@ -5,8 +5,8 @@
 // heard through the offline device.
 #pragma once
 
-#include "in_process_program.h"
-#include "private_home.h"
+#include "bench/controls/in_process_program.h"
+#include "bench/controls/private_home.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "private_home.h"
+#include "bench/controls/private_home.h"
 
 #include <sys/stat.h>
 

@@ -1,6 +1,6 @@
-#include "monitor_capture.h"
+#include "bench/latency/monitor_capture.h"
 
-#include "clocks.h"
+#include "bench/support/clocks.h"
 
 #include <poll.h>
 #include <unistd.h>

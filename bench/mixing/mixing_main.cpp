@@ -6,16 +6,16 @@
 // the layer voices it (the baseline), and through raw OpenAL with one 3D
 // source per sound (for comparison). The cost is the rendering thread's CPU
 // time, on one pinned core.
-#include "channel_levels.h"
-#include "layer_mixer.h"
-#include "openal_mixer.h"
+#include "bench/mixing/channel_levels.h"
+#include "bench/mixing/layer_mixer.h"
+#include "bench/mixing/openal_mixer.h"
 
-#include "benchmark_main.h"
-#include "clocks.h"
-#include "figure_table.h"
-#include "one_core.h"
-#include "options.h"
-#include "paired_trials.h"
+#include "bench/support/benchmark_main.h"
+#include "bench/support/clocks.h"
+#include "bench/support/figure_table.h"
+#include "bench/support/one_core.h"
+#include "bench/support/options.h"
+#include "bench/support/paired_trials.h"
 
 #include <cmath>
 #include <exception>

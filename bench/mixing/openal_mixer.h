@@ -14,8 +14,8 @@
 //    cost if the engine did the 3D work itself with one source per sound.
 #pragma once
 
-#include "offline_mixer.h"
-#include "voice_scene.h"
+#include "bench/mixing/offline_mixer.h"
+#include "bench/mixing/voice_scene.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

@@ -1,6 +1,6 @@
-#include "child_process.h"
+#include "testkit/harness/child_process.h"
 
-#include "file_descriptor.h"
+#include "testkit/harness/file_descriptor.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "file_descriptor.h"
+#include "testkit/harness/file_descriptor.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,7 +1,7 @@
-#include "program_process.h"
+#include "testkit/harness/program_process.h"
 
-#include "file_descriptor.h"
-#include "text_file.h"
+#include "testkit/harness/file_descriptor.h"
+#include "testkit/harness/text_file.h"
 
 #include <csignal>
 #include <stdexcept>

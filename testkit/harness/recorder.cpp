@@ -1,7 +1,7 @@
-#include "recorder.h"
+#include "testkit/harness/recorder.h"
 
-#include "file_descriptor.h"
-#include "text_file.h"
+#include "testkit/harness/file_descriptor.h"
+#include "testkit/harness/text_file.h"
 
 #include <csignal>
 #include <stdexcept>

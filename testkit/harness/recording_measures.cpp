@@ -1,4 +1,4 @@
-#include "recording_measures.h"
+#include "testkit/harness/recording_measures.h"
 
 #include <cmath>
 #include <complex>
@@ -13,17 +13,17 @@ constexpr double kFullScale = 32768.0;
 
 } // namespace
 
-testsupport::Signal ChannelSignal(const Recording& recording, int channel)
+testkit::Signal ChannelSignal(const Recording& recording, int channel)
 {
     const Recording mono = recording.Channel(channel);
-    testsupport::Signal signal{static_cast<std::uint32_t>(recording.sampleRate), {}};
+    testkit::Signal signal{static_cast<std::uint32_t>(recording.sampleRate), {}};
     signal.samples.reserve(mono.samples.size());
     for (std::int16_t sample : mono.samples)
         signal.samples.push_back(sample / kFullScale);
     return signal;
 }
 
-testsupport::StereoSignal StereoSignalOf(const Recording& recording)
+testkit::StereoSignal StereoSignalOf(const Recording& recording)
 {
     if (recording.channels != 2)
         throw std::invalid_argument("not a stereo recording");
@@ -32,27 +32,27 @@ testsupport::StereoSignal StereoSignalOf(const Recording& recording)
 
 double Rms(const Recording& recording, int channel)
 {
-    return testsupport::Rms(ChannelSignal(recording, channel));
+    return testkit::Rms(ChannelSignal(recording, channel));
 }
 
 double RmsDb(const Recording& recording, int channel)
 {
-    return testsupport::RmsDb(ChannelSignal(recording, channel));
+    return testkit::RmsDb(ChannelSignal(recording, channel));
 }
 
 double DominantFrequency(const Recording& recording, int channel)
 {
-    return testsupport::DominantFrequency(ChannelSignal(recording, channel));
+    return testkit::DominantFrequency(ChannelSignal(recording, channel));
 }
 
 std::optional<double> OnsetSeconds(const Recording& recording, int channel, double threshold)
 {
-    return testsupport::OnsetSeconds(ChannelSignal(recording, channel), threshold);
+    return testkit::OnsetSeconds(ChannelSignal(recording, channel), threshold);
 }
 
 double ToneAmplitude(const Recording& recording, int channel, double frequency)
 {
-    return testsupport::ToneAmplitude(ChannelSignal(recording, channel), frequency);
+    return testkit::ToneAmplitude(ChannelSignal(recording, channel), frequency);
 }
 
 } // namespace e2e

@@ -1,7 +1,7 @@
-#include "sound_server.h"
+#include "testkit/harness/sound_server.h"
 
-#include "file_descriptor.h"
-#include "text_file.h"
+#include "testkit/harness/file_descriptor.h"
+#include "testkit/harness/text_file.h"
 
 #include <chrono>
 #include <csignal>

@@ -1,7 +1,7 @@
-#include "window_manager.h"
+#include "testkit/harness/window_manager.h"
 
-#include "file_descriptor.h"
-#include "text_file.h"
+#include "testkit/harness/file_descriptor.h"
+#include "testkit/harness/text_file.h"
 
 #include <chrono>
 #include <csignal>

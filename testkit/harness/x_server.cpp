@@ -1,7 +1,7 @@
-#include "x_server.h"
+#include "testkit/harness/x_server.h"
 
-#include "file_descriptor.h"
-#include "text_file.h"
+#include "testkit/harness/file_descriptor.h"
+#include "testkit/harness/text_file.h"
 
 #include <csignal>
 #include <stdexcept>

@@ -3,9 +3,9 @@
 // sharp icons at every hicolor size and a man page; the installed program,
 // started with that prefix on the XDG path, agrees with the installed entry
 // and writes no entry of its own.
-#include "private_desktop.h"
-#include "test_application.h"
-#include "test_files.h"
+#include "tests/desktop/private_desktop.h"
+#include "tests/desktop/test_application.h"
+#include "tests/desktop/test_files.h"
 
 #include <QImage>
 #include <QProcess>

@@ -1,9 +1,9 @@
 // The desktop registration's parts on private XDG folders: which
 // application answers for a type, the edit of mimeapps.list, the entry's
 // Exec, the theme icons, and what one registration writes.
-#include "pixelart.h"
-#include "test_application.h"
-#include "test_files.h"
+#include "platform/afx/pixelart.h"
+#include "tests/desktop/test_application.h"
+#include "tests/desktop/test_files.h"
 #include "xdg/desktopentry.h"
 #include "xdg/mimeappslist.h"
 #include "xdg/mimeassociations.h"

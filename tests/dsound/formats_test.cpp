@@ -1,6 +1,6 @@
 // Formats and sizes: what the device refuses, that every format it takes is
 // heard at its level and pitch, and what Lock and Unlock hand out and keep.
-#include "listening.h"
+#include "tests/dsound/listening.h"
 
 #include <algorithm>
 #include <climits>

@@ -3,13 +3,13 @@
 // nobody set. The settings are read as a process starts, so each output is
 // tried in a fresh process of this test program, in the private home that
 // run-isolated.sh gives it.
-#include "listening.h"
+#include "tests/dsound/listening.h"
 
-#include "al_settings.h"
+#include "platform/dsound/al_settings.h"
 
-#include "recording_measures.h"
-#include "text_file.h"
-#include "wave_recording.h"
+#include "testkit/harness/recording_measures.h"
+#include "testkit/harness/text_file.h"
+#include "testkit/harness/wave_recording.h"
 
 #include <chrono>
 #include <cstdlib>

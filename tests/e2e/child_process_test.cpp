@@ -1,5 +1,5 @@
-#include "child_process.h"
-#include "file_descriptor.h"
+#include "testkit/harness/child_process.h"
+#include "testkit/harness/file_descriptor.h"
 
 #include <gtest/gtest.h>
 

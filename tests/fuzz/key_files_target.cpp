@@ -3,7 +3,7 @@
 // without fault; a value stored and read back is the same bytes; the
 // registration's edit of mimeapps.list puts the program first for the type
 // and leaves every other line as it was.
-#include "fuzz_target.h"
+#include "tests/fuzz/fuzz_target.h"
 
 #include "files/profilefile.h"
 #include "files/textlines.h"

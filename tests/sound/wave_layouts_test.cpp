@@ -2,13 +2,13 @@
 // the real path on the offline device: the file's own tone is heard at its
 // own pitch for its own length, or the file is refused with the message for
 // a format the device does not take; never chunk bytes played as sound.
-#include "messagerecorder.h"
-#include "riff_chunks.h"
 #include "sound/soundbuffer.h"
-#include "temporary_directory.h"
-#include "wavefile.h"
+#include "testkit/files/temporary_directory.h"
+#include "testkit/sound/riff_chunks.h"
+#include "testkit/sound/wavefile.h"
+#include "tests/sound/messagerecorder.h"
 
-#include "offline_device.h"
+#include "testkit/sound/offline_device.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +21,11 @@ namespace soundtest {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using testsupport::FmtBody;
-using testsupport::PcmFormat;
-using testsupport::RiffWave;
-using testsupport::Signal;
-using testsupport::WaveFormat;
+using testkit::FmtBody;
+using testkit::PcmFormat;
+using testkit::RiffWave;
+using testkit::Signal;
+using testkit::WaveFormat;
 
 constexpr double kToneSeconds = 0.25;
 constexpr const char* kRefused = "Error - DS - CreateSoundBuffer";
@@ -49,7 +49,7 @@ WaveFormat WaveFormatOf(const PcmFormat& format, std::uint16_t tag = kTagPcm)
 
 Bytes Tone(const PcmFormat& format, const std::vector<double>& hz)
 {
-    return testsupport::ToneSamples(format, kToneSeconds, hz);
+    return testkit::ToneSamples(format, kToneSeconds, hz);
 }
 
 Bytes Text(const std::string& text)
@@ -59,14 +59,14 @@ Bytes Text(const std::string& text)
 
 Bytes Canonical(const PcmFormat& format, const Bytes& samples)
 {
-    Bytes file = testsupport::CanonicalHeader(WaveFormatOf(format), static_cast<std::uint32_t>(samples.size()));
+    Bytes file = testkit::CanonicalHeader(WaveFormatOf(format), static_cast<std::uint32_t>(samples.size()));
     file.insert(file.end(), samples.begin(), samples.end());
     return file;
 }
 
 Bytes ZeroLengthChunksFirst(const Bytes& samples)
 {
-    std::vector<testsupport::RiffChunk> chunks(100, {"JUNK", {}});
+    std::vector<testkit::RiffChunk> chunks(100, {"JUNK", {}});
     chunks.emplace_back("fmt ", FmtBody(WaveFormatOf(kMono16)));
     chunks.emplace_back("data", samples);
     return RiffWave(chunks);
@@ -100,14 +100,8 @@ std::vector<LayoutCase> LayoutCases()
     const auto frames = static_cast<std::uint32_t>(mono.size() / 2);
     return {
         {"Canonical", Canonical(kMono16, mono), {440}, {}},
-        {"ListBeforeData",
-         RiffWave({{"fmt ", FmtBody(mono16)}, testsupport::FfmpegInfoList(), {"data", mono}}),
-         {440},
-         {}},
-        {"FactChunk",
-         RiffWave({{"fmt ", FmtBody(mono16, 2)}, testsupport::FactChunk(frames), {"data", mono}}),
-         {440},
-         {}},
+        {"ListBeforeData", RiffWave({{"fmt ", FmtBody(mono16)}, testkit::FfmpegInfoList(), {"data", mono}}), {440}, {}},
+        {"FactChunk", RiffWave({{"fmt ", FmtBody(mono16, 2)}, testkit::FactChunk(frames), {"data", mono}}), {440}, {}},
         {"JunkBeforeFmt", RiffWave({{"JUNK", Bytes(28, 0)}, {"fmt ", FmtBody(mono16)}, {"data", mono}}), {440}, {}},
         {"EighteenByteFmt", RiffWave({{"fmt ", FmtBody(mono16, 2)}, {"data", mono}}), {440}, {}},
         {"OddChunkWithPadByte",
@@ -116,30 +110,26 @@ std::vector<LayoutCase> LayoutCases()
          {}},
         {"ZeroLengthChunks", ZeroLengthChunksFirst(mono), {440}, {}},
         {"ExtensiblePcm16Stereo",
-         RiffWave({{"fmt ", testsupport::ExtensibleFmtBody(WaveFormatOf(kStereo16), kTagPcm)}, {"data", stereo}}),
+         RiffWave({{"fmt ", testkit::ExtensibleFmtBody(WaveFormatOf(kStereo16), kTagPcm)}, {"data", stereo}}),
          {500, 1250},
          {}},
         {"ExtensiblePcm24",
-         RiffWave({{"fmt ", testsupport::ExtensibleFmtBody(WaveFormatOf(kMono24), kTagPcm)},
-                   testsupport::FfmpegInfoList(),
+         RiffWave({{"fmt ", testkit::ExtensibleFmtBody(WaveFormatOf(kMono24), kTagPcm)},
+                   testkit::FfmpegInfoList(),
                    {"data", mono24}}),
          {660},
          {}},
         {"ExtensibleSixChannels",
-         RiffWave({{"fmt ", testsupport::ExtensibleFmtBody(sixChannels, kTagPcm)}, {"data", Bytes(4410 * 12, 0)}}),
+         RiffWave({{"fmt ", testkit::ExtensibleFmtBody(sixChannels, kTagPcm)}, {"data", Bytes(4410 * 12, 0)}}),
          {},
          {kRefused}},
         {"FloatCanonical", RiffWave({{"fmt ", FmtBody(float32)}, {"data", floats}}), {}, {kRefused}},
         {"FloatExtensibleWithFact",
-         RiffWave({{"fmt ", testsupport::ExtensibleFmtBody(float32, kTagFloat)},
-                   testsupport::FactChunk(frames),
-                   {"data", floats}}),
+         RiffWave(
+             {{"fmt ", testkit::ExtensibleFmtBody(float32, kTagFloat)}, testkit::FactChunk(frames), {"data", floats}}),
          {},
          {kRefused}},
-        {"MuLaw",
-         RiffWave({{"fmt ", FmtBody(muLaw, 2)}, testsupport::FactChunk(frames), {"data", mono}}),
-         {},
-         {kRefused}},
+        {"MuLaw", RiffWave({{"fmt ", FmtBody(muLaw, 2)}, testkit::FactChunk(frames), {"data", mono}}), {}, {kRefused}},
         {"DataLargerThanTheFile",
          RiffWave({{"fmt ", FmtBody(mono16)}, {"data", mono, static_cast<std::uint32_t>(2 * mono.size())}}),
          {440},
@@ -159,38 +149,38 @@ std::vector<LayoutCase> LayoutCases()
 
 void ExpectPureTone(const Signal& steady, double hz)
 {
-    EXPECT_NEAR(testsupport::DominantFrequency(steady), hz, 1.0);
-    EXPECT_GT(testsupport::RmsDb(steady), -18);
+    EXPECT_NEAR(testkit::DominantFrequency(steady), hz, 1.0);
+    EXPECT_GT(testkit::RmsDb(steady), -18);
     // Nearly all of the energy is the tone itself: no other bytes mixed in.
-    EXPECT_GT(testsupport::ToneAmplitude(steady, hz) / (std::sqrt(2.0) * testsupport::Rms(steady)), 0.97);
+    EXPECT_GT(testkit::ToneAmplitude(steady, hz) / (std::sqrt(2.0) * testkit::Rms(steady)), 0.97);
 }
 
 class WaveLayout : public ::testing::TestWithParam<LayoutCase> {
 protected:
-    testsupport::TemporaryDirectory m_dir{"corvale-sound"};
+    testkit::TemporaryDirectory m_dir{"corvale-sound"};
     MessageRecorder m_messages;
-    testsupport::OfflineDevice m_device;
+    testkit::OfflineDevice m_device;
 };
 
 TEST_P(WaveLayout, PlaysItsOwnToneForItsLengthOrIsRefused)
 {
     const LayoutCase& c = GetParam();
     const auto path = m_dir / "sound.wav";
-    testsupport::WriteFile(path, c.file);
+    testkit::WriteFile(path, c.file);
 
-    CSoundBuffer sound(path.c_str(), m_device.Device(), testsupport::kAllControls);
+    CSoundBuffer sound(path.c_str(), m_device.Device(), testkit::kAllControls);
 
     EXPECT_EQ(m_messages.Texts(), c.messages);
     ASSERT_EQ(sound.m_pBuffer != nullptr, !c.toneHz.empty());
     ASSERT_EQ(sound.Play(0), 1);
-    const testsupport::StereoSignal heard = m_device.RenderSeconds(kToneSeconds + 0.15);
-    const testsupport::StereoSignal after = heard.Slice(kToneSeconds + 0.02, 0.1);
-    EXPECT_LT(testsupport::TotalRmsDb(after), -60) << "sound goes on after the file's tone";
+    const testkit::StereoSignal heard = m_device.RenderSeconds(kToneSeconds + 0.15);
+    const testkit::StereoSignal after = heard.Slice(kToneSeconds + 0.02, 0.1);
+    EXPECT_LT(testkit::TotalRmsDb(after), -60) << "sound goes on after the file's tone";
     if (c.toneHz.empty()) {
-        EXPECT_LT(testsupport::TotalRmsDb(heard), -60);
+        EXPECT_LT(testkit::TotalRmsDb(heard), -60);
         return;
     }
-    const testsupport::StereoSignal steady = heard.Slice(0.02, kToneSeconds - 0.04);
+    const testkit::StereoSignal steady = heard.Slice(0.02, kToneSeconds - 0.04);
     ExpectPureTone(steady.left, c.toneHz.front());
     ExpectPureTone(steady.right, c.toneHz.back());
 }
