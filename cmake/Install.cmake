@@ -12,7 +12,7 @@ set(CORVALE_SCREENSHOT_URL "${CORVALE_HOMEPAGE_URL}/screenshot.png" CACHE STRING
 
 add_executable(corvale_desktop_assets ${CMAKE_SOURCE_DIR}/tools/desktop_assets/main.cpp)
 # It writes the entry and icons with the program's own registration code.
-target_link_libraries(corvale_desktop_assets PRIVATE corvale_core corvale_files corvale_xdg)
+target_link_libraries(corvale_desktop_assets PRIVATE corvale_resources corvale_files corvale_xdg)
 
 set(CORVALE_ASSETS_DIR ${CMAKE_BINARY_DIR}/desktop-assets)
 set(CORVALE_ICON_FILES)

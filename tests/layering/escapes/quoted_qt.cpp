@@ -1,0 +1,2 @@
+// Names a Qt header in quotes.
+#include "QSize"
