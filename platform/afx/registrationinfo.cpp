@@ -23,10 +23,10 @@ std::string DocStringField(UINT id, CDocTemplate::DocStringIndex index)
     return text.substr(start, text.find('\n', start) - start);
 }
 
-std::vector<QImage> IconImagesOf(UINT id)
+xdg::ThemeIconFiles IconFilesOf(UINT id)
 {
     const afx::IconResource* icon = id ? afx::FindIcon(id) : nullptr;
-    return icon ? afx::IconImages(*icon) : std::vector<QImage>();
+    return afx::ThemeIconFilesOf(icon ? afx::IconImages(*icon) : std::vector<QImage>());
 }
 
 } // namespace
@@ -55,8 +55,8 @@ xdg::ShellFileTypeInfo afx::ShellFileTypeInfoFromResources(UINT docTemplateId, U
     info.genericName = resources.desktop.genericName;
     info.comment = resources.desktop.comment;
     info.categories = resources.desktop.categories;
-    info.documentIcon = IconImagesOf(docTemplateId);
-    info.applicationIcon = IconImagesOf(appIconId);
+    info.documentIcon = IconFilesOf(docTemplateId);
+    info.applicationIcon = IconFilesOf(appIconId);
     info.fileVersion = resources.version.fileVersion;
     info.productVersion = resources.version.productVersion;
     return info;

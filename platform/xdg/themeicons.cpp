@@ -1,36 +1,5 @@
 #include "xdg/themeicons.h"
 
-#include <QBuffer>
-
-QImage xdg::ThemeIconImage(const std::vector<QImage>& images, int size)
-{
-    const QImage* divisor = nullptr;
-    const QImage* largest = nullptr;
-    for (const QImage& image : images) {
-        if (image.isNull() || image.width() != image.height())
-            continue;
-        if (size % image.width() == 0 && (!divisor || image.width() > divisor->width()))
-            divisor = &image;
-        if (!largest || image.width() > largest->width())
-            largest = &image;
-    }
-    const QImage* source = divisor ? divisor : largest;
-    if (!source)
-        return {};
-    if (source->width() == size)
-        return *source;
-    return source->scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-}
-
-QByteArray xdg::PngBytes(const QImage& image)
-{
-    QByteArray png;
-    QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
-        return {};
-    return png;
-}
-
 std::string xdg::ThemeIconPath(const std::string& themeDir, int size, const std::string& context,
                                const std::string& name)
 {
@@ -39,15 +8,17 @@ std::string xdg::ThemeIconPath(const std::string& themeDir, int size, const std:
 }
 
 files::FileWriteStatus xdg::InstallThemeIcon(const std::string& themeDir, const std::string& context,
-                                             const std::string& name, const std::vector<QImage>& images)
+                                             const std::string& name, const ThemeIconFiles& icon)
 {
+    if (icon.size() != kThemeIconSizes.size())
+        return files::FileWriteStatus::Failed;
     files::FileWriteStatus status = files::FileWriteStatus::Unchanged;
-    for (const int size : kThemeIconSizes) {
-        const QByteArray png = PngBytes(ThemeIconImage(images, size));
+    for (std::size_t index = 0; index < kThemeIconSizes.size(); ++index) {
+        const std::string& png = icon[index];
         const files::FileWriteStatus one =
-            png.isEmpty() ? files::FileWriteStatus::Failed
-                          : files::UpdateFileContents(ThemeIconPath(themeDir, size, context, name),
-                                                      std::string_view(png.constData(), png.size()));
+            png.empty()
+                ? files::FileWriteStatus::Failed
+                : files::UpdateFileContents(ThemeIconPath(themeDir, kThemeIconSizes[index], context, name), png);
         if (one == files::FileWriteStatus::Failed)
             status = files::FileWriteStatus::Failed;
         else if (one == files::FileWriteStatus::Written && status == files::FileWriteStatus::Unchanged)

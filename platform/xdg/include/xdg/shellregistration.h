@@ -14,8 +14,7 @@
 #pragma once
 
 #include "xdg/desktopentry.h"
-
-#include <QImage>
+#include "xdg/themeicons.h"
 
 #include <string>
 #include <vector>
@@ -34,10 +33,10 @@ struct ShellFileTypeInfo {
     std::string genericName;            // the entry's GenericName, Comment and
     std::string comment;                // Categories; optional
     std::string categories;
-    std::vector<QImage> documentIcon;    // the type's icon, any sizes
-    std::vector<QImage> applicationIcon; // the entry's icon; optional
-    std::string fileVersion;             // the version record's, as X-File-Version; optional
-    std::string productVersion;          // likewise, as X-Product-Version
+    ThemeIconFiles documentIcon;    // the type's icon
+    ThemeIconFiles applicationIcon; // the entry's icon; optional
+    std::string fileVersion;        // the version record's, as X-File-Version; optional
+    std::string productVersion;     // likewise, as X-Product-Version
 };
 
 // What one registration did.
