@@ -10,23 +10,6 @@
 
 namespace e2e {
 
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept
-{
-    if (this != &other) {
-        Close();
-        m_fd = other.m_fd;
-        other.m_fd = -1;
-    }
-    return *this;
-}
-
-void UniqueFd::Close()
-{
-    if (m_fd >= 0)
-        close(m_fd);
-    m_fd = -1;
-}
-
 Pipe::Pipe()
 {
     int fds[2];

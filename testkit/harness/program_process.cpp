@@ -24,8 +24,8 @@ ProgramProcess::ProgramProcess(const XServer& display, const std::filesystem::pa
     options.args = {program.string()};
     options.args.insert(options.args.end(), args.begin(), args.end());
     options.environment = display.ClientEnvironment().Merged(environment);
-    options.stdoutFd = out.Get();
-    options.stderrFd = err.Get();
+    options.stdoutFd = out.get();
+    options.stderrFd = err.get();
     m_process = std::make_unique<ChildProcess>(options);
 }
 

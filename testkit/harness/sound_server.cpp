@@ -77,8 +77,8 @@ void SoundServer::StartPulseAudio()
     // The server keeps its state in its own folder and, with no display,
     // tries no X11 or session bus start-up.
     options.environment = ServerEnvironment(runtime);
-    options.stdoutFd = log.Get();
-    options.stderrFd = log.Get();
+    options.stdoutFd = log.get();
+    options.stderrFd = log.get();
     m_processes.push_back(std::make_unique<ChildProcess>(options));
     WaitUntilAnswering(logPath);
 }
@@ -111,8 +111,8 @@ void SoundServer::StartPipeWire()
         ChildOptions options;
         options.args = args;
         options.environment = environment;
-        options.stdoutFd = log.Get();
-        options.stderrFd = log.Get();
+        options.stdoutFd = log.get();
+        options.stderrFd = log.get();
         m_processes.push_back(std::make_unique<ChildProcess>(options));
         if (args.front() == "dbus-daemon")
             WaitFor([&] { return std::filesystem::exists(bus); }, logPath);

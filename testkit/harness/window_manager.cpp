@@ -29,8 +29,8 @@ WindowManager::WindowManager(const XServer& server, const std::filesystem::path&
     ChildOptions options;
     options.args = {"openbox", "--sm-disable"};
     options.environment = server.ClientEnvironment();
-    options.stdoutFd = log.Get();
-    options.stderrFd = log.Get();
+    options.stdoutFd = log.get();
+    options.stderrFd = log.get();
     m_process = std::make_unique<ChildProcess>(options);
     const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
     while (!Manages(server)) {
