@@ -5,8 +5,8 @@
 
 #include "afx/doctemplate.h"
 #include "afx/frame.h"
-#include "docmanager.h"
 #include "afx/registrationinfo.h"
+#include "docmanager.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

@@ -4,12 +4,12 @@
 #include "afx/commandids.h"
 #include "afx/doc.h"
 #include "afx/doctemplate.h"
-#include "mdiarea.h"
 #include "afx/mdichild.h"
 #include "afx/resources.h"
 #include "cmdui.h"
 #include "commandtext.h"
 #include "framewidgets.h"
+#include "mdiarea.h"
 #include "menubuilder.h"
 
 #include <QAction>

@@ -8,9 +8,9 @@
 // OUTPUT_DIR receives applications/corvale.desktop and
 // icons/hicolor/<size>x<size>/apps/corvale.png.
 #include "afx/commandids.h"
+#include "afx/registrationinfo.h"
 #include "afx/resources.h"
 #include "files/safefile.h"
-#include "afx/registrationinfo.h"
 #include "xdg/themeicons.h"
 
 #include "res/resource.h"
