@@ -10,8 +10,9 @@
 #         -DBINARY_DIR=<build> [-DESCAPES_DIR=<folder>] -P check_dependencies.cmake
 #
 # With ESCAPES_DIR, each .cpp file there is compiled with a program unit's
-# command instead, and each must be reported: the check's own proof that it
-# sees such escapes.
+# command instead, and each must be reported, or refused by the compiler
+# for a header the program's include path does not reach: the check's own
+# proof that no such escape gets through.
 cmake_minimum_required(VERSION 3.25)
 
 set(forbidden_system "/(qt6|Qt[A-Za-z]*|AL|X11|xcb|pulse|fontconfig|glib-2\\.0|gio-unix-2\\.0)/")
@@ -81,7 +82,7 @@ if(DEFINED ESCAPES_DIR)
     foreach(escape IN LISTS escapes)
         string(REPLACE "${unit}" "${escape}" escape_command "${command}")
         dependency_offences(offences "${escape_command}" "${directory}" "${escape}")
-        if(NOT offences MATCHES "^    /")
+        if(NOT offences MATCHES "^    /" AND NOT offences MATCHES "cannot list its dependencies: .*No such file")
             string(APPEND report "  ${escape} was not reported\n${offences}")
         endif()
     endforeach()
