@@ -1,7 +1,7 @@
 // How a buffer's samples look to the program (interleaved integer PCM or IEEE
-// float samples of the format it asked for) and how the engine keeps them (one mono OpenAL buffer per
-// channel, 8-bit, 16-bit or float), and the checks a buffer description must
-// pass before anything is allocated.
+// float samples of the format it asked for) and how the engine keeps them
+// (one mono OpenAL buffer per channel, 8-bit, 16-bit or float), and the
+// checks a buffer description must pass before anything is allocated.
 #pragma once
 
 #include "dsound/dsound.h"
