@@ -1,7 +1,6 @@
 #include "bench/controls/in_process_program.h"
 
 #include "afx/mdichild.h"
-#include "app/corvale_app.h"
 #include "app/main_frame.h"
 #include "docview/corvale_view.h"
 
@@ -13,7 +12,6 @@
 
 #include <cstdlib>
 #include <stdexcept>
-#include <utility>
 
 namespace bench {
 
@@ -60,24 +58,24 @@ void InProcessProgram::Run(const std::function<void(InProcessProgram&)>& job)
 
 CMainFrame& InProcessProgram::MainFrame() const
 {
-    return dynamic_cast<CMainFrame&>(*theApp.m_pMainWnd);
+    return *testkit::MainFrame();
 }
 
 CCorvaleView* InProcessProgram::Open(const std::string& path) const
 {
-    if (!theApp.OpenDocumentFile(path.c_str()))
+    if (!testkit::OpenDocument(path))
         return nullptr;
     return ViewOf(MainFrame().MDIGetActive());
 }
 
 std::vector<CMDIChildWnd*> InProcessProgram::Windows() const
 {
-    return MainFrame().GetChildFrames();
+    return testkit::DocumentWindows();
 }
 
 CCorvaleView* InProcessProgram::ViewOf(CFrameWnd* frame)
 {
-    return frame ? dynamic_cast<CCorvaleView*>(frame->GetActiveView()) : nullptr;
+    return testkit::ViewOf(frame);
 }
 
 QSlider& InProcessProgram::Slider(const CCorvaleView& view, int nID)
