@@ -258,6 +258,12 @@ std::string CWnd::GetWindowText() const
     return value.toStdString();
 }
 
+void CWnd::SetAccessibleName(const std::string& name)
+{
+    if (m_pWidget)
+        m_pWidget->setAccessibleName(QString::fromStdString(name));
+}
+
 void CWnd::DragAcceptFiles(BOOL bAccept)
 {
     if (m_pWidget)
