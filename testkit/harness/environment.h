@@ -7,6 +7,7 @@
 // own process group and also ends with the process that started it.
 #pragma once
 
+#include "accessibility_bus.h"
 #include "build_outputs.h"
 #include "child_process.h"
 #include "input.h"
