@@ -6,6 +6,7 @@
 #include "afx/cmdtarget.h"
 #include "afx/styles.h"
 #include "trackbar.h"
+#include "trackbarstyle.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -126,6 +127,7 @@ QWidget* CreateControl(QWidget* parent, const DialogItem& item, const ControlEve
     }
     case DialogControl::AutoCheckBox: {
         auto* checkBox = new QCheckBox(text, parent);
+        checkBox->setStyle(TrackbarStyle::Shared());
         QObject::connect(checkBox, &QCheckBox::clicked, checkBox, [events, id] {
             if (events.clicked)
                 events.clicked(id);
