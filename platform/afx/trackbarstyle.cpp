@@ -106,11 +106,14 @@ QColor Outline(const QPalette& palette)
                                                                                        : QColor(Qt::white);
 }
 
+// A one-pixel frame just inside `rect`, filled rather than stroked so that
+// it stays inside at any scale.
 void DrawOutline(QPainter& painter, const QRect& rect, const QColor& color)
 {
-    painter.setPen(color);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), color);
+    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), color);
+    painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), color);
+    painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), color);
 }
 
 } // namespace
