@@ -20,10 +20,11 @@ PIPEWIRE_PACKAGES=(pipewire pipewire-pulse wireplumber dbus-daemon)
 # PipeWire, a window manager, the desktop's own tools that judge the
 # registration and the installed files, strace to hold a start at a chosen
 # call, clang-format for the style check, clang for the fuzzing run, the
-# accessibility bus and its Python client, and qt6ct for a dark palette.
+# accessibility bus and its Python client, qt6ct for a dark palette, and
+# XFixes to see the cursor.
 TEST_PACKAGES=("${TEST_FRAMEWORK_PACKAGES[@]}" "${DEMO_PACKAGES[@]}" "${PIPEWIRE_PACKAGES[@]}" openbox
                xdg-utils libglib2.0-bin desktop-file-utils appstream strace clang-format clang libclang-rt-14-dev
-               at-spi2-core python3-pyatspi qt6ct)
+               at-spi2-core python3-pyatspi qt6ct libxfixes-dev)
 
 missing_packages() {
     local pkg

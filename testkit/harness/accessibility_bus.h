@@ -14,7 +14,8 @@
 namespace e2e {
 
 // One object of the tree: its role, name, value ("current [min..max step
-// s]" for a slider) and description, and how deep it is.
+// s]" for a slider, "checked" or "unchecked" for a check box) and
+// description, and how deep it is.
 struct AccessibleObject {
     int depth = 0;
     std::string role;

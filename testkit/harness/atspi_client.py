@@ -7,7 +7,8 @@
 
 APP is the application's name on the accessibility bus. The tree prints one
 object a line, indented by depth, as tab-separated fields:
-role, name, value (sliders: current, minimum, maximum, step), description.
+role, name, value (sliders: current, minimum, maximum, step; check boxes:
+checked or unchecked), description.
 Exits with 2 when the application is not (yet) on the bus.
 """
 import sys
@@ -33,6 +34,8 @@ def walk(node, depth=0):
 
 
 def value_of(node):
+    if node.getRole() == pyatspi.ROLE_CHECK_BOX:
+        return "checked" if node.getState().contains(pyatspi.STATE_CHECKED) else "unchecked"
     try:
         value = node.queryValue()
     except NotImplementedError:

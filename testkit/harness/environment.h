@@ -10,6 +10,7 @@
 #include "accessibility_bus.h"
 #include "build_outputs.h"
 #include "child_process.h"
+#include "cursor_image.h"
 #include "input.h"
 #include "program_process.h"
 #include "recorder.h"

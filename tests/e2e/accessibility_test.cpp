@@ -56,7 +56,7 @@ TEST_F(AccessibilityTest, AScreenReaderReadsEveryControlByItsLabelAndSlidersInTh
     const Expected controls[] = {
         {"push button", "Play", "", ""},
         {"push button", "Stop", "", ""},
-        {"check box", "Loop", "", ""},
+        {"check box", "Loop", "unchecked", ""},
         {"slider", "Pan", "0 [-100..100 step 0.01]", "centre"},
         {"slider", "Volume", "0 [-100..0 step 0.01]", "0.0 dB"},
         {"slider", "Position x", "0 [-3..3 step 0.01]", "+0.00 units"},
