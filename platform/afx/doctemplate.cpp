@@ -4,8 +4,12 @@
 #include "afx/doc.h"
 #include "afx/frame.h"
 #include "afx/resources.h"
+<<<<<<< HEAD
 #include "afx/waitcursor.h"
 #include "pathnames.h"
+=======
+#include "files/pathnames.h"
+>>>>>>> main
 
 #include <algorithm>
 #include <cctype>
@@ -67,7 +71,7 @@ BOOL CDocTemplate::GetDocString(std::string& rString, DocStringIndex index) cons
 CDocTemplate::Confidence CDocTemplate::MatchDocType(LPCTSTR lpszPathName, CDocument*& rpDocMatch)
 {
     rpDocMatch = nullptr;
-    const std::string path = afx::CanonicalPath(lpszPathName ? lpszPathName : "");
+    const std::string path = files::CanonicalPath(lpszPathName ? lpszPathName : "");
     for (CDocument* document : m_docList)
         if (document->GetPathName() == path) {
             rpDocMatch = document;
