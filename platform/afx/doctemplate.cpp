@@ -4,12 +4,8 @@
 #include "afx/doc.h"
 #include "afx/frame.h"
 #include "afx/resources.h"
-<<<<<<< HEAD
 #include "afx/waitcursor.h"
-#include "pathnames.h"
-=======
 #include "files/pathnames.h"
->>>>>>> main
 
 #include <algorithm>
 #include <cctype>
