@@ -84,6 +84,7 @@ afx::DesktopEntryInfo afx::DesktopEntryInfoOf(const ShellFileTypeInfo& info)
             .genericName = info.genericName,
             .comment = info.comment,
             .categories = info.categories,
+            .keywords = info.keywords,
             .iconName = EntryIconName(info),
             .programPath = info.programPath,
             .shellSwitch = info.shellSwitch,
@@ -146,20 +147,22 @@ afx::ShellRegistrationResult afx::RegisterShellFileTypes(const ShellFileTypeInfo
         (!listEditable || UpdateFileContents(mimeappsPath, mimeapps) == FileWriteStatus::Failed))
         return result;
 
-    result.iconsInstalled = true;
-    if (result.isDefault)
-        result.iconsInstalled = InstallThemeIcon(themeDir, "mimetypes", DocumentIconName(info), info.documentIcon) !=
-                                FileWriteStatus::Failed;
     const std::string userEntry = applicationsDir + "/" + desktopFile;
     if (result.usesInstalledEntry) {
-        // An entry an earlier start wrote (from a build folder, say) would
-        // hide the installed one: it goes. One the user made stays.
+        // The installation that holds the entry holds the icons too:
+        // nothing is written into the user's folders. An entry an earlier
+        // start wrote (from a build folder, say) would hide the installed
+        // one: it goes. One the user made stays.
         if (DesktopEntryValue(RegularFileText(userEntry), kWrittenAtStartKey) == "true" &&
             ::unlink(userEntry.c_str()) == 0 && !RefreshDesktopDatabase(applicationsDir))
             UpdateMimeinfoCache(applicationsDir);
         return result;
     }
 
+    result.iconsInstalled = true;
+    if (result.isDefault)
+        result.iconsInstalled = InstallThemeIcon(themeDir, "mimetypes", DocumentIconName(info), info.documentIcon) !=
+                                FileWriteStatus::Failed;
     if (!info.applicationIcon.empty())
         result.iconsInstalled =
             InstallThemeIcon(themeDir, "apps", info.desktopId, info.applicationIcon) != FileWriteStatus::Failed &&
