@@ -11,9 +11,9 @@
 // icons/hicolor/scalable/{apps/corvale,mimetypes/audio-x-wav}.svg.
 #include "afx/commandids.h"
 #include "afx/resources.h"
+#include "files/safefile.h"
 #include "registrationinfo.h"
-#include "safefile.h"
-#include "themeicons.h"
+#include "xdg/themeicons.h"
 
 #include "res/resource.h"
 #include "res/resource_table.h"
@@ -27,8 +27,8 @@ namespace {
 bool WriteIcon(const std::string& themeDir, const std::string& context, const std::string& name,
                const std::vector<QImage>& images)
 {
-    return afx::InstallThemeIcon(themeDir, context, name, images) != afx::FileWriteStatus::Failed &&
-           afx::InstallScalableThemeIcon(themeDir, context, name, images) != afx::FileWriteStatus::Failed;
+    return xdg::InstallThemeIcon(themeDir, context, name, images) != files::FileWriteStatus::Failed &&
+           xdg::InstallScalableThemeIcon(themeDir, context, name, images) != files::FileWriteStatus::Failed;
 }
 
 } // namespace
@@ -41,18 +41,18 @@ int main(int argc, char** argv)
     }
     const std::string output = argv[1];
     afx::SetResources(&res::CorvaleResources());
-    const afx::ShellFileTypeInfo info = afx::ShellFileTypeInfoFromResources(
+    const xdg::ShellFileTypeInfo info = afx::ShellFileTypeInfoFromResources(
         IDR_WAVETYPE, IDR_MAINFRAME, afx::LoadString(afx::AFX_IDS_APP_TITLE), argv[2]);
 
     const std::string entry = output + "/applications/" + info.desktopId + ".desktop";
-    if (afx::UpdateFileContents(entry, afx::DesktopEntryText(afx::DesktopEntryInfoOf(info))) ==
-        afx::FileWriteStatus::Failed) {
+    if (files::UpdateFileContents(entry, xdg::DesktopEntryText(xdg::DesktopEntryInfoOf(info))) ==
+        files::FileWriteStatus::Failed) {
         std::fprintf(stderr, "cannot write %s\n", entry.c_str());
         return EXIT_FAILURE;
     }
     const std::string themeDir = output + "/icons/hicolor";
     if (!WriteIcon(themeDir, "apps", info.desktopId, info.applicationIcon) ||
-        !WriteIcon(themeDir, "mimetypes", afx::DocumentIconName(info), info.documentIcon)) {
+        !WriteIcon(themeDir, "mimetypes", xdg::DocumentIconName(info), info.documentIcon)) {
         std::fprintf(stderr, "cannot write the icons in %s\n", themeDir.c_str());
         return EXIT_FAILURE;
     }
