@@ -30,7 +30,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // The package, made once for the suite: cpack runs the build's install
-// rules, so it takes what the build made.
+// rules, so it takes what the build made. It first brings the build up to
+// date (its preinstall step builds every target, as `make package` does):
+// after the suite's scripts built everything, that only checks.
 fs::path g_package;
 std::string g_packagingLog;
 
