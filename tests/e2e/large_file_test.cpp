@@ -82,7 +82,7 @@ TEST_F(LargeFileTest, ItsWindowIsPaintedAndTheCursorBusyWhileItIsRead)
     const auto large = WriteLargeSilence(m_artifacts / "large.wav");
     StartWith({});
     const WindowGeometry main = GetWindowGeometry(m_display, m_mainWindow);
-    const ScreenImage empty = CaptureScreen(m_display);
+    const ScreenImage empty = CaptureSettledScreen(m_display);
     OpenAlso(WriteTone("small.wav", 440.0, 1.0));
     LocateForm();
     // The document area: below the tool bar, above the status bar.
@@ -96,7 +96,7 @@ TEST_F(LargeFileTest, ItsWindowIsPaintedAndTheCursorBusyWhileItIsRead)
     WaitForMainWindow();
     m_input.MoveTo(main.Center());
     const CursorImage idle = CurrentCursor(m_display);
-    const ScreenImage emptyAgain = CaptureScreen(m_display);
+    const ScreenImage emptyAgain = CaptureSettledScreen(m_display);
 
     OpenInRunningProgram(m_display, ProgramPath(), large, m_sound.ClientEnvironment(), m_artifacts / "second-start");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
