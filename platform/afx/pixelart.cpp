@@ -1,7 +1,5 @@
 #include "pixelart.h"
 
-#include <QBuffer>
-
 #include <array>
 #include <cctype>
 #include <string_view>
@@ -40,40 +38,4 @@ std::vector<QImage> afx::IconImages(const IconResource& icon)
     for (const PixelArt& art : icon.images)
         images.push_back(PixelArtImage(art));
     return images;
-}
-
-QImage afx::ThemeIconImage(const std::vector<QImage>& images, int size)
-{
-    const QImage* divisor = nullptr;
-    const QImage* largest = nullptr;
-    for (const QImage& image : images) {
-        if (image.isNull() || image.width() != image.height())
-            continue;
-        if (size % image.width() == 0 && (!divisor || image.width() > divisor->width()))
-            divisor = &image;
-        if (!largest || image.width() > largest->width())
-            largest = &image;
-    }
-    const QImage* source = divisor ? divisor : largest;
-    if (!source)
-        return {};
-    if (source->width() == size)
-        return *source;
-    return source->scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-}
-
-xdg::ThemeIconFiles afx::ThemeIconFilesOf(const std::vector<QImage>& images)
-{
-    xdg::ThemeIconFiles files;
-    if (images.empty())
-        return files;
-    for (const int size : xdg::kThemeIconSizes) {
-        QByteArray png;
-        QBuffer buffer(&png);
-        const QImage image = ThemeIconImage(images, size);
-        if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
-            png.clear();
-        files.emplace_back(png.constData(), static_cast<std::size_t>(png.size()));
-    }
-    return files;
 }

@@ -3,6 +3,7 @@
 #include "afx/doctemplate.h"
 #include "afx/resources.h"
 #include "pixelart.h"
+#include "themeiconart.h"
 
 #include <algorithm>
 #include <cctype>
@@ -55,6 +56,7 @@ xdg::ShellFileTypeInfo afx::ShellFileTypeInfoFromResources(UINT docTemplateId, U
     info.genericName = resources.desktop.genericName;
     info.comment = resources.desktop.comment;
     info.categories = resources.desktop.categories;
+    info.keywords = resources.desktop.keywords;
     info.documentIcon = IconFilesOf(docTemplateId);
     info.applicationIcon = IconFilesOf(appIconId);
     info.fileVersion = resources.version.fileVersion;

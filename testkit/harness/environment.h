@@ -7,8 +7,10 @@
 // own process group and also ends with the process that started it.
 #pragma once
 
+#include "testkit/harness/accessibility_bus.h"
 #include "testkit/harness/build_outputs.h"
 #include "testkit/harness/child_process.h"
+#include "testkit/harness/cursor_image.h"
 #include "testkit/harness/input.h"
 #include "testkit/harness/program_process.h"
 #include "testkit/harness/recorder.h"
