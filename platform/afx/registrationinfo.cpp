@@ -24,10 +24,14 @@ std::string DocStringField(UINT id, CDocTemplate::DocStringIndex index)
     return text.substr(start, text.find('\n', start) - start);
 }
 
-xdg::ThemeIconFiles IconFilesOf(UINT id)
+// The icon resource id drawn for the icon theme when the registration asks;
+// none for no icon.
+xdg::ThemeIconDrawing IconDrawingOf(UINT id)
 {
     const afx::IconResource* icon = id ? afx::FindIcon(id) : nullptr;
-    return afx::ThemeIconFilesOf(icon ? afx::IconImages(*icon) : std::vector<QImage>());
+    if (!icon || icon->images.empty())
+        return nullptr;
+    return [icon] { return afx::ThemeIconFilesOf(afx::IconImages(*icon)); };
 }
 
 } // namespace
@@ -57,8 +61,8 @@ xdg::ShellFileTypeInfo afx::ShellFileTypeInfoFromResources(UINT docTemplateId, U
     info.comment = resources.desktop.comment;
     info.categories = resources.desktop.categories;
     info.keywords = resources.desktop.keywords;
-    info.documentIcon = IconFilesOf(docTemplateId);
-    info.applicationIcon = IconFilesOf(appIconId);
+    info.documentIcon = IconDrawingOf(docTemplateId);
+    info.applicationIcon = IconDrawingOf(appIconId);
     info.fileVersion = resources.version.fileVersion;
     info.productVersion = resources.version.productVersion;
     return info;

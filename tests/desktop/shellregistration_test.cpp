@@ -68,9 +68,11 @@ protected:
         m_info.typeName = "Wave Document";
         m_info.extension = ".wav";
         m_info.mimeTypes = kWaveTypes;
-        m_info.documentIcon =
-            afx::ThemeIconFilesOf({afx::PixelArtImage(SolidArt(32, 'c')), afx::PixelArtImage(SolidArt(16, 'e'))});
-        m_info.applicationIcon = afx::ThemeIconFilesOf({afx::PixelArtImage(SolidArt(32, '9'))});
+        m_info.documentIcon = [] {
+            return afx::ThemeIconFilesOf(
+                {afx::PixelArtImage(SolidArt(32, 'c')), afx::PixelArtImage(SolidArt(16, 'e'))});
+        };
+        m_info.applicationIcon = [] { return afx::ThemeIconFilesOf({afx::PixelArtImage(SolidArt(32, '9'))}); };
     }
     void TearDown() override
     {

@@ -25,8 +25,9 @@
 namespace {
 
 bool WriteIcon(const std::string& themeDir, const std::string& context, const std::string& name,
-               const xdg::ThemeIconFiles& icon)
+               const xdg::ThemeIconDrawing& drawing)
 {
+    const xdg::ThemeIconFiles icon = drawing ? drawing() : xdg::ThemeIconFiles{};
     return xdg::InstallThemeIcon(themeDir, context, name, icon) != files::FileWriteStatus::Failed &&
            xdg::InstallScalableThemeIcon(themeDir, context, name, icon) != files::FileWriteStatus::Failed;
 }

@@ -34,10 +34,10 @@ struct ShellFileTypeInfo {
     std::string comment;                // Categories and Keywords; optional
     std::string categories;
     std::string keywords;
-    ThemeIconFiles documentIcon;    // the type's icon
-    ThemeIconFiles applicationIcon; // the entry's icon; optional
-    std::string fileVersion;        // the version record's, as X-File-Version; optional
-    std::string productVersion;     // likewise, as X-Product-Version
+    ThemeIconDrawing documentIcon;    // the type's icon
+    ThemeIconDrawing applicationIcon; // the entry's icon; optional
+    std::string fileVersion;          // the version record's, as X-File-Version; optional
+    std::string productVersion;       // likewise, as X-Product-Version
 };
 
 // What one registration did.

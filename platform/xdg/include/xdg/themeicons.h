@@ -6,6 +6,7 @@
 #include "files/safefile.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,10 @@ inline constexpr std::array<int, 6> kThemeIconSizes = {16, 32, 48, 64, 128, 256}
 struct ThemeIconFiles {
     std::vector<std::string> png;
     std::string svg;
-
-    bool empty() const { return png.empty(); }
 };
+// An icon as whoever installs it asks for it: drawn only then; null for no
+// icon.
+using ThemeIconDrawing = std::function<ThemeIconFiles()>;
 
 // "<themeDir>/<size>x<size>/<context>/<name>.png" for one size.
 std::string ThemeIconPath(const std::string& themeDir, int size, const std::string& context, const std::string& name);
