@@ -12,7 +12,7 @@
 // The formats (desktopentry.h, mimeappslist.h, mimeinfocache.h,
 // themeicons.h): desktop entries, mimeapps.list files, an applications
 // folder's mimeinfo.cache, and icons in the hicolor theme as PNG files per
-// size.
+// size and a scalable SVG, drawn by their owner and handed over as files.
 //
 // The lookup (mimeassociations.h): which application the desktop opens a
 // MIME type with, and every one it offers, by the XDG MIME applications
