@@ -103,12 +103,12 @@ void ExpectChannel(const Recording& part, int channel, double hz, double expecte
 {
     SCOPED_TRACE(channel == 0 ? "left" : "right");
     ::testing::Test::RecordProperty(label + (channel == 0 ? "_left_dB" : "_right_dB"),
-                                    std::to_string(RmsDb(part, channel) - kHalfScaleToneDb));
+                                    std::to_string(SteadyLevelDb(part, channel) - kHalfScaleToneDb));
     if (expectedDb == kSilent) {
         EXPECT_LT(RmsDb(part, channel), -60);
         return;
     }
-    EXPECT_NEAR(RmsDb(part, channel) - kHalfScaleToneDb, expectedDb, toleranceDb);
+    EXPECT_NEAR(SteadyLevelDb(part, channel) - kHalfScaleToneDb, expectedDb, toleranceDb);
     EXPECT_NEAR(DominantFrequency(part, channel), hz, std::max(1.0, 0.001 * hz));
 }
 
