@@ -1,5 +1,6 @@
 #include "band_limited_upsampler.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -79,10 +80,12 @@ void BandLimitedUpsampler::Upsample(const float* window, std::size_t first, std:
         const std::size_t position = first + i;
         const float* __restrict taps = m_taps.data() + std::size_t{position % m_nFactor} * kTaps;
         const float* __restrict in = window + (position / m_nFactor - base);
-        float sum = 0.0f;
-        for (int j = 0; j < kTaps; ++j)
-            sum += in[j] * taps[j];
-        out[i] = sum;
+        // Eight sums side by side, which the compiler keeps in one vector.
+        std::array<float, 8> sums{};
+        for (int j = 0; j < kTaps; j += 8)
+            for (int k = 0; k < 8; ++k)
+                sums[k] += in[j + k] * taps[j + k];
+        out[i] = ((sums[0] + sums[4]) + (sums[1] + sums[5])) + ((sums[2] + sums[6]) + (sums[3] + sums[7]));
     }
 }
 
