@@ -87,8 +87,9 @@ const FileCase kFiles[] = {
      kSilent,
      0,
      0.2},
-    // The sinc resampler keeps a high tone in a low-rate file.
-    {"HighToneInAnEightKilohertzFile", Mono(kTagPcm, 16, 8000), SampleCoding::Pcm, {3000}, 0, 3000, 0, 0, 0.75},
+    // High tones in a low-rate file keep their level.
+    {"HighToneInAnEightKilohertzFile", Mono(kTagPcm, 16, 8000), SampleCoding::Pcm, {3000}, 0, 3000, 0, 0, 0.5},
+    {"KilohertzToneInAnEightKilohertzFile", Mono(kTagPcm, 16, 8000), SampleCoding::Pcm, {1000}, 0, 1000, 0, 0, 0.5},
 };
 
 bool EitherSounding(const Recording& latest)
