@@ -1,11 +1,11 @@
 #include "instance/instancechannel.h"
 
-#include <QFile>
-#include <QStandardPaths>
-
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -69,23 +69,79 @@ private:
     int m_nFd;
 };
 
+// A folder only this user may enter: theirs, and closed to everyone else.
+bool IsPrivateFolder(const std::string& path, bool followLinks)
+{
+    struct stat info {};
+    const int found = followLinks ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info);
+    return found == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+}
+
+// Where a private folder for this user may be made when the session names
+// none: $TMPDIR when it is an absolute path to a folder, else /tmp.
+std::string TemporaryFolder()
+{
+    const char* tmpdir = std::getenv("TMPDIR");
+    struct stat info {};
+    if (tmpdir && tmpdir[0] == '/' && ::stat(tmpdir, &info) == 0 && S_ISDIR(info.st_mode))
+        return tmpdir;
+    return "/tmp";
+}
+
+// Said once per process, on standard error.
+void TellOnce(const std::string& message)
+{
+    static bool told = false;
+    if (!std::exchange(told, true))
+        std::fprintf(stderr, "%s\n", message.c_str());
+}
+
+// The user's runtime folder: $XDG_RUNTIME_DIR when it is set to a private
+// folder; without one, a private folder of this user's made in the
+// temporary folder ("<program>-runtime-<uid>"), never a folder the session
+// did not ask for elsewhere; that folder then stands as XDG_RUNTIME_DIR.
+// Empty when none can be had: the program then runs without the channel.
+std::string RuntimeFolder(const std::string& programName)
+{
+    const char* session = std::getenv("XDG_RUNTIME_DIR");
+    if (session && session[0] == '/' && IsPrivateFolder(session, true))
+        return session;
+    const std::string why = session && session[0] != '\0' ? "XDG_RUNTIME_DIR (" + std::string(session) +
+                                                                ") is not a private folder of this user's"
+                                                          : std::string("XDG_RUNTIME_DIR is not set");
+    const std::string fallback =
+        TemporaryFolder() + "/" + programName + "-runtime-" + std::to_string(static_cast<unsigned long>(::geteuid()));
+    if ((::mkdir(fallback.c_str(), 0700) == 0 || errno == EEXIST) && IsPrivateFolder(fallback, false)) {
+        TellOnce(programName + ": " + why + "; using " + fallback + " as the runtime folder");
+        // Named for the rest of the process, before any Qt application is
+        // made: Qt's own fallback would make a folder of its own.
+        ::setenv("XDG_RUNTIME_DIR", fallback.c_str(), 1);
+        return fallback;
+    }
+    TellOnce(programName + ": " + why + ", and " + fallback +
+             " is not a private folder of this user's; running without the single-instance channel");
+    return {};
+}
+
 } // namespace
 
 std::string instance::ShellChannelPath(const std::string& programName)
 {
-    const QString runtimeDir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (runtimeDir.isEmpty() || !runtimeDir.startsWith(u'/'))
+    std::string name;
+    for (const char c : programName) {
+        const auto byte = static_cast<unsigned char>(c);
+        name +=
+            byte < 0x80 && (std::isalnum(byte) || c == '-' || c == '_') ? static_cast<char>(std::tolower(byte)) : '_';
+    }
+    if (name.empty())
         return {};
-    QString name = QString::fromStdString(programName).toLower();
-    std::replace_if(
-        name.begin(), name.end(),
-        [](QChar c) { return !(c.isLetterOrNumber() && c.unicode() < 0x80) && c != u'-' && c != u'_'; }, u'_');
-    if (name.isEmpty())
+    const std::string runtimeDir = RuntimeFolder(name);
+    if (runtimeDir.empty())
         return {};
-    const QByteArray path = QFile::encodeName(runtimeDir + u'/' + name + QStringLiteral(".instance"));
-    if (static_cast<std::size_t>(path.size()) > kMaxSocketPathBytes)
+    const std::string path = runtimeDir + "/" + name + ".instance";
+    if (path.size() > kMaxSocketPathBytes)
         return {};
-    return path.toStdString();
+    return path;
 }
 
 int instance::ConnectToChannel(const std::string& path, ChannelPeer& peer)

@@ -176,3 +176,83 @@ TEST_F(InstanceFaults, AStartGivesUpOnAStoppedInstanceWhichNeverActsOnTheRequest
 
 } // namespace
 } // namespace desktoptest
+
+namespace desktoptest {
+namespace {
+
+std::vector<std::string> FolderListing(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// How often text holds line.
+int TimesSaid(const std::string& text, const std::string& line)
+{
+    int times = 0;
+    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+        ++times;
+    return times;
+}
+
+// A session without XDG_RUNTIME_DIR: the channel goes in a private folder
+// of the user's own in the temporary folder, the program says so once, and
+// nothing is made at the root of the file system, also when TMPDIR names a
+// folder that does not exist.
+TEST_F(InstanceFaults, WithoutARuntimeFolderTheChannelIsInAPrivateFolderOfTheUsers)
+{
+    const std::vector<std::string> rootBefore = FolderListing("/");
+    const std::string uid = std::to_string(::geteuid());
+    const fs::path errors = m_root / "errors.txt";
+    // Each start's standard error appended to errors.
+    const auto startTelling = [&](const QStringList& arguments, const fs::path& tmpdir) -> QProcess& {
+        const StartOptions options{
+            {{"XDG_RUNTIME_DIR", ""}, {"TMPDIR", Arg(tmpdir)}, {"ERRORS", Arg(errors)}}, 0, "/bin/sh"};
+        return Start(QStringList{"-c", "exec \"$0\" \"$@\" 2>>\"$ERRORS\"", CORVALE_PROGRAM} + arguments, options);
+    };
+
+    // Short enough for a socket address below it.
+    std::string shortFolder = "/tmp/cv-XXXXXX";
+    ASSERT_NE(::mkdtemp(shortFolder.data()), nullptr);
+    const fs::path tmp = shortFolder;
+    const fs::path channel = tmp / ("corvale-runtime-" + uid) / "corvale.instance";
+    QProcess& instance = startTelling({}, tmp);
+    QElapsedTimer clock;
+    clock.start();
+    while (!fs::is_socket(channel) && clock.elapsed() < 20000)
+        QThread::msleep(20);
+    ASSERT_TRUE(fs::is_socket(channel)) << "no channel in the private folder:\n" << ReadText(errors);
+    EXPECT_EQ(fs::status(channel.parent_path()).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(ExitStatusOf(startTelling({Arg(m_song)}, tmp)), 0) << "the start did not hand its file over";
+    EXPECT_EQ(EndSession(instance), 0);
+    EXPECT_EQ(m_desktop->StoredRecentFiles(), Strings{m_song.string()});
+    const std::string told = ReadText(errors);
+    EXPECT_EQ(TimesSaid(told, "XDG_RUNTIME_DIR is not set; using " + channel.parent_path().string() +
+                                  " as the runtime folder\n"),
+              2)
+        << "once by each start:\n"
+        << told;
+    EXPECT_EQ(FolderListing(tmp), Strings{"corvale-runtime-" + uid}) << "a folder besides the private one";
+    fs::remove_all(tmp);
+
+    // TMPDIR naming no folder: /tmp's private folder, nothing made where
+    // TMPDIR points or at the root.
+    const fs::path shared = fs::path("/tmp") / ("corvale-runtime-" + uid);
+    const bool sharedExisted = fs::exists(shared);
+    QProcess& second = startTelling({}, m_root / "missing");
+    clock.restart();
+    while (TimesSaid(ReadText(errors), shared.string()) == 0 && clock.elapsed() < 20000)
+        QThread::msleep(20);
+    EXPECT_EQ(TimesSaid(ReadText(errors), "using " + shared.string() + " as the runtime folder\n"), 1);
+    EXPECT_EQ(EndSession(second), 0);
+    EXPECT_FALSE(fs::exists(m_root / "missing"));
+    EXPECT_EQ(FolderListing("/"), rootBefore);
+    if (!sharedExisted)
+        fs::remove_all(shared);
+}
+
+} // namespace
+} // namespace desktoptest
