@@ -102,6 +102,9 @@ struct instance::CSingleInstanceServer::Impl {
     void Drop(std::list<Connection>::iterator connection);
     void DropStalled();
     void Deliver();
+    // Requests confirmed and not yet carried out, and those taken whose
+    // senders have yet to confirm.
+    std::size_t WaitingRequests() const;
     void Upkeep();
     void Close();
 };
@@ -190,11 +193,14 @@ void instance::CSingleInstanceServer::Impl::AcceptPending()
     }
 }
 
-// Drops the oldest connection that has sent nothing for graceMs.
+// Drops the oldest connection that has not sent a whole request within
+// graceMs: a sender writes its request in one piece as soon as it connects,
+// so one still short of it after that is not a start's (it trickles bytes,
+// or sends nothing) and never keeps a start's place.
 bool instance::CSingleInstanceServer::Impl::MakeRoom(int graceMs)
 {
     const auto silent = std::find_if(connections.begin(), connections.end(), [graceMs](const Connection& connection) {
-        return connection.received.empty() && !connection.taken && connection.age.elapsed() >= graceMs;
+        return !connection.taken && connection.age.elapsed() >= graceMs;
     });
     if (silent == connections.end())
         return false;
@@ -239,7 +245,9 @@ bool instance::CSingleInstanceServer::Impl::Handle(Connection& connection)
         if (connection.received.empty())
             return true;
         if (connection.received.front() == kShellRequestConfirmed) {
-            pending.push_back(std::move(*connection.taken));
+            // A request already waiting is carried out once.
+            if (std::find(pending.begin(), pending.end(), *connection.taken) == pending.end())
+                pending.push_back(std::move(*connection.taken));
             if (!delivery.isActive())
                 delivery.start(0);
         }
@@ -255,7 +263,16 @@ bool instance::CSingleInstanceServer::Impl::Handle(Connection& connection)
         SendByte(connection.fd, kShellRequestRefused);
         return false;
     }
+    // However long the wait (a message box left open), at most
+    // kMaxWaitingRequests different requests wait; beyond that the sender is
+    // told the instance is busy.
+    if (WaitingRequests() >= kMaxWaitingRequests &&
+        std::find(pending.begin(), pending.end(), *request) == pending.end()) {
+        SendByte(connection.fd, kShellRequestBusy);
+        return false;
+    }
     connection.received.clear();
+    connection.received.shrink_to_fit();
     connection.taken = std::move(request);
     return SendByte(connection.fd, kShellRequestTaken);
 }
@@ -278,6 +295,12 @@ void instance::CSingleInstanceServer::Impl::DropStalled()
         connection = next;
     }
     ResumeAccepting();
+}
+
+std::size_t instance::CSingleInstanceServer::Impl::WaitingRequests() const
+{
+    return pending.size() + static_cast<std::size_t>(std::count_if(connections.begin(), connections.end(),
+                                                                   [](const Connection& c) { return c.taken; }));
 }
 
 void instance::CSingleInstanceServer::Impl::Deliver()

@@ -14,10 +14,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace desktoptest {
@@ -252,6 +256,85 @@ TEST_F(InstanceFaults, WithoutARuntimeFolderTheChannelIsInAPrivateFolderOfTheUse
     EXPECT_EQ(FolderListing("/"), rootBefore);
     if (!sharedExisted)
         fs::remove_all(shared);
+}
+
+} // namespace
+} // namespace desktoptest
+
+namespace desktoptest {
+namespace {
+
+// Clients that crowd the channel, each trickling the start of a request one
+// byte every 100 ms and connecting again when it is dropped, on a thread
+// of their own.
+class TricklingClients {
+public:
+    TricklingClients(const fs::path& channel, int count) : m_thread([this, channel, count] { Run(channel, count); }) {}
+    ~TricklingClients()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+private:
+    void Run(const fs::path& channel, int count)
+    {
+        // A length prefix of 4 KB and the message's magic: never whole.
+        static constexpr char kTrickle[] = {0, 0, 0x10, 0, 'C', 'S', 'R', 'Q'};
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        channel.string().copy(address.sun_path, sizeof address.sun_path - 1);
+        std::vector<std::pair<int, std::size_t>> clients(static_cast<std::size_t>(count), {-1, 0});
+        while (!m_stop) {
+            for (auto& [fd, sent] : clients) {
+                if (fd < 0) {
+                    fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+                    sent = 0;
+                    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+                        ::close(std::exchange(fd, -1));
+                        continue;
+                    }
+                }
+                const char byte = sent < sizeof kTrickle ? kTrickle[sent] : 'x';
+                if (::send(fd, &byte, 1, MSG_NOSIGNAL) == 1)
+                    ++sent;
+                else if (errno != EAGAIN)
+                    ::close(std::exchange(fd, -1));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        for (const auto& [fd, sent] : clients)
+            if (fd >= 0)
+                ::close(fd);
+    }
+
+    std::atomic<bool> m_stop = false;
+    std::thread m_thread;
+};
+
+// Three hundred slow clients on the channel: a real start still hands its
+// file over, and the channel stays with the instance; a start never takes
+// it over because it is slow to answer.
+TEST_F(InstanceFaults, SlowClientsNeitherHoldUpAStartNorSplitTheProgram)
+{
+    QProcess& instance = Start({});
+    ASSERT_TRUE(m_desktop->WaitUntilAnInstanceListens());
+    const pid_t instancePid = static_cast<pid_t>(instance.processId());
+    qint64 handOverMs = 0;
+    {
+        const TricklingClients crowd(m_desktop->ChannelPath(), 300);
+        QThread::msleep(1000);
+        QElapsedTimer clock;
+        clock.start();
+        QProcess& start = Start({Arg(m_song)});
+        EXPECT_EQ(ExitStatusOf(start), 0) << "the start did not hand its file over";
+        handOverMs = clock.elapsed();
+        EXPECT_EQ(m_desktop->ListeningProcess(), instancePid) << "the channel left the instance";
+    }
+    RecordProperty("hand_over_ms", std::to_string(handOverMs));
+    std::printf("a start handed its file over past 300 slow clients in %lld ms\n", static_cast<long long>(handOverMs));
+    EXPECT_EQ(EndSession(instance), 0);
+    EXPECT_EQ(m_desktop->StoredRecentFiles(), Strings{m_song.string()});
 }
 
 } // namespace
