@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 
 namespace desktoptest {
 namespace {
@@ -152,6 +153,80 @@ TEST_F(SessionEnd, EndsPromptlyWithHundredsOfDocuments)
     QThread::msleep(3000);
     EXPECT_EQ(EndWith(program, SIGTERM, "300 documents").status, 0);
     EXPECT_EQ(m_desktop->StoredRecentFiles().size(), 4U);
+}
+
+} // namespace
+} // namespace desktoptest
+
+namespace desktoptest {
+namespace {
+
+std::vector<fs::path> TemporariesBeside(const fs::path& settings)
+{
+    std::vector<fs::path> found;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(settings.parent_path(), error))
+        if (entry.path().filename().string().starts_with(settings.filename().string() + "."))
+            found.push_back(entry.path());
+    return found;
+}
+
+bool HasEnded(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    const std::size_t nameEnd = line.rfind(')');
+    return nameEnd == std::string::npos || nameEnd + 2 >= line.size() || line[nameEnd + 2] == 'Z';
+}
+
+// SIGTERM, and SIGKILL the moment the save's temporary shows (or 0 to 99 ms
+// later in every fourth round), again and again, with 2 MB of settings to
+// store: a save killed midway leaves its temporary, and the next start
+// removes it. The settings stay whole throughout.
+TEST_F(SessionEnd, AStartRemovesWhatSavesKilledMidwayLeft)
+{
+    constexpr int kRounds = 30;
+    const fs::path settings = m_desktop->ConfigHome() / "Brackwell" / "Corvale.conf";
+    fs::create_directories(settings.parent_path());
+    {
+        std::ofstream file(settings);
+        file << "[Other]\n";
+        for (int i = 0; i < 40000; ++i)
+            file << "Key" << i << "=value " << i << " of the other settings, kept whole\n";
+    }
+    const std::string others = ReadText(settings);
+    int leftByKills = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        QProcess& program = Start({QString::fromStdString(m_song.string())});
+        ASSERT_TRUE(m_desktop->WaitUntilAnInstanceListens());
+        const std::vector<fs::path> before = TemporariesBeside(settings);
+        EXPECT_TRUE(before.empty()) << "a start left a killed save's temporary";
+        const auto pid = static_cast<pid_t>(program.processId());
+        ::kill(pid, SIGTERM);
+        if (round % 4 == 3) {
+            QThread::msleep(static_cast<unsigned long>(round * 97 % 100));
+        } else {
+            QElapsedTimer clock;
+            clock.start();
+            while (TemporariesBeside(settings).empty() && !HasEnded(pid) && clock.elapsed() < kEndPatienceMs)
+                QThread::usleep(100);
+        }
+        program.kill();
+        program.waitForFinished(kEndPatienceMs);
+        leftByKills += TemporariesBeside(settings).size() > before.size();
+        const std::string now = ReadText(settings);
+        EXPECT_EQ(now.substr(0, others.size()), others) << "the settings were not whole";
+    }
+    QProcess& last = Start({});
+    ASSERT_TRUE(m_desktop->WaitUntilAnInstanceListens());
+    const std::size_t remaining = TemporariesBeside(settings).size();
+    EXPECT_EQ(remaining, 0U);
+    EXPECT_EQ(EndWith(last, SIGTERM, "after-kills").status, 0);
+    RecordProperty("rounds_leaving_a_temporary", std::to_string(leftByKills));
+    std::printf("%d of %d killed saves left a temporary; %zu left after the next start\n", leftByKills, kRounds,
+                remaining);
 }
 
 } // namespace
