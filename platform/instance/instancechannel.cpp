@@ -44,29 +44,22 @@ int OpenLockFile(const std::string& path)
 // The claim lock, held while the socket file is replaced or removed.
 class ClaimGuard {
 public:
-    explicit ClaimGuard(const std::string& channelPath) : m_nFd(OpenLockFile(channelPath + ".claim"))
+    explicit ClaimGuard(const std::string& channelPath) : m_fd(OpenLockFile(channelPath + ".claim"))
     {
         const auto deadline = std::chrono::steady_clock::now() + kClaimWait;
-        while (m_nFd >= 0 && ::flock(m_nFd, LOCK_EX | LOCK_NB) != 0) {
+        while (m_fd && ::flock(m_fd.get(), LOCK_EX | LOCK_NB) != 0) {
             if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() > deadline) {
-                ::close(std::exchange(m_nFd, -1));
+                m_fd = files::UniqueFd();
                 break;
             }
             std::this_thread::sleep_for(kClaimRetry);
         }
     }
-    ~ClaimGuard()
-    {
-        if (m_nFd >= 0)
-            ::close(m_nFd);
-    }
-    ClaimGuard(const ClaimGuard&) = delete;
-    ClaimGuard& operator=(const ClaimGuard&) = delete;
 
-    explicit operator bool() const { return m_nFd >= 0; }
+    explicit operator bool() const { return static_cast<bool>(m_fd); }
 
 private:
-    int m_nFd;
+    files::UniqueFd m_fd;
 };
 
 // A folder only this user may enter: theirs, and closed to everyone else.
@@ -171,9 +164,7 @@ int instance::ConnectToChannel(const std::string& path, ChannelPeer& peer)
 instance::ChannelPeer instance::ProbeChannel(const std::string& path)
 {
     ChannelPeer peer;
-    const int fd = ConnectToChannel(path, peer);
-    if (fd >= 0)
-        ::close(fd);
+    const files::UniqueFd probe(ConnectToChannel(path, peer));
     return peer;
 }
 
@@ -210,21 +201,16 @@ bool instance::CInstanceChannel::TryLock()
 {
     if (HoldsLock())
         return true;
-    const int fd = OpenLockFile(m_strPath + ".lock");
-    if (fd < 0)
+    files::UniqueFd lock(OpenLockFile(m_strPath + ".lock"));
+    if (!lock || ::flock(lock.get(), LOCK_EX | LOCK_NB) != 0)
         return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return false;
-    }
-    m_nLockFd = fd;
+    m_lock = std::move(lock);
     return true;
 }
 
 void instance::CInstanceChannel::Unlock()
 {
-    if (m_nLockFd >= 0)
-        ::close(std::exchange(m_nLockFd, -1));
+    m_lock = files::UniqueFd();
 }
 
 instance::CInstanceChannel::ListenResult instance::CInstanceChannel::Listen(pid_t replacing)
@@ -243,19 +229,17 @@ instance::CInstanceChannel::ListenResult instance::CInstanceChannel::Listen(pid_
         (peer.state == ChannelPeer::State::Listening && peer.pid != replacing))
         return ListenResult::AnotherListens;
 
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0)
+    files::UniqueFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!listener)
         return ListenResult::Failed;
     // The socket file is made with the socket's own mode: this user only.
-    ::fchmod(fd, S_IRUSR | S_IWUSR);
+    ::fchmod(listener.get(), S_IRUSR | S_IWUSR);
     ::unlink(m_strPath.c_str());
     struct stat file {};
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, SOMAXCONN) != 0 ||
-        ::stat(m_strPath.c_str(), &file) != 0) {
-        ::close(fd);
+    if (::bind(listener.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener.get(), SOMAXCONN) != 0 || ::stat(m_strPath.c_str(), &file) != 0)
         return ListenResult::Failed;
-    }
-    m_nListenFd = fd;
+    m_listener = std::move(listener);
     m_socketDevice = file.st_dev;
     m_socketInode = file.st_ino;
     return ListenResult::Listening;
@@ -277,7 +261,7 @@ void instance::CInstanceChannel::StopListening()
         if (claim && HasSocketFile())
             ::unlink(m_strPath.c_str());
     }
-    ::close(std::exchange(m_nListenFd, -1));
+    m_listener = files::UniqueFd();
 }
 
 void instance::CInstanceChannel::Close()

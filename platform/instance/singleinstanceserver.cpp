@@ -1,5 +1,6 @@
 #include "instance/singleinstanceserver.h"
 
+#include "files/uniquefd.h"
 #include "instance/instancechannel.h"
 
 #include <QElapsedTimer>
@@ -45,7 +46,7 @@ using NotifierPtr = std::unique_ptr<QSocketNotifier, NotifierDeleter>;
 // One sender: what it sent so far and, once answered, its request waiting
 // for the sender's confirmation.
 struct Connection {
-    int fd = -1;
+    files::UniqueFd fd;
     NotifierPtr notifier;
     std::vector<std::uint8_t> received;
     std::optional<instance::ShellRequest> taken;
@@ -149,7 +150,7 @@ void instance::CSingleInstanceServer::Impl::StopServing()
     while (!connections.empty()) {
         Connection& connection = connections.front();
         if (!connection.taken)
-            SendByte(connection.fd, kShellRequestRefused);
+            SendByte(connection.fd.get(), kShellRequestRefused);
         Drop(connections.begin());
     }
     if (channel)
@@ -181,7 +182,7 @@ void instance::CSingleInstanceServer::Impl::AcceptPending()
         }
         connections.push_back({});
         const auto connection = std::prev(connections.end());
-        connection->fd = fd;
+        connection->fd = files::UniqueFd(fd);
         connection->age.start();
         connection->notifier.reset(new QSocketNotifier(fd, QSocketNotifier::Read));
         QObject::connect(connection->notifier.get(), &QSocketNotifier::activated,
@@ -221,7 +222,7 @@ void instance::CSingleInstanceServer::Impl::Read(std::list<Connection>::iterator
     bool ended = false;
     std::uint8_t bytes[4096];
     for (;;) {
-        const ssize_t count = ::recv(connection->fd, bytes, sizeof bytes, 0);
+        const ssize_t count = ::recv(connection->fd.get(), bytes, sizeof bytes, 0);
         if (count > 0) {
             connection->received.insert(connection->received.end(), bytes, bytes + count);
             if (connection->received.size() > kMaxShellRequestFrame)
@@ -260,7 +261,7 @@ bool instance::CSingleInstanceServer::Impl::Handle(Connection& connection)
     if (scan.state == ShellFrameScan::State::Complete)
         request = DecodeShellRequest(connection.received);
     if (!request) {
-        SendByte(connection.fd, kShellRequestRefused);
+        SendByte(connection.fd.get(), kShellRequestRefused);
         return false;
     }
     // However long the wait (a message box left open), at most
@@ -268,19 +269,18 @@ bool instance::CSingleInstanceServer::Impl::Handle(Connection& connection)
     // told the instance is busy.
     if (WaitingRequests() >= kMaxWaitingRequests &&
         std::find(pending.begin(), pending.end(), *request) == pending.end()) {
-        SendByte(connection.fd, kShellRequestBusy);
+        SendByte(connection.fd.get(), kShellRequestBusy);
         return false;
     }
     connection.received.clear();
     connection.received.shrink_to_fit();
     connection.taken = std::move(request);
-    return SendByte(connection.fd, kShellRequestTaken);
+    return SendByte(connection.fd.get(), kShellRequestTaken);
 }
 
 void instance::CSingleInstanceServer::Impl::Drop(std::list<Connection>::iterator connection)
 {
     connection->notifier.reset();
-    ::close(connection->fd);
     connections.erase(connection);
     if (connections.empty())
         sweep.stop();
