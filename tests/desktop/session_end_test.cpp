@@ -13,6 +13,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -227,6 +228,55 @@ TEST_F(SessionEnd, AStartRemovesWhatSavesKilledMidwayLeft)
     RecordProperty("rounds_leaving_a_temporary", std::to_string(leftByKills));
     std::printf("%d of %d killed saves left a temporary; %zu left after the next start\n", leftByKills, kRounds,
                 remaining);
+}
+
+} // namespace
+} // namespace desktoptest
+
+namespace desktoptest {
+namespace {
+
+// Two sessions of one user (each with a runtime folder of its own) share
+// the settings; each is handed a file of its own, and both end at the same
+// moment: both files are in the recent list, whichever stored last.
+TEST_F(SessionEnd, TwoSessionsEndingTogetherKeepEachOthersRecentFiles)
+{
+    constexpr int kRounds = 10;
+    std::string otherRuntime = "/tmp/cv-XXXXXX";
+    ASSERT_NE(::mkdtemp(otherRuntime.data()), nullptr);
+    const StartOptions otherSession{{{"XDG_RUNTIME_DIR", QString::fromStdString(otherRuntime)}}, 0, {}};
+    const auto otherChannel = fs::path(otherRuntime) / "corvale.instance";
+    const auto startIn = [&](const QStringList& arguments, const StartOptions& options) -> QProcess& {
+        m_starts.push_back(m_desktop->Start(arguments, m_root, options));
+        return *m_starts.back();
+    };
+    int bothKept = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const fs::path first = WriteTone(m_root / ("first-" + std::to_string(round) + ".wav"));
+        const fs::path second = WriteTone(m_root / ("second-" + std::to_string(round) + ".wav"));
+        QProcess& one = startIn({}, {});
+        QProcess& other = startIn({}, otherSession);
+        ASSERT_TRUE(m_desktop->WaitUntilAnInstanceListens());
+        QElapsedTimer clock;
+        clock.start();
+        while (!fs::is_socket(otherChannel) && clock.elapsed() < kEndPatienceMs)
+            QThread::msleep(20);
+        // A file taken over the channel reaches the recent list even when
+        // the session ends right after.
+        EXPECT_EQ(ExitStatusOf(startIn({QString::fromStdString(first.string())}, {})), 0);
+        EXPECT_EQ(ExitStatusOf(startIn({QString::fromStdString(second.string())}, otherSession)), 0);
+        ::kill(static_cast<pid_t>(one.processId()), SIGTERM);
+        ::kill(static_cast<pid_t>(other.processId()), SIGTERM);
+        EXPECT_EQ(ExitStatusOf(one), 0);
+        EXPECT_EQ(ExitStatusOf(other), 0);
+        const Strings stored = m_desktop->StoredRecentFiles();
+        bothKept += std::find(stored.begin(), stored.end(), first.string()) != stored.end() &&
+                    std::find(stored.begin(), stored.end(), second.string()) != stored.end();
+    }
+    fs::remove_all(otherRuntime);
+    RecordProperty("rounds_keeping_both", std::to_string(bothKept));
+    std::printf("%d of %d rounds kept both sessions' files\n", bothKept, kRounds);
+    EXPECT_EQ(bothKept, kRounds);
 }
 
 } // namespace
