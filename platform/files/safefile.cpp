@@ -3,10 +3,9 @@
 #include "files/uniquefd.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <sys/file.h>
 
 #include <algorithm>
 #include <cctype>
@@ -43,8 +42,8 @@ bool SameFile(const struct stat& one, const struct stat& other)
 // Whether the name still names the file open on fd.
 bool NamesOpenFile(const std::string& name, int fd)
 {
-    struct stat named {
-    }, open{};
+    struct stat named {};
+    struct stat open {};
     return ::lstat(name.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && SameFile(named, open);
 }
 

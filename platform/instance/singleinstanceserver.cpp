@@ -299,8 +299,10 @@ void instance::CSingleInstanceServer::Impl::DropStalled()
 
 std::size_t instance::CSingleInstanceServer::Impl::WaitingRequests() const
 {
-    return pending.size() + static_cast<std::size_t>(std::count_if(connections.begin(), connections.end(),
-                                                                   [](const Connection& c) { return c.taken; }));
+    return pending.size() + static_cast<std::size_t>(
+                                std::count_if(connections.begin(), connections.end(), [](const Connection& connection) {
+                                    return connection.taken.has_value();
+                                }));
 }
 
 void instance::CSingleInstanceServer::Impl::Deliver()
