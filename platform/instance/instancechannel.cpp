@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include <thread>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -70,15 +72,34 @@ bool IsPrivateFolder(const std::string& path, bool followLinks)
     return found == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
 }
 
-// Where a private folder for this user may be made when the session names
-// none: $TMPDIR when it is an absolute path to a folder, else /tmp.
-std::string TemporaryFolder()
+// The temporary folder: $TMPDIR when it is an absolute path to a folder,
+// else /tmp. A TMPDIR that names no folder is dropped from the environment,
+// so that Qt and the libraries fall back to /tmp as well (Qt would resolve
+// it to an empty path, and make its folders at the root).
+std::string TemporaryFolder(std::string& told)
 {
     const char* tmpdir = std::getenv("TMPDIR");
+    if (!tmpdir || tmpdir[0] == '\0')
+        return "/tmp";
     struct stat info {};
-    if (tmpdir && tmpdir[0] == '/' && ::stat(tmpdir, &info) == 0 && S_ISDIR(info.st_mode))
+    if (tmpdir[0] == '/' && ::stat(tmpdir, &info) == 0 && S_ISDIR(info.st_mode))
         return tmpdir;
+    told = "TMPDIR (" + std::string(tmpdir) + ") is not a folder, so /tmp is used; ";
+    ::unsetenv("TMPDIR");
     return "/tmp";
+}
+
+// This user's name, as Qt names its own fallback runtime folder after it;
+// the number when the user has no name.
+std::string UserName()
+{
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name &&
+        found->pw_name[0] != '\0')
+        return found->pw_name;
+    return std::to_string(static_cast<unsigned long>(::geteuid()));
 }
 
 // Said once per process, on standard error.
@@ -90,28 +111,26 @@ void TellOnce(const std::string& message)
 }
 
 // The user's runtime folder: $XDG_RUNTIME_DIR when it is set to a private
-// folder; without one, a private folder of this user's made in the
-// temporary folder ("<program>-runtime-<uid>"), never a folder the session
-// did not ask for elsewhere; that folder then stands as XDG_RUNTIME_DIR.
-// Empty when none can be had: the program then runs without the channel.
+// folder. Without one, the private folder Qt itself falls back to,
+// "runtime-<user>" in the temporary folder, made here when it is not there
+// yet, so that the program and Qt use one folder and none elsewhere.
+// XDG_RUNTIME_DIR itself is left as it is: the sound server's clients find
+// their server by it. Empty when no private folder can be had: the program
+// then runs without the channel.
 std::string RuntimeFolder(const std::string& programName)
 {
     const char* session = std::getenv("XDG_RUNTIME_DIR");
     if (session && session[0] == '/' && IsPrivateFolder(session, true))
         return session;
-    const std::string why = session && session[0] != '\0' ? "XDG_RUNTIME_DIR (" + std::string(session) +
-                                                                ") is not a private folder of this user's"
-                                                          : std::string("XDG_RUNTIME_DIR is not set");
-    const std::string fallback =
-        TemporaryFolder() + "/" + programName + "-runtime-" + std::to_string(static_cast<unsigned long>(::geteuid()));
+    std::string told = session && session[0] != '\0'
+                           ? "XDG_RUNTIME_DIR (" + std::string(session) + ") is not a private folder of this user's; "
+                           : std::string("XDG_RUNTIME_DIR is not set; ");
+    const std::string fallback = TemporaryFolder(told) + "/runtime-" + UserName();
     if ((::mkdir(fallback.c_str(), 0700) == 0 || errno == EEXIST) && IsPrivateFolder(fallback, false)) {
-        TellOnce(programName + ": " + why + "; using " + fallback + " as the runtime folder");
-        // Named for the rest of the process, before any Qt application is
-        // made: Qt's own fallback would make a folder of its own.
-        ::setenv("XDG_RUNTIME_DIR", fallback.c_str(), 1);
+        TellOnce(programName + ": " + told + "using " + fallback + " as the runtime folder");
         return fallback;
     }
-    TellOnce(programName + ": " + why + ", and " + fallback +
+    TellOnce(programName + ": " + told + fallback +
              " is not a private folder of this user's; running without the single-instance channel");
     return {};
 }

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
@@ -209,7 +210,7 @@ int TimesSaid(const std::string& text, const std::string& line)
 TEST_F(InstanceFaults, WithoutARuntimeFolderTheChannelIsInAPrivateFolderOfTheUsers)
 {
     const std::vector<std::string> rootBefore = FolderListing("/");
-    const std::string uid = std::to_string(::geteuid());
+    const std::string user = ::getpwuid(::geteuid())->pw_name;
     const fs::path errors = m_root / "errors.txt";
     // Each start's standard error appended to errors.
     const auto startTelling = [&](const QStringList& arguments, const fs::path& tmpdir) -> QProcess& {
@@ -222,7 +223,7 @@ TEST_F(InstanceFaults, WithoutARuntimeFolderTheChannelIsInAPrivateFolderOfTheUse
     std::string shortFolder = "/tmp/cv-XXXXXX";
     ASSERT_NE(::mkdtemp(shortFolder.data()), nullptr);
     const fs::path tmp = shortFolder;
-    const fs::path channel = tmp / ("corvale-runtime-" + uid) / "corvale.instance";
+    const fs::path channel = tmp / ("runtime-" + user) / "corvale.instance";
     QProcess& instance = startTelling({}, tmp);
     QElapsedTimer clock;
     clock.start();
@@ -239,23 +240,32 @@ TEST_F(InstanceFaults, WithoutARuntimeFolderTheChannelIsInAPrivateFolderOfTheUse
               2)
         << "once by each start:\n"
         << told;
-    EXPECT_EQ(FolderListing(tmp), Strings{"corvale-runtime-" + uid}) << "a folder besides the private one";
+    EXPECT_EQ(FolderListing(tmp), Strings{"runtime-" + user}) << "a folder besides the private one, Qt's included";
     fs::remove_all(tmp);
 
     // TMPDIR naming no folder: /tmp's private folder, nothing made where
     // TMPDIR points or at the root.
-    const fs::path shared = fs::path("/tmp") / ("corvale-runtime-" + uid);
+    const fs::path shared = fs::path("/tmp") / ("runtime-" + user);
     const bool sharedExisted = fs::exists(shared);
+    const std::vector<fs::path> channelFiles = {shared / "corvale.instance.lock", shared / "corvale.instance.claim"};
+    const bool channelFilesExisted = fs::exists(channelFiles.front());
     QProcess& second = startTelling({}, m_root / "missing");
     clock.restart();
     while (TimesSaid(ReadText(errors), shared.string()) == 0 && clock.elapsed() < 20000)
         QThread::msleep(20);
-    EXPECT_EQ(TimesSaid(ReadText(errors), "using " + shared.string() + " as the runtime folder\n"), 1);
+    EXPECT_EQ(TimesSaid(ReadText(errors), "TMPDIR (" + (m_root / "missing").string() +
+                                              ") is not a folder, so /tmp is used; using " + shared.string() +
+                                              " as the runtime folder\n"),
+              1)
+        << ReadText(errors);
     EXPECT_EQ(EndSession(second), 0);
     EXPECT_FALSE(fs::exists(m_root / "missing"));
     EXPECT_EQ(FolderListing("/"), rootBefore);
     if (!sharedExisted)
         fs::remove_all(shared);
+    else if (!channelFilesExisted)
+        for (const fs::path& file : channelFiles)
+            fs::remove(file);
 }
 
 } // namespace

@@ -1,10 +1,9 @@
 // The files of the single-instance channel, in the user's runtime folder
 // ($XDG_RUNTIME_DIR, mode 0700; never the abstract namespace or a shared
-// folder). A session without one gets a private folder of the user's own in
-// the temporary folder, "<program>-runtime-<uid>" in $TMPDIR (when that is a
-// folder) or /tmp, named as XDG_RUNTIME_DIR for the rest of the process,
-// and is told so once on standard error; where even that cannot be had,
-// the program runs without the channel:
+// folder). A session without one gets the private folder of the user's own
+// that Qt falls back to, "runtime-<user>" in $TMPDIR (when that is a folder)
+// or /tmp, and is told so once on standard error; where even that cannot
+// be had, the program runs without the channel:
 //     <name>.instance        the local socket the running instance listens on
 //     <name>.instance.lock   locked (flock) by that instance for its whole
 //                            run; the system lets go of it however the
@@ -45,8 +44,8 @@ namespace instance {
 // The socket path of a program's channel for this user: "<runtime folder>/
 // <name>.instance". Empty when there is no usable runtime folder or the
 // path would not fit a local socket address (108 bytes). Makes the private
-// fallback folder when the session names none, and sets XDG_RUNTIME_DIR to
-// it.
+// fallback folder when the session names none (XDG_RUNTIME_DIR is left
+// alone); drops a TMPDIR that names no folder from the environment.
 std::string ShellChannelPath(const std::string& programName);
 
 // What a connection attempt found at a channel path.
