@@ -259,8 +259,12 @@ int files::RemoveAbandonedTemporaries(const std::string& path)
 }
 
 files::FileUpdateLock::FileUpdateLock(const std::string& path, int waitMs)
-    : m_fd(::open(FolderOf(WriteTarget(path)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
 {
+    // The folder is locked, so it has to be there first: made as
+    // UpdateFileContents would make it, never through a link.
+    std::error_code error;
+    std::filesystem::create_directories(FolderOf(path), error);
+    m_fd = UniqueFd(::open(FolderOf(WriteTarget(path)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     constexpr auto kRetry = std::chrono::milliseconds(5);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     while (m_fd && ::flock(m_fd.get(), LOCK_EX | LOCK_NB) != 0) {

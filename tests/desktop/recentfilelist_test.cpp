@@ -507,10 +507,13 @@ TEST_F(ProfileFileTest, TwoProcessesEndingTogetherKeepBothEntries)
     constexpr int kRounds = 20;
     int complete = 0;
     for (int round = 0; round < kRounds; ++round) {
+        // Every other round starts with no settings folder at all.
         fs::remove_all(ProfileFile().parent_path());
-        CRecentFileList start = MakeList();
-        start.Add(File("a.wav"));
-        ASSERT_TRUE(start.WriteList());
+        if (round % 2 == 1) {
+            CRecentFileList start = MakeList();
+            start.Add(File("a.wav"));
+            ASSERT_TRUE(start.WriteList());
+        }
 
         int go[2];
         ASSERT_EQ(::pipe(go), 0);
@@ -541,7 +544,7 @@ TEST_F(ProfileFileTest, TwoProcessesEndingTogetherKeepBothEntries)
         const auto has = [&](const char* name) {
             return std::find(entries.begin(), entries.end(), File(name)) != entries.end();
         };
-        complete += has("a.wav") && has("b.wav") && has("c.wav");
+        complete += (round % 2 == 0 || has("a.wav")) && has("b.wav") && has("c.wav");
     }
     RecordProperty("rounds_with_every_entry", complete);
     EXPECT_EQ(complete, kRounds);

@@ -172,6 +172,20 @@ std::vector<fs::path> TemporariesBeside(const fs::path& settings)
     return found;
 }
 
+// The temporaries beside the settings once a start has read them: the
+// channel is up before the settings are read, so their going is waited for.
+std::vector<fs::path> TemporariesGoneBeside(const fs::path& settings)
+{
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<fs::path> found = TemporariesBeside(settings);
+    while (!found.empty() && clock.elapsed() < kEndPatienceMs) {
+        QThread::msleep(10);
+        found = TemporariesBeside(settings);
+    }
+    return found;
+}
+
 bool HasEnded(pid_t pid)
 {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
@@ -202,7 +216,7 @@ TEST_F(SessionEnd, AStartRemovesWhatSavesKilledMidwayLeft)
     for (int round = 0; round < kRounds; ++round) {
         QProcess& program = Start({QString::fromStdString(m_song.string())});
         ASSERT_TRUE(m_desktop->WaitUntilAnInstanceListens());
-        const std::vector<fs::path> before = TemporariesBeside(settings);
+        const std::vector<fs::path> before = TemporariesGoneBeside(settings);
         EXPECT_TRUE(before.empty()) << "a start left a killed save's temporary";
         const auto pid = static_cast<pid_t>(program.processId());
         ::kill(pid, SIGTERM);
@@ -222,7 +236,7 @@ TEST_F(SessionEnd, AStartRemovesWhatSavesKilledMidwayLeft)
     }
     QProcess& last = Start({});
     ASSERT_TRUE(m_desktop->WaitUntilAnInstanceListens());
-    const std::size_t remaining = TemporariesBeside(settings).size();
+    const std::size_t remaining = TemporariesGoneBeside(settings).size();
     EXPECT_EQ(remaining, 0U);
     EXPECT_EQ(EndWith(last, SIGTERM, "after-kills").status, 0);
     RecordProperty("rounds_leaving_a_temporary", std::to_string(leftByKills));
@@ -270,8 +284,11 @@ TEST_F(SessionEnd, TwoSessionsEndingTogetherKeepEachOthersRecentFiles)
         EXPECT_EQ(ExitStatusOf(one), 0);
         EXPECT_EQ(ExitStatusOf(other), 0);
         const Strings stored = m_desktop->StoredRecentFiles();
-        bothKept += std::find(stored.begin(), stored.end(), first.string()) != stored.end() &&
-                    std::find(stored.begin(), stored.end(), second.string()) != stored.end();
+        const bool kept = std::find(stored.begin(), stored.end(), first.string()) != stored.end() &&
+                          std::find(stored.begin(), stored.end(), second.string()) != stored.end();
+        if (!kept)
+            std::printf("round %d stored: %s\n", round, ::testing::PrintToString(stored).c_str());
+        bothKept += kept;
     }
     fs::remove_all(otherRuntime);
     RecordProperty("rounds_keeping_both", std::to_string(bothKept));

@@ -61,7 +61,8 @@ FileWriteStatus UpdateFileContents(const std::string& path, std::string_view byt
 int RemoveAbandonedTemporaries(const std::string& path);
 
 // Held by processes that read, merge and replace one file, in turn: a lock
-// (flock) on the folder the file is written in. It waits waitMs at most for
+// (flock) on the folder the file is written in, made first when it is not
+// there (as UpdateFileContents makes it). It waits waitMs at most for
 // another holder (one that is stopped never hangs this one); Held() is then
 // false and the caller goes on without it.
 class FileUpdateLock {
