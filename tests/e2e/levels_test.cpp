@@ -87,8 +87,9 @@ const FileCase kFiles[] = {
      kSilent,
      0,
      0.2},
-    // The sinc resampler keeps a high tone in a low-rate file.
-    {"HighToneInAnEightKilohertzFile", Mono(kTagPcm, 16, 8000), SampleCoding::Pcm, {3000}, 0, 3000, 0, 0, 0.75},
+    // High tones in a low-rate file keep their level.
+    {"HighToneInAnEightKilohertzFile", Mono(kTagPcm, 16, 8000), SampleCoding::Pcm, {3000}, 0, 3000, 0, 0, 0.5},
+    {"KilohertzToneInAnEightKilohertzFile", Mono(kTagPcm, 16, 8000), SampleCoding::Pcm, {1000}, 0, 1000, 0, 0, 0.5},
 };
 
 bool EitherSounding(const Recording& latest)
@@ -103,12 +104,12 @@ void ExpectChannel(const Recording& part, int channel, double hz, double expecte
 {
     SCOPED_TRACE(channel == 0 ? "left" : "right");
     ::testing::Test::RecordProperty(label + (channel == 0 ? "_left_dB" : "_right_dB"),
-                                    std::to_string(RmsDb(part, channel) - kHalfScaleToneDb));
+                                    std::to_string(SteadyLevelDb(part, channel) - kHalfScaleToneDb));
     if (expectedDb == kSilent) {
         EXPECT_LT(RmsDb(part, channel), -60);
         return;
     }
-    EXPECT_NEAR(RmsDb(part, channel) - kHalfScaleToneDb, expectedDb, toleranceDb);
+    EXPECT_NEAR(SteadyLevelDb(part, channel) - kHalfScaleToneDb, expectedDb, toleranceDb);
     EXPECT_NEAR(DominantFrequency(part, channel), hz, std::max(1.0, 0.001 * hz));
 }
 
