@@ -34,7 +34,8 @@ QMdiSubWindow* afx::ChooseWindow(QWidget* owner, const std::vector<QMdiSubWindow
         return nullptr;
     const std::vector<QPointer<QMdiSubWindow>> listed(windows.begin(), windows.end());
 
-    QDialog dialog(owner);
+    QDialog dialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowCloseButtonHint);
     dialog.setWindowTitle(QStringLiteral("Select Window"));
     dialog.setObjectName(QStringLiteral("afxSelectWindow"));
 

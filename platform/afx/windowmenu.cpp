@@ -15,15 +15,18 @@
 
 namespace {
 
+// Marks the list's separator and items; an item's window (none for "More
+// Windows...") is kept with it.
 constexpr const char* kWindowListProperty = "afxWindowList";
+constexpr const char* kWindowProperty = "afxWindow";
 
-QAction* AddListItem(QMenu& menu, const QString& text, const QString& prompt)
-{
-    QAction* item = menu.addAction(text);
-    item->setProperty(kWindowListProperty, true);
-    item->setStatusTip(prompt);
-    return item;
-}
+using WindowPointer = QPointer<QMdiSubWindow>;
+
+struct Entry {
+    QString text;
+    WindowPointer window; // null for "More Windows..."
+    bool checked = false;
+};
 
 // The windows the menu names: the first nine, the active one in the last
 // place when it is not among them.
@@ -37,43 +40,81 @@ std::vector<QMdiSubWindow*> NamedWindows(std::vector<QMdiSubWindow*> first, QMdi
     return first;
 }
 
-} // namespace
-
-void afx::UpdateWindowMenu(QMenu& menu, MdiArea& area, const WindowOrder& order, const WindowActivation& activate)
+std::vector<Entry> EntriesFor(const afx::MdiArea& area, const afx::WindowOrder& order)
 {
-    for (QAction* action : menu.actions())
-        if (action->property(kWindowListProperty).toBool()) {
-            menu.removeAction(action);
-            action->deleteLater();
-        }
     // One more than the menu names tells whether "More Windows..." shows.
-    const std::vector<QMdiSubWindow*> first = order.First(kWindowMenuEntries + 1);
-    if (first.empty())
-        return;
-    const bool more = first.size() > static_cast<std::size_t>(kWindowMenuEntries);
+    const std::vector<QMdiSubWindow*> first = order.First(afx::kWindowMenuEntries + 1);
     QMdiSubWindow* const active = area.ActiveWindow();
-    const QString prompt = QString::fromStdString(LoadPrompt(AFX_IDS_MDICHILD));
-
-    menu.addSeparator()->setProperty(kWindowListProperty, true);
+    std::vector<Entry> entries;
     int number = 1;
     for (QMdiSubWindow* subWindow : NamedWindows(first, active)) {
         const QString title = subWindow->windowTitle().replace('&', QStringLiteral("&&"));
-        QAction* item = AddListItem(menu, QStringLiteral("&%1 %2").arg(number++).arg(title), prompt);
-        item->setCheckable(true);
-        item->setChecked(subWindow == active);
-        QObject::connect(item, &QAction::triggered, &area, [activate, window = QPointer<QMdiSubWindow>(subWindow)] {
-            if (window)
-                activate(window);
-        });
+        entries.push_back({QStringLiteral("&%1 %2").arg(number++).arg(title), subWindow, subWindow == active});
     }
-    if (!more)
-        return;
-    QAction* others = AddListItem(menu, QStringLiteral("&More Windows..."), prompt);
-    QObject::connect(others, &QAction::triggered, &area,
-                     [activate, area = QPointer<MdiArea>(&area), order = QPointer<const WindowOrder>(&order)] {
-                         if (!area || !order)
-                             return;
-                         if (QMdiSubWindow* chosen = ChooseWindow(area->window(), order->All(), area->ActiveWindow()))
-                             activate(chosen);
-                     });
+    if (first.size() > static_cast<std::size_t>(afx::kWindowMenuEntries))
+        entries.push_back({QStringLiteral("&More Windows..."), nullptr, false});
+    return entries;
+}
+
+// Runs the entry `item` stands for now: activates its window, or opens the
+// Select Window box.
+void Choose(const QAction& item, afx::MdiArea& area, const afx::WindowOrder& order,
+            const afx::WindowActivation& activate)
+{
+    if (!item.isCheckable()) {
+        if (QMdiSubWindow* chosen = afx::ChooseWindow(area.window(), order.All(), area.ActiveWindow()))
+            activate(chosen);
+    } else if (const auto window = item.property(kWindowProperty).value<WindowPointer>()) {
+        activate(window);
+    }
+}
+
+} // namespace
+
+// The items already in the menu are kept and changed where they differ:
+// opening the menu again with the same windows changes nothing, and Qt
+// lays the menu out anew only when something did change.
+void afx::UpdateWindowMenu(QMenu& menu, MdiArea& area, const WindowOrder& order, const WindowActivation& activate)
+{
+    std::vector<QAction*> items;
+    QAction* separator = nullptr;
+    for (QAction* action : menu.actions()) {
+        if (!action->property(kWindowListProperty).toBool())
+            continue;
+        if (action->isSeparator())
+            separator = action;
+        else
+            items.push_back(action);
+    }
+
+    const std::vector<Entry> entries = EntriesFor(area, order);
+    if (!entries.empty() && !separator)
+        menu.addSeparator()->setProperty(kWindowListProperty, true);
+    const QString prompt = QString::fromStdString(LoadPrompt(AFX_IDS_MDICHILD));
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        const Entry& entry = entries[index];
+        QAction* item = index < items.size() ? items[index] : nullptr;
+        if (!item) {
+            item = menu.addAction(QString());
+            item->setProperty(kWindowListProperty, true);
+            item->setStatusTip(prompt);
+            QObject::connect(item, &QAction::triggered, &area,
+                             [item, &area, order = QPointer<const WindowOrder>(&order), activate] {
+                                 if (order)
+                                     Choose(*item, area, *order, activate);
+                             });
+        }
+        item->setText(entry.text);
+        item->setCheckable(entry.window != nullptr);
+        item->setChecked(entry.checked);
+        item->setProperty(kWindowProperty, QVariant::fromValue(entry.window));
+    }
+    for (std::size_t index = entries.size(); index < items.size(); ++index) {
+        menu.removeAction(items[index]);
+        items[index]->deleteLater();
+    }
+    if (entries.empty() && separator) {
+        menu.removeAction(separator);
+        separator->deleteLater();
+    }
 }

@@ -18,10 +18,11 @@ TEST_FRAMEWORK_PACKAGES=(libgtest-dev libgmock-dev)
 PIPEWIRE_PACKAGES=(pipewire pipewire-pulse wireplumber dbus-daemon)
 # What the tests need besides building: the framework, the demo's servers,
 # PipeWire, a window manager, the desktop's own tools that judge the
-# registration and the installed files, strace to hold a start at a chosen
+# registration and the installed files, the accessibility bus and its Python
+# reader (what a screen reader sees), strace to hold a start at a chosen
 # call, clang-format for the style check, and clang for the fuzzing run.
 TEST_PACKAGES=("${TEST_FRAMEWORK_PACKAGES[@]}" "${DEMO_PACKAGES[@]}" "${PIPEWIRE_PACKAGES[@]}" openbox
-               xdg-utils libglib2.0-bin desktop-file-utils appstream strace clang-format clang libclang-rt-14-dev)
+               at-spi2-core python3-pyatspi xdg-utils libglib2.0-bin desktop-file-utils appstream strace clang-format clang libclang-rt-14-dev)
 
 missing_packages() {
     local pkg
