@@ -195,6 +195,23 @@ TEST(SelectWindowBox, ListsEveryWindowWithTheActiveOneSelectedAndOkActivatesTheC
     });
 }
 
+// A window closed while the box is up is not activated by choosing it.
+TEST(SelectWindowBox, ChoosingAWindowClosedMeanwhileChangesNothing)
+{
+    RunProgram({}, [] {
+        const auto windows = OpenWindows(10);
+        windows[0]->MDIActivate();
+        CDocument* closing = windows[5]->GetActiveDocument();
+        WithSelectWindowBox([closing](QDialog& box, QListView& list) {
+            list.setCurrentIndex(list.model()->index(5, 0));
+            closing->OnCloseDocument();
+            box.accept();
+        });
+        EXPECT_EQ(ActiveTitle(), "alpha.tst");
+        EXPECT_EQ(ChildFrames().size(), 9U);
+    });
+}
+
 struct KeyCase {
     const char* name;
     const char* typed;         // letters typed into the list first
