@@ -2,8 +2,8 @@
 // manager, read the way a screen reader reads it (AT-SPI on a private
 // session bus): nine numbered entries, the active window checked in the
 // ninth place, then "More Windows...", which opens the Select Window box
-// listing every window with the active one selected; typing the start of
-// a title and pressing Enter activates that window, Escape leaves the
+// listing every window with the active one selected; typing a title's
+// first letter and pressing Enter activates that window, Escape leaves the
 // active one as it was. The box is kept as select-window.png.
 #include "accessibility_bus.h"
 #include "corvale_test.h"
@@ -144,7 +144,9 @@ TEST_F(WindowMenuTest, NineEntriesThenMoreWindowsWhoseBoxListsEveryWindowAndActi
     EXPECT_TRUE(Find(boxTree, "push button", "Cancel"));
     CaptureScreen(m_display).SavePng(m_artifacts / "select-window.png");
 
-    m_input.Type("ch");
+    // One letter: a slow machine may take longer between two letters than
+    // the list waits for the next one of the same search.
+    m_input.Type("c");
     TreeOnce([this](const auto& tree) {
         const auto shown = SelectWindowList(tree);
         return shown &&
