@@ -168,14 +168,18 @@ Trial MeasureWith(int windows, int rounds)
         if (menu.actions().size() != plain->actions().size() || !menu.actions().back()->text().startsWith("&More"))
             throw std::runtime_error("the Window menu does not end in More Windows...");
 
-        // Another window beyond the first nine becomes active before each
-        // opening, so that the menu's ninth entry changes every time.
+        // Before each opening the active window changes, between the first
+        // and one of those beyond the ninth in turn: the check moves and the
+        // ninth entry names another window every time, whatever the count.
         const QList<QMdiSubWindow*> windowsInOrder = area.subWindowList();
-        qsizetype nextActive = 0;
+        const qsizetype beyondNinth = windowsInOrder.size() - afx::kWindowMenuEntries;
+        if (beyondNinth < 1)
+            throw std::runtime_error("the benchmark needs ten windows at least");
+        qsizetype step = 0;
         const auto activateAnother = [&] {
-            const qsizetype count = windowsInOrder.size();
-            const qsizetype from = count > afx::kWindowMenuEntries ? afx::kWindowMenuEntries : 0;
-            area.Activate(windowsInOrder[from + nextActive++ % (count - from)], true);
+            const qsizetype index = step % 2 == 0 ? 0 : afx::kWindowMenuEntries + step / 2 % beyondNinth;
+            area.Activate(windowsInOrder[index], true);
+            ++step;
         };
 
         const int openings = 50;
