@@ -1,12 +1,7 @@
 #include "accessibility_bus.h"
 
-#include "file_descriptor.h"
-#include "text_file.h"
-
 #include <algorithm>
-#include <cctype>
 #include <chrono>
-#include <csignal>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -15,85 +10,124 @@ namespace e2e {
 
 namespace {
 
-constexpr Seconds kStartTimeout(15.0);
-constexpr Seconds kReadTimeout(30.0);
-const std::string kPython = "/usr/bin/python3";
+constexpr Seconds kPatience(20);
+constexpr auto kLookInterval = std::chrono::milliseconds(100);
 
-std::vector<std::string> Split(const std::string& text, char separator)
+std::vector<AccessibleObject> ParseTree(const std::string& text)
 {
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(text);
-    while (std::getline(in, part, separator))
-        parts.push_back(part);
-    return parts;
+    std::vector<AccessibleObject> tree;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        AccessibleObject object;
+        std::size_t indent = line.find_first_not_of(' ');
+        if (indent == std::string::npos)
+            continue;
+        object.depth = static_cast<int>(indent / 2);
+        std::vector<std::string> fields;
+        std::istringstream cells(line.substr(indent));
+        std::string cell;
+        while (std::getline(cells, cell, '\t'))
+            fields.push_back(cell);
+        fields.resize(5);
+        object.role = fields[0];
+        object.name = fields[1];
+        object.value = fields[2];
+        object.description = fields[3];
+        std::istringstream states(fields[4]);
+        for (std::string state; std::getline(states, state, ',');)
+            object.states.push_back(state);
+        tree.push_back(object);
+    }
+    return tree;
 }
 
 } // namespace
 
-bool AccessibleNode::Has(const std::string& state) const
+bool AccessibleObject::Has(const std::string& state) const
 {
     return std::find(states.begin(), states.end(), state) != states.end();
 }
 
-AccessibilityBus::AccessibilityBus(const std::filesystem::path& logPath)
+AccessibilityBus::AccessibilityBus() : m_folder("corvale-atspi")
 {
-    const std::filesystem::path addressPath = logPath.string() + ".address";
-    const UniqueFd log = OpenForWriting(logPath);
-    const UniqueFd address = OpenForWriting(addressPath);
+    const auto socket = m_folder / "bus";
     ChildOptions options;
-    options.args = {"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"};
-    options.stdoutFd = address.Get();
-    options.stderrFd = log.Get();
-    options.environment.Set("XDG_RUNTIME_DIR", m_runtime.Path().string());
-    m_process = std::make_unique<ChildProcess>(options);
-    const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
-    while ((m_address = ReadTextFile(addressPath)).find('\n') == std::string::npos) {
-        if (!m_process->Running() || std::chrono::steady_clock::now() > deadline) {
-            m_process->Stop(SIGTERM);
-            throw std::runtime_error("dbus-daemon did not start: " + ReadTextFile(logPath));
+    options.args = {"dbus-daemon", "--session", "--address=unix:path=" + socket.string(), "--nofork", "--nopidfile"};
+    m_bus = std::make_unique<ChildProcess>(options);
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!std::filesystem::exists(socket)) {
+        if (!m_bus->Running() || std::chrono::steady_clock::now() > deadline)
+            throw std::runtime_error("the session bus did not start");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+AccessibilityBus::~AccessibilityBus() = default;
+
+Environment AccessibilityBus::ClientEnvironment() const
+{
+    Environment environment;
+    environment.Set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (m_folder / "bus").string());
+    environment.Set("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    environment.Unset("AT_SPI_BUS_ADDRESS");
+    return environment;
+}
+
+CommandResult AccessibilityBus::RunClient(const std::vector<std::string>& args) const
+{
+    std::vector<std::string> command = {"/usr/bin/python3", CORVALE_ATSPI_CLIENT};
+    command.insert(command.end(), args.begin(), args.end());
+    return RunCommand(command, ClientEnvironment(), Seconds(20));
+}
+
+std::vector<AccessibleObject> AccessibilityBus::TreeOnceItHolds(const std::string& application, const std::string& role,
+                                                                const std::string& name) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    std::string last;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const CommandResult result = RunClient({application, "tree"});
+        last = result.output;
+        if (result.exitCode == 0) {
+            auto tree = ParseTree(result.output);
+            if (!Find(tree, role, name).empty())
+                return tree;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(kLookInterval);
     }
-    m_address.erase(m_address.find('\n'));
+    throw std::runtime_error("no " + role + " named '" + name + "' in the accessibility tree:\n" + last);
 }
 
-AccessibilityBus::~AccessibilityBus()
+std::vector<AccessibleObject> AccessibilityBus::Tree(const std::string& application) const
 {
-    m_process->Stop(SIGTERM);
+    const CommandResult result = RunClient({application, "tree"});
+    return result.exitCode == 0 ? ParseTree(result.output) : std::vector<AccessibleObject>();
 }
 
-Environment AccessibilityBus::ProgramEnvironment() const
+void AccessibilityBus::SetSliderValue(const std::string& application, const std::string& name, double value) const
 {
-    return Environment().Set("DBUS_SESSION_BUS_ADDRESS", m_address).Set("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-}
-
-std::vector<AccessibleNode> AccessibilityBus::ReadTree(const std::string& application,
-                                                       const std::vector<std::string>& skipRoles) const
-{
-    std::vector<std::string> args{kPython, CORVALE_ATSPI_TREE_SCRIPT, application};
-    args.insert(args.end(), skipRoles.begin(), skipRoles.end());
-    const CommandResult result =
-        RunCommand(args, Environment().Set("DBUS_SESSION_BUS_ADDRESS", m_address), kReadTimeout);
+    const CommandResult result = RunClient({application, "set", name, std::to_string(value)});
     if (result.exitCode != 0)
-        throw std::runtime_error("reading the accessibility tree failed: " + result.output);
-    std::vector<AccessibleNode> nodes;
-    for (const std::string& line : Split(result.output, '\n')) {
-        const std::vector<std::string> fields = Split(line, '\t');
-        if (fields.size() < 3 || fields[0].empty() || !std::isdigit(static_cast<unsigned char>(fields[0][0])))
-            continue;
-        nodes.push_back({std::stoi(fields[0]), fields[1], fields[2],
-                         fields.size() > 3 ? Split(fields[3], ',') : std::vector<std::string>()});
-    }
-    return nodes;
+        throw std::runtime_error("setting " + name + " failed: " + result.output);
 }
 
-std::vector<AccessibleNode> ChildrenOf(const std::vector<AccessibleNode>& nodes, std::size_t parent)
+std::vector<AccessibleObject> Find(const std::vector<AccessibleObject>& tree, const std::string& role,
+                                   const std::string& name)
 {
-    std::vector<AccessibleNode> children;
-    for (std::size_t index = parent + 1; index < nodes.size() && nodes[index].depth > nodes[parent].depth; ++index)
-        if (nodes[index].depth == nodes[parent].depth + 1)
-            children.push_back(nodes[index]);
+    std::vector<AccessibleObject> found;
+    for (const AccessibleObject& object : tree)
+        if (object.role == role && object.name == name)
+            found.push_back(object);
+    return found;
+}
+
+std::vector<AccessibleObject> ChildrenOf(const std::vector<AccessibleObject>& tree, std::size_t parent)
+{
+    std::vector<AccessibleObject> children;
+    for (std::size_t index = parent + 1; index < tree.size() && tree[index].depth > tree[parent].depth; ++index)
+        if (tree[index].depth == tree[parent].depth + 1)
+            children.push_back(tree[index]);
     return children;
 }
 

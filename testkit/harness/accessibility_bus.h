@@ -1,57 +1,63 @@
-// A private D-Bus session bus for a program under test, through which its
-// accessibility tree (AT-SPI) is read the way a screen reader reads it: the
-// program started with ProgramEnvironment() exposes its widgets, and
-// ReadTree() lists them through python3-pyatspi (/usr/bin/python3). The
-// AT-SPI bus starts on demand inside the session, in the same process
-// group: the bus and what it started end with this object.
+// What a screen reader finds in the program: a private D-Bus session bus
+// on which the program publishes its accessibility tree (AT-SPI, the
+// registry starting on demand), read and used through python3-pyatspi
+// (atspi_client.py, run by /usr/bin/python3) as a screen reader does.
 #pragma once
 
 #include "child_process.h"
 #include "temporary_directory.h"
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace e2e {
 
-// One accessible object as a screen reader sees it.
-struct AccessibleNode {
-    int depth = 0;    // 0 for the application
-    std::string role; // AT-SPI's role name: "menu item", "list item", "push button", ...
+// One object of the tree: its role, name, value ("current [min..max step
+// s]" for a slider, "checked" or "unchecked" for a check box), description
+// and states ("checked", "selected", "showing", ...), and how deep it is.
+struct AccessibleObject {
+    int depth = 0;
+    std::string role;
     std::string name;
-    std::vector<std::string> states; // "checked", "selected", "focused", "showing", ...
+    std::string value;
+    std::string description;
+    std::vector<std::string> states;
 
     bool Has(const std::string& state) const;
 };
 
 class AccessibilityBus {
 public:
-    // Starts the bus, logging into `logPath`; throws with its log if it
-    // does not answer.
-    explicit AccessibilityBus(const std::filesystem::path& logPath);
+    AccessibilityBus();
     ~AccessibilityBus();
     AccessibilityBus(const AccessibilityBus&) = delete;
     AccessibilityBus& operator=(const AccessibilityBus&) = delete;
 
-    // What a Qt program needs to expose its widgets on this bus.
-    Environment ProgramEnvironment() const;
-    // The tree of the application named `application`, depth first; empty
-    // when no such application is on the bus. Objects with a role in
-    // `skipRoles` are listed without what they hold.
-    std::vector<AccessibleNode> ReadTree(const std::string& application,
-                                         const std::vector<std::string>& skipRoles = {}) const;
+    // What a program needs to publish its tree here: the bus's address and
+    // Qt's switch that publishes it without a screen reader running.
+    Environment ClientEnvironment() const;
+
+    // The tree of the application named `application`, once it holds an
+    // object of `role` named `name`; throws when it never does.
+    std::vector<AccessibleObject> TreeOnceItHolds(const std::string& application, const std::string& role,
+                                                  const std::string& name) const;
+    // The tree as it is now; empty while the application is not on the bus.
+    std::vector<AccessibleObject> Tree(const std::string& application) const;
+    // Sets the slider named `name` to `value`, as a screen reader does.
+    void SetSliderValue(const std::string& application, const std::string& name, double value) const;
 
 private:
-    // The bus's runtime folder, where the AT-SPI bus puts its socket: a
-    // shared default would let parallel runs meet on one bus.
-    testsupport::TemporaryDirectory m_runtime{"corvale-a11y"};
-    std::unique_ptr<ChildProcess> m_process;
-    std::string m_address;
+    CommandResult RunClient(const std::vector<std::string>& args) const;
+
+    testsupport::TemporaryDirectory m_folder;
+    std::unique_ptr<ChildProcess> m_bus;
 };
 
-// The nodes directly inside `nodes[parent]`.
-std::vector<AccessibleNode> ChildrenOf(const std::vector<AccessibleNode>& nodes, std::size_t parent);
+// The objects of `tree` with `role` and `name`.
+std::vector<AccessibleObject> Find(const std::vector<AccessibleObject>& tree, const std::string& role,
+                                   const std::string& name);
+// The objects directly inside `tree[parent]`.
+std::vector<AccessibleObject> ChildrenOf(const std::vector<AccessibleObject>& tree, std::size_t parent);
 
 } // namespace e2e

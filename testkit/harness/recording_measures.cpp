@@ -1,9 +1,11 @@
 #include "recording_measures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
 #include <stdexcept>
+#include <vector>
 
 namespace e2e {
 
@@ -38,6 +40,18 @@ double Rms(const Recording& recording, int channel)
 double RmsDb(const Recording& recording, int channel)
 {
     return testsupport::RmsDb(ChannelSignal(recording, channel));
+}
+
+double SteadyLevelDb(const Recording& recording, int channel)
+{
+    constexpr double kStretch = 0.05;
+    std::vector<double> levels;
+    for (double from = 0; from + kStretch <= recording.Duration(); from += kStretch)
+        levels.push_back(RmsDb(recording.Slice(from, from + kStretch), channel));
+    if (levels.empty())
+        return RmsDb(recording, channel);
+    std::nth_element(levels.begin(), levels.begin() + levels.size() / 2, levels.end());
+    return levels[levels.size() / 2];
 }
 
 double DominantFrequency(const Recording& recording, int channel)

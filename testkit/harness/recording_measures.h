@@ -17,6 +17,10 @@ testsupport::StereoSignal StereoSignalOf(const Recording& recording);
 
 double Rms(const Recording& recording, int channel);
 double RmsDb(const Recording& recording, int channel);
+// The level a steady tone holds in one channel: the median of its 50 ms
+// stretches, so that a stretch a loaded machine dropped, or the silence
+// just before the tone began, does not count.
+double SteadyLevelDb(const Recording& recording, int channel);
 double DominantFrequency(const Recording& recording, int channel);
 // Seconds from the start to the first sample whose magnitude reaches
 // `threshold`.

@@ -33,20 +33,6 @@ Stream OnlyStream(const SoundServer& server)
     return {index, listed};
 }
 
-// The level a steady tone holds in `recording`: the median of its 50 ms
-// stretches, so that a stretch a loaded machine dropped does not count.
-double SteadyLevelDb(const Recording& recording, int channel)
-{
-    constexpr double kStretch = 0.05;
-    std::vector<double> levels;
-    for (double from = 0; from + kStretch <= recording.Duration(); from += kStretch)
-        levels.push_back(RmsDb(recording.Slice(from, from + kStretch), channel));
-    if (levels.empty())
-        return RmsDb(recording, channel);
-    std::nth_element(levels.begin(), levels.begin() + levels.size() / 2, levels.end());
-    return levels[levels.size() / 2];
-}
-
 TEST_F(RoutingTest, TheMixerMovesThePlayingStreamToAnotherOutputUnderTheProgramsName)
 {
     RunChecked({"pactl", "load-module", "module-null-sink", "sink_name=" + kSecondSink,
@@ -59,7 +45,7 @@ TEST_F(RoutingTest, TheMixerMovesThePlayingStreamToAnotherOutputUnderThePrograms
     Wait(kFirstSoundDelay);
 
     const Stream before = OnlyStream(m_sound);
-    EXPECT_NE(before.description.find("application.name = \"corvale\""), std::string::npos) << before.description;
+    EXPECT_NE(before.description.find("application.name = \"Corvale\""), std::string::npos) << before.description;
     const auto first = StartRecording("first.wav");
     const auto second = std::make_unique<Recorder>(m_sound, m_artifacts / "second.wav", kSecondSink + ".monitor");
     // The mixer moves a stream the server has linked and plays: PipeWire's
@@ -89,7 +75,7 @@ TEST_F(RoutingTest, TheMixerMovesThePlayingStreamToAnotherOutputUnderThePrograms
 
     const Stream after = OnlyStream(m_sound);
     EXPECT_EQ(after.index, before.index);
-    EXPECT_NE(after.description.find("application.name = \"corvale\""), std::string::npos) << after.description;
+    EXPECT_NE(after.description.find("application.name = \"Corvale\""), std::string::npos) << after.description;
 
     MenuCommand({"alt+f", "x"});
     ASSERT_EQ(m_program->WaitForExit(Seconds(20)), 0) << m_program->Stderr();

@@ -21,12 +21,10 @@ namespace {
 constexpr Seconds kTreePatience(20);
 const std::vector<std::string> kNames{"alpha", "bravo", "charlie", "delta",  "echo", "foxtrot",
                                       "golf",  "hotel", "india",   "juliet", "kilo", "lima"};
-// What the menus hold is read without the forms inside the document windows.
-const std::vector<std::string> kSkippedRoles{"filler"};
 
-// The first node of `role` named `name` for which `also` holds.
-std::optional<std::size_t> Find(
-    const std::vector<AccessibleNode>& nodes, const std::string& role, const std::string& name,
+// The first object of `role` named `name` for which `also` holds.
+std::optional<std::size_t> FindIndex(
+    const std::vector<AccessibleObject>& nodes, const std::string& role, const std::string& name,
     const std::function<bool(std::size_t)>& also = [](std::size_t) { return true; })
 {
     for (std::size_t index = 0; index < nodes.size(); ++index)
@@ -36,10 +34,10 @@ std::optional<std::size_t> Find(
 }
 
 // An entry as the test names it: its name, " *" when checked.
-std::vector<std::string> Entries(const std::vector<AccessibleNode>& children, const std::string& role)
+std::vector<std::string> Entries(const std::vector<AccessibleObject>& children, const std::string& role)
 {
     std::vector<std::string> entries;
-    for (const AccessibleNode& child : children)
+    for (const AccessibleObject& child : children)
         if (child.role == role)
             entries.push_back(child.name + (child.Has("checked") || child.Has("selected") ? " *" : ""));
     return entries;
@@ -49,11 +47,11 @@ class WindowMenuTest : public CorvaleTest {
 protected:
     // The tree of the program once `ready` finds what it waits for in it;
     // a failure (and the last tree read) when it never does.
-    std::vector<AccessibleNode> TreeOnce(const std::function<bool(const std::vector<AccessibleNode>&)>& ready)
+    std::vector<AccessibleObject> TreeOnce(const std::function<bool(const std::vector<AccessibleObject>&)>& ready)
     {
         const auto deadline = std::chrono::steady_clock::now() + kTreePatience;
         for (;;) {
-            std::vector<AccessibleNode> tree = m_bus.ReadTree("Corvale", kSkippedRoles);
+            std::vector<AccessibleObject> tree = m_bus.Tree("Corvale");
             if (ready(tree))
                 return tree;
             if (std::chrono::steady_clock::now() >= deadline) {
@@ -66,9 +64,9 @@ protected:
     }
 
     // The Window popup while it shows, holding more than its own items.
-    std::optional<std::size_t> ShownWindowMenu(const std::vector<AccessibleNode>& tree)
+    std::optional<std::size_t> ShownWindowMenu(const std::vector<AccessibleObject>& tree)
     {
-        const auto title = Find(tree, "menu item", "Window");
+        const auto title = FindIndex(tree, "menu item", "Window");
         if (!title || tree.size() <= *title + 1)
             return std::nullopt;
         const std::size_t popup = *title + 1;
@@ -78,10 +76,10 @@ protected:
     }
 
     // The box's list while it shows.
-    std::optional<std::size_t> SelectWindowList(const std::vector<AccessibleNode>& tree)
+    std::optional<std::size_t> SelectWindowList(const std::vector<AccessibleObject>& tree)
     {
-        const auto box =
-            Find(tree, "dialog", "Select Window", [&tree](std::size_t index) { return tree[index].Has("showing"); });
+        const auto box = FindIndex(tree, "dialog", "Select Window",
+                                   [&tree](std::size_t index) { return tree[index].Has("showing"); });
         if (!box)
             return std::nullopt;
         for (std::size_t index = *box + 1; index < tree.size() && tree[index].depth > tree[*box].depth; ++index)
@@ -96,14 +94,14 @@ protected:
         std::vector<std::filesystem::path> files;
         for (std::size_t i = 0; i < kNames.size(); ++i)
             files.push_back(WriteTone(kNames[i] + ".wav", 300.0 + 20.0 * static_cast<double>(i), 5.0));
-        Start(ProgramPath(), {files.front().string()}, m_sound.ClientEnvironment().Merged(m_bus.ProgramEnvironment()));
+        Start(ProgramPath(), {files.front().string()}, m_sound.ClientEnvironment().Merged(m_bus.ClientEnvironment()));
         WaitForMainWindow(files.front().filename().string());
         for (std::size_t i = 1; i < files.size(); ++i)
             OpenAlso(files[i]);
     }
 
     // Opens the box through the Window menu's "More Windows...".
-    std::vector<AccessibleNode> OpenSelectWindowBox()
+    std::vector<AccessibleObject> OpenSelectWindowBox()
     {
         MenuCommand({"alt+w"});
         TreeOnce([this](const auto& tree) { return ShownWindowMenu(tree).has_value(); });
@@ -113,7 +111,7 @@ protected:
         return TreeOnce([this](const auto& tree) { return SelectWindowList(tree).has_value(); });
     }
 
-    AccessibilityBus m_bus{m_artifacts / "dbus.log"};
+    AccessibilityBus m_bus;
     WindowManager m_windowManager{m_display, m_artifacts / "openbox.log"};
 };
 
@@ -125,7 +123,7 @@ TEST_F(WindowMenuTest, NineEntriesThenMoreWindowsWhoseBoxListsEveryWindowAndActi
     const auto tree = TreeOnce([this](const auto& tree) { return ShownWindowMenu(tree).has_value(); });
     const auto menu = ShownWindowMenu(tree);
     ASSERT_TRUE(menu);
-    const std::vector<AccessibleNode> items = ChildrenOf(tree, *menu);
+    const std::vector<AccessibleObject> items = ChildrenOf(tree, *menu);
     EXPECT_EQ(Entries(items, "menu item"),
               (std::vector<std::string>{"New Window", "Cascade", "Tile", "Arrange Icons", "1 alpha.wav", "2 bravo.wav",
                                         "3 charlie.wav", "4 delta.wav", "5 echo.wav", "6 foxtrot.wav", "7 golf.wav",
@@ -133,15 +131,15 @@ TEST_F(WindowMenuTest, NineEntriesThenMoreWindowsWhoseBoxListsEveryWindowAndActi
     m_input.Key("Escape");
     m_input.Key("Escape");
 
-    const std::vector<AccessibleNode> boxTree = OpenSelectWindowBox();
+    const std::vector<AccessibleObject> boxTree = OpenSelectWindowBox();
     const auto list = SelectWindowList(boxTree);
     ASSERT_TRUE(list);
     std::vector<std::string> all;
     for (const std::string& name : kNames)
         all.push_back(name + ".wav" + (name == "lima" ? " *" : ""));
     EXPECT_EQ(Entries(ChildrenOf(boxTree, *list), "list item"), all);
-    EXPECT_TRUE(Find(boxTree, "push button", "OK"));
-    EXPECT_TRUE(Find(boxTree, "push button", "Cancel"));
+    EXPECT_TRUE(FindIndex(boxTree, "push button", "OK"));
+    EXPECT_TRUE(FindIndex(boxTree, "push button", "Cancel"));
     CaptureScreen(m_display).SavePng(m_artifacts / "select-window.png");
 
     // One letter: a slow machine may take longer between two letters than
@@ -150,7 +148,7 @@ TEST_F(WindowMenuTest, NineEntriesThenMoreWindowsWhoseBoxListsEveryWindowAndActi
     TreeOnce([this](const auto& tree) {
         const auto shown = SelectWindowList(tree);
         return shown &&
-               Find(tree, "list item", "charlie.wav", [&tree](std::size_t i) { return tree[i].Has("selected"); });
+               FindIndex(tree, "list item", "charlie.wav", [&tree](std::size_t i) { return tree[i].Has("selected"); });
     });
     m_input.Key("Return");
     WaitForMainWindow("charlie.wav");
