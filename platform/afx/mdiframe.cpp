@@ -8,7 +8,6 @@
 #include "afx/mdichild.h"
 #include "afx/resources.h"
 #include "cmdui.h"
-#include "commandtext.h"
 #include "framewidgets.h"
 #include "menubuilder.h"
 #include "windowmenu.h"

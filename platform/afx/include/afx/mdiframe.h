@@ -3,10 +3,10 @@
 //
 // The menu bar shows the frame's own menu while no document window is
 // active and the active window's document-type menu otherwise; a Window
-// popup (one whose first item is a Window command) lists the first nine open
-// windows, numbered, the active one checked, and "More Windows..." for the
-// rest (windowmenu.h). Commands go to the active document
-// window first. The main caption is "<title> - <active document>".
+// popup (one whose first item is a Window command) lists the first nine
+// open windows, numbered, the active one checked, and "More Windows..." for
+// the rest (windowmenu.h). Commands go to the active document window first.
+// The main caption is "<title> - <active document>".
 // Ctrl+F4 closes the active document window, Ctrl+F6 (Ctrl+Shift+F6)
 // activates the next (previous) one.
 #pragma once
