@@ -7,10 +7,10 @@
 //  - Play All over 25, 50 and 100 open document windows: the command from
 //    the main frame until every sound plays; against Play called on the
 //    sound buffers directly. The goal is set for 100.
-#include "bench/controls/in_process_program.h"
 #include "bench/controls/play_all.h"
-#include "bench/controls/private_home.h"
 #include "bench/controls/slider_release.h"
+#include "bench/support/in_process_program.h"
+#include "bench/support/private_home.h"
 
 #include "bench/support/benchmark_main.h"
 #include "bench/support/figure_table.h"

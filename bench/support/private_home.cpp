@@ -1,4 +1,4 @@
-#include "bench/controls/private_home.h"
+#include "bench/support/private_home.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "bench/controls/in_process_program.h"
+#include "bench/support/in_process_program.h"
 
 #include "afx/mdichild.h"
 #include "app/main_frame.h"
