@@ -1,8 +1,8 @@
 #include "windowmenu.h"
 
 #include "afx/commandids.h"
-#include "mdiarea.h"
 #include "commandtext.h"
+#include "mdiarea.h"
 #include "selectwindowdialog.h"
 #include "windoworder.h"
 
