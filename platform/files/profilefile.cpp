@@ -23,19 +23,6 @@ std::string_view WithoutByteOrderMark(std::string_view text)
     return text;
 }
 
-// The blanks QSettings drops around a value outside its quotes: ASCII
-// spaces and tabs only. Any other character, Unicode white space included,
-// is part of the value.
-std::string_view WithoutBlanksAround(std::string_view stored)
-{
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!stored.empty() && isBlank(stored.front()))
-        stored.remove_prefix(1);
-    while (!stored.empty() && isBlank(stored.back()))
-        stored.remove_suffix(1);
-    return stored;
-}
-
 bool IsHeader(std::string_view line)
 {
     const std::string_view trimmed = files::TrimmedText(line);
@@ -231,7 +218,9 @@ std::string files::EscapedProfileValue(const std::string& bytes)
 
 std::string files::UnescapedProfileValue(std::string_view stored)
 {
-    const std::string_view bare = WithoutBlanksAround(stored);
+    // QSettings drops only ASCII blanks around a value outside its quotes;
+    // any other character, Unicode white space included, is the value's.
+    const std::string_view bare = files::TrimmedText(stored);
     const QString value = UnescapedCharacters(QString::fromUtf8(bare.data(), static_cast<qsizetype>(bare.size())));
     if (value.startsWith(QLatin1String(kByteArrayPrefix.data())) && value.endsWith(u')'))
         return value
