@@ -8,6 +8,7 @@
 #include "al_settings.h"
 
 #include "recording_measures.h"
+#include "scratch_files.h"
 #include "text_file.h"
 #include "wave_recording.h"
 
@@ -17,13 +18,21 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <thread>
+
+#include <sys/stat.h>
 
 namespace dsoundtest {
 namespace {
 
 namespace fs = std::filesystem;
 using dsound::AlSetting;
+
+void WriteText(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 // ---- Which defaults apply ------------------------------------------------
 
@@ -98,15 +107,105 @@ TEST(ConfigurationFiles, AreOpenAlSoftsInItsOrder)
                                         "/h/.config/alsoft.conf"}));
 }
 
+// ---- Reading the files ---------------------------------------------------
+
+using State = dsound::ConfigurationFile::State;
+
+// Whatever stands at a configuration path: only a regular file within the
+// bound is read, and nothing blocks or grows without end.
+TEST(ConfigurationFileReading, ReadsOnlyRegularFilesWithinTheBound)
+{
+    const fs::path folder = fs::path(ScratchPath("configurations"));
+    fs::create_directories(folder / "folder");
+    WriteText(folder / "alsoft.conf", "drivers = wave\n");
+    WriteText(folder / "empty.conf", "");
+    const fs::path pipe = folder / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    WriteText(folder / "huge.conf", "");
+    fs::resize_file(folder / "huge.conf", dsound::kMaxConfigurationBytes + 1);
+    WriteText(folder / "largest.conf", std::string(dsound::kMaxConfigurationBytes, '#'));
+
+    const struct {
+        fs::path path;
+        State state;
+        std::string text;
+    } cases[] = {
+        {folder / "alsoft.conf", State::Read, "drivers = wave\n"},
+        {folder / "empty.conf", State::Read, ""},
+        {folder / "largest.conf", State::Read, std::string(dsound::kMaxConfigurationBytes, '#')},
+        {folder / "missing.conf", State::Skipped, ""},
+        {folder / "folder", State::Skipped, ""},
+        {pipe, State::Skipped, ""},
+        {"/dev/zero", State::Skipped, ""},
+        {"/dev/null", State::Skipped, ""},
+        {folder / "huge.conf", State::TooLarge, ""},
+    };
+    for (const auto& c : cases) {
+        const dsound::ConfigurationFile read = dsound::ReadConfigurationFile(c.path);
+        EXPECT_EQ(read.state, c.state) << c.path;
+        EXPECT_EQ(read.text, c.text) << c.path;
+    }
+}
+
+dsound::ConfigurationFile Read(std::string text)
+{
+    return {State::Read, std::move(text)};
+}
+
+const dsound::ConfigurationFile kSkipped{State::Skipped, {}};
+const dsound::ConfigurationFile kTooLarge{State::TooLarge, {}};
+const std::string kMark = "# Defaults for the keys no other file sets\n";
+
+struct HandingCase {
+    const char* name;
+    std::vector<dsound::ConfigurationFile> earlier;
+    std::optional<dsound::ConfigurationFile> named;
+    // The private file's text; none when ALSOFT_CONF is left alone.
+    std::optional<std::string> handed;
+};
+
+class HandedConfiguration : public testing::TestWithParam<HandingCase> {};
+
+TEST_P(HandedConfiguration, KeepsTheUsersFilesAndNeverLeavesAnUnreadableOneToOpenAlSoft)
+{
+    const std::vector<AlSetting> defaults = {{"general", "periods", "4"}, {"pulse", "allow-moves", "true"}};
+    EXPECT_EQ(dsound::HandedConfiguration(defaults, GetParam().earlier, GetParam().named), GetParam().handed);
+}
+
+const std::string kBothDefaults = "[general]\nperiods = 4\n[pulse]\nallow-moves = true\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HandedConfiguration,
+    testing::Values(HandingCase{"NothingAnywhere", {kSkipped, kSkipped}, std::nullopt, kMark + kBothDefaults},
+                    HandingCase{"FoldersAndPipesGiveNothing",
+                                {kSkipped, Read("periods = 2\n")},
+                                std::nullopt,
+                                kMark + "[pulse]\nallow-moves = true\n"},
+                    HandingCase{"TheNamedFileComesFirst",
+                                {},
+                                Read("[pulse]\nallow-moves = no"),
+                                "[pulse]\nallow-moves = no\n" + kMark + "[general]\nperiods = 4\n"},
+                    HandingCase{"EverythingSetAndTheNamedFileReadable",
+                                {Read("periods = 8\n")},
+                                Read("[pulse]\nallow-moves = no\n"),
+                                std::nullopt},
+                    HandingCase{"EverythingSetButTheNamedFileIsAPipe",
+                                {Read("periods = 8\n[pulse]\nallow-moves = no\n")},
+                                kSkipped,
+                                kMark},
+                    HandingCase{"OurOwnDefaultsInheritedAreHandedAfresh",
+                                {},
+                                Read("periods = 2\n" + kMark + kBothDefaults),
+                                "periods = 2\n" + kMark + "[pulse]\nallow-moves = true\n"},
+                    HandingCase{"AHugeEarlierFileMayHoldAnyKey", {kTooLarge}, std::nullopt, std::nullopt},
+                    HandingCase{"AHugeEarlierFileAndANamedPipe", {kTooLarge}, kSkipped, kMark},
+                    HandingCase{"AHugeNamedFileIsOpenAlSoftsToRead", {}, kTooLarge, std::nullopt}),
+    [](const testing::TestParamInfo<HandingCase>& info) { return info.param.name; });
+
 // ---- What a real output then does ----------------------------------------
 
 constexpr double kToneHz = 1000;
 constexpr double kToneSeconds = 0.6;
-
-void WriteText(const fs::path& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 fs::path Home()
 {
