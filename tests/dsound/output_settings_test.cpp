@@ -7,11 +7,13 @@
 
 #include "al_settings.h"
 
+#include "child_process.h"
 #include "recording_measures.h"
 #include "scratch_files.h"
 #include "text_file.h"
 #include "wave_recording.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +23,11 @@
 #include <optional>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace dsoundtest {
 namespace {
@@ -201,6 +207,58 @@ INSTANTIATE_TEST_SUITE_P(
                     HandingCase{"AHugeEarlierFileAndANamedPipe", {kTooLarge}, kSkipped, kMark},
                     HandingCase{"AHugeNamedFileIsOpenAlSoftsToRead", {}, kTooLarge, std::nullopt}),
     [](const testing::TestParamInfo<HandingCase>& info) { return info.param.name; });
+
+// ---- The private file a killed start left ---------------------------------
+
+// A process that has ended: its id names no process any more.
+pid_t EndedProcess()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+std::vector<std::string> Names(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::ranges::sort(names);
+    return names;
+}
+
+// A start removes the settings files that killed starts of this user left
+// in the runtime folder, and none of a process still running, of a file
+// someone holds locked, or of another user; its own is gone once it ends.
+TEST(LeftSettingsFiles, AStartRemovesWhatKilledStartsLeftAndNothingElse)
+{
+    const fs::path runtime = ScratchPath("runtime-of-a-start");
+    fs::create_directories(runtime);
+    const std::string ended = std::to_string(EndedProcess());
+    const std::string running = std::to_string(getpid());
+    const std::vector<std::string> kept = {
+        "openal-settings-" + ended + "-held00", "openal-settings-" + ended + "-other0",
+        "openal-settings-" + running + "-alive0", "openal-settings-oldnam", "someone-elses-" + ended + "-file"};
+    for (const std::string& name : {"openal-settings-" + ended + "-left00", "openal-settings-" + ended + "-left01"})
+        WriteText(runtime / name, "[general]\nperiods = 4\n");
+    for (const std::string& name : kept)
+        WriteText(runtime / name, "");
+    const int held = open((runtime / kept[0]).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    ASSERT_EQ(chown((runtime / kept[1]).c_str(), 65534, 65534), 0) << "the test runs as root";
+
+    // The layer's start-up runs as a process of this test program starts.
+    const e2e::CommandResult start = e2e::RunCommand({fs::read_symlink("/proc/self/exe"), "--gtest_list_tests"},
+                                                     e2e::Environment().Set("XDG_RUNTIME_DIR", runtime));
+    close(held);
+    ASSERT_EQ(start.exitCode, 0);
+
+    std::vector<std::string> sorted = kept;
+    std::ranges::sort(sorted);
+    EXPECT_EQ(Names(runtime), sorted);
+}
 
 // ---- What a real output then does ----------------------------------------
 
