@@ -200,4 +200,12 @@ std::optional<double> OnsetSeconds(const Signal& signal, double threshold)
     return static_cast<double>(*frame) / signal.sampleRate;
 }
 
+double LargestStep(const Signal& signal)
+{
+    double largest = 0;
+    for (std::size_t i = 1; i < signal.samples.size(); ++i)
+        largest = std::max(largest, std::abs(signal.samples[i] - signal.samples[i - 1]));
+    return largest;
+}
+
 } // namespace testsupport

@@ -57,4 +57,9 @@ double ToneAmplitude(const Signal& signal, double frequency);
 std::optional<std::size_t> OnsetFrame(const Signal& signal, double threshold = 0.02);
 std::optional<double> OnsetSeconds(const Signal& signal, double threshold = 0.02);
 
+// The largest step from one sample to the next: a sound that starts at
+// full level from one sample to the next (a click) steps far further than
+// a tone ever does.
+double LargestStep(const Signal& signal);
+
 } // namespace testsupport

@@ -123,17 +123,6 @@ TEST(DeviceLoss, OnceAServerIsBackBuffersPlayAgain)
     EXPECT_NEAR(testsupport::ToneAmplitude(steady, kNewHz), 0.354, 0.02);
 }
 
-// The largest step from one sample to the next: a sound that starts at
-// full level from one sample to the next (a click) steps far further than
-// the tone itself ever does.
-double LargestStep(const Signal& signal)
-{
-    double largest = 0;
-    for (std::size_t i = 1; i < signal.samples.size(); ++i)
-        largest = std::max(largest, std::abs(signal.samples[i] - signal.samples[i - 1]));
-    return largest;
-}
-
 // Steps of one second each, so that where a sound plays from can be told
 // by its pitch and by how long it then plays.
 std::vector<std::uint8_t> SteppedTone(const PcmFormat& format, const std::vector<double>& hz)
