@@ -45,7 +45,7 @@ TEST_F(SlidersTest, PanReleasedFarRightLeavesTheToneInTheRightChannelOnly)
 {
     StartTone();
     DragSliderFromMiddleTo(IDC_PAN, SliderEnd::Maximum);
-    Listen(kChangeDelay);
+    ListenOnceChanged();
     const auto measures = Measure();
     const Heard& centred = measures[0];
     const Heard& right = measures[1];
@@ -60,9 +60,9 @@ TEST_F(SlidersTest, PositionXAtPlusThreeMovesTheToneRightAndFurtherAwayAndVeloci
 {
     StartTone();
     DragSliderFromMiddleTo(IDC_POSITION_X, SliderEnd::Maximum);
-    Listen(kChangeDelay);
+    ListenOnceChanged();
     DragSliderFromMiddleTo(IDC_VELOCITY_X, SliderEnd::Maximum);
-    Listen(kChangeDelay);
+    ListenOnceChanged();
     const auto measures = Measure();
     const Heard& atListener = measures[0];
     const Heard& toTheRight = measures[1];
