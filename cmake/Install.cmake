@@ -11,8 +11,8 @@ set(CORVALE_SCREENSHOT_URL "${CORVALE_HOMEPAGE_URL}/screenshot.png" CACHE STRING
     "Where the AppStream metainfo's screenshot (docs/screenshot.png) is published")
 
 add_executable(corvale_desktop_assets ${CMAKE_SOURCE_DIR}/tools/desktop_assets/main.cpp)
-target_link_libraries(corvale_desktop_assets PRIVATE corvale_core)
-# It writes the entry and icons with the framework's own registration code.
+# It writes the entry and icons with the program's own registration code.
+target_link_libraries(corvale_desktop_assets PRIVATE corvale_core corvale_files corvale_xdg)
 target_include_directories(corvale_desktop_assets PRIVATE ${CMAKE_SOURCE_DIR}/platform/afx)
 
 set(CORVALE_ASSETS_DIR ${CMAKE_BINARY_DIR}/desktop-assets)

@@ -4,7 +4,7 @@
 #include "afx/doc.h"
 #include "afx/frame.h"
 #include "afx/resources.h"
-#include "pathnames.h"
+#include "files/pathnames.h"
 
 #include <algorithm>
 #include <cctype>
@@ -66,7 +66,7 @@ BOOL CDocTemplate::GetDocString(std::string& rString, DocStringIndex index) cons
 CDocTemplate::Confidence CDocTemplate::MatchDocType(LPCTSTR lpszPathName, CDocument*& rpDocMatch)
 {
     rpDocMatch = nullptr;
-    const std::string path = afx::CanonicalPath(lpszPathName ? lpszPathName : "");
+    const std::string path = files::CanonicalPath(lpszPathName ? lpszPathName : "");
     for (CDocument* document : m_docList)
         if (document->GetPathName() == path) {
             rpDocMatch = document;

@@ -9,7 +9,8 @@
 namespace dsoundtest {
 namespace {
 
-const double kCentredDb = kToneDb - 10 * std::log10(2.0);
+// A buffer at the listener plays at the tone's own level on both sides.
+const double kCentredDb = kToneDb;
 constexpr double kFirstSeconds = 0.005;
 // The engine starts any source about a millisecond after Play (the same
 // for a buffer never played before): the first frames are counted from
@@ -73,15 +74,6 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       kCentredDb, kCentredDb, 2000}),
     [](const testing::TestParamInfo<StoppedChange>& info) { return info.param.name; });
-
-// The largest step from one sample to the next.
-double LargestStep(const Signal& signal)
-{
-    double largest = 0;
-    for (std::size_t i = 1; i < signal.samples.size(); ++i)
-        largest = std::max(largest, std::abs(signal.samples[i] - signal.samples[i - 1]));
-    return largest;
-}
 
 TEST(ChangeWhilePlaying, GlidesToTheNewGainsWithoutAClick)
 {

@@ -131,9 +131,9 @@ TEST(DeviceLoss, OnceAServerIsBackBuffersPlayAgain)
     const auto onset = OnsetSeconds(e2e::ChannelSignal(heard, 0));
     ASSERT_TRUE(onset) << "nothing reached the sound server that came back";
     const Signal heardLeft = e2e::ChannelSignal(heard, 0);
-    // Both tones centred, each at constant-power half of amplitude 0.5.
-    EXPECT_NEAR(SteadyToneAmplitude(heardLeft, *onset + 0.2, kOldHz), 0.354, 0.02);
-    EXPECT_NEAR(SteadyToneAmplitude(heardLeft, *onset + 0.2, kNewHz), 0.354, 0.02);
+    // Both tones centred, each at its own amplitude 0.5.
+    EXPECT_NEAR(SteadyToneAmplitude(heardLeft, *onset + 0.2, kOldHz), 0.5, 0.02);
+    EXPECT_NEAR(SteadyToneAmplitude(heardLeft, *onset + 0.2, kNewHz), 0.5, 0.02);
 }
 
 // Steps of one second each, so that where a sound plays from can be told

@@ -9,9 +9,9 @@
 // icons/hicolor/<size>x<size>/apps/corvale.png.
 #include "afx/commandids.h"
 #include "afx/resources.h"
+#include "files/safefile.h"
 #include "registrationinfo.h"
-#include "safefile.h"
-#include "themeicons.h"
+#include "xdg/themeicons.h"
 
 #include "res/resource.h"
 #include "res/resource_table.h"
@@ -28,17 +28,17 @@ int main(int argc, char** argv)
     }
     const std::string output = argv[1];
     afx::SetResources(&res::CorvaleResources());
-    const afx::ShellFileTypeInfo info = afx::ShellFileTypeInfoFromResources(
+    const xdg::ShellFileTypeInfo info = afx::ShellFileTypeInfoFromResources(
         IDR_WAVETYPE, IDR_MAINFRAME, afx::LoadString(afx::AFX_IDS_APP_TITLE), argv[2]);
 
     const std::string entry = output + "/applications/" + info.desktopId + ".desktop";
-    if (afx::UpdateFileContents(entry, afx::DesktopEntryText(afx::DesktopEntryInfoOf(info))) ==
-        afx::FileWriteStatus::Failed) {
+    if (files::UpdateFileContents(entry, xdg::DesktopEntryText(xdg::DesktopEntryInfoOf(info))) ==
+        files::FileWriteStatus::Failed) {
         std::fprintf(stderr, "cannot write %s\n", entry.c_str());
         return EXIT_FAILURE;
     }
-    if (afx::InstallThemeIcon(output + "/icons/hicolor", "apps", info.desktopId, info.applicationIcon) ==
-        afx::FileWriteStatus::Failed) {
+    if (xdg::InstallThemeIcon(output + "/icons/hicolor", "apps", info.desktopId, info.applicationIcon) ==
+        files::FileWriteStatus::Failed) {
         std::fprintf(stderr, "cannot write the icons in %s\n", output.c_str());
         return EXIT_FAILURE;
     }

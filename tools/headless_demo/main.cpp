@@ -26,8 +26,8 @@ int main(int argc, char** argv)
         std::printf("Mix:        %s (%.1f s recorded, sound for %.1f s at %.1f dBFS RMS, peak %.1f dBFS)\n",
                     result.mix.c_str(), result.recordedSeconds, result.soundingSeconds, result.levelDb, result.peakDb);
         std::printf("Screenshot: %s\n", result.screenshot.c_str());
-        std::printf("Corvale plays integer PCM wave files (8 to 32 bits, mono or stereo) as any tool writes them; "
-                    "float and compressed ones are refused.\n");
+        std::printf("Corvale plays integer PCM (8 to 32 bits), float, mu-law and A-law wave files as any tool "
+                    "writes them, mono, stereo or surround (mixed down to stereo); compressed ones are refused.\n");
         if (result.soundingSeconds <= 0) {
             std::cerr << "corvale_headless_demo: the mix is silent\n";
             return 1;
