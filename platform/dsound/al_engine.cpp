@@ -70,6 +70,10 @@ std::shared_ptr<AlEngine> Start(ALCdevice* device, const std::vector<ALCint>& at
     engine->MakeCurrent();
     alDistanceModel(AL_NONE);
     alDopplerFactor(0.0f);
+    // The thread that opens a device may end before the device does: it
+    // keeps no context of its own.
+    if (extensions.setThreadContext)
+        extensions.setThreadContext(nullptr);
     return engine;
 }
 
