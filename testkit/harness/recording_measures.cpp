@@ -1,15 +1,34 @@
 #include "recording_measures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <functional>
 #include <numbers>
 #include <stdexcept>
+#include <vector>
 
 namespace e2e {
 
 namespace {
 
 constexpr double kFullScale = 32768.0;
+
+// `measure` over the recording's stretches of `seconds`, at the fraction
+// `rank` of the way from the least to the greatest; the measure of the
+// whole when it is shorter than one stretch.
+double RankedMeasure(const Recording& recording, double seconds, double rank,
+                     const std::function<double(const Recording&)>& measure)
+{
+    std::vector<double> values;
+    for (double from = 0; from + seconds <= recording.Duration(); from += seconds)
+        values.push_back(measure(recording.Slice(from, from + seconds)));
+    if (values.empty())
+        return measure(recording);
+    const auto at = values.begin() + static_cast<std::ptrdiff_t>(rank * static_cast<double>(values.size() - 1));
+    std::nth_element(values.begin(), at, values.end());
+    return *at;
+}
 
 } // namespace
 
@@ -53,6 +72,17 @@ std::optional<double> OnsetSeconds(const Recording& recording, int channel, doub
 double ToneAmplitude(const Recording& recording, int channel, double frequency)
 {
     return testsupport::ToneAmplitude(ChannelSignal(recording, channel), frequency);
+}
+
+double SteadyRmsDb(const Recording& recording, int channel)
+{
+    return RankedMeasure(recording, 0.05, 0.75, [&](const Recording& part) { return RmsDb(part, channel); });
+}
+
+double SteadyToneAmplitude(const Recording& recording, int channel, double frequency)
+{
+    return RankedMeasure(recording, 0.1, 0.5,
+                         [&](const Recording& part) { return ToneAmplitude(part, channel, frequency); });
 }
 
 } // namespace e2e

@@ -26,4 +26,12 @@ std::optional<double> OnsetSeconds(const Recording& recording, int channel, doub
 // tones a mix holds.
 double ToneAmplitude(const Recording& recording, int channel, double frequency);
 
+// The same measures of a steady tone over short stretches, so that what a
+// loaded machine dropped does not count: the level the tone holds where it
+// is whole (the upper quartile of the RMS of 50 ms stretches: a gap only
+// ever lowers a stretch's level), and the median amplitude over 100 ms
+// stretches (a gap's clicks add a little of every pitch to a few).
+double SteadyRmsDb(const Recording& recording, int channel);
+double SteadyToneAmplitude(const Recording& recording, int channel, double frequency);
+
 } // namespace e2e

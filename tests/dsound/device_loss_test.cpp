@@ -43,18 +43,6 @@ e2e::Recording RecordUntil(e2e::Recorder& recorder, const std::function<bool(con
     return recorder.Stop();
 }
 
-// A tone's amplitude over the 0.8 s from `from`, as the median of its
-// 0.1 s windows: a moment the server fell behind on a loaded machine does
-// not count.
-double SteadyToneAmplitude(const Signal& signal, double from, double hz)
-{
-    std::vector<double> amplitudes;
-    for (int window = 0; window < 8; ++window)
-        amplitudes.push_back(testsupport::ToneAmplitude(signal.Slice(from + 0.1 * window, 0.1), hz));
-    std::ranges::nth_element(amplitudes, amplitudes.begin() + 4);
-    return amplitudes[4];
-}
-
 // Waits, within reason, until the engine has noticed on its own thread that
 // the output is gone: the buffer's status then fails.
 HRESULT StatusOnceLost(IDirectSoundBuffer* buffer, DWORD& status)
@@ -130,10 +118,10 @@ TEST(DeviceLoss, OnceAServerIsBackBuffersPlayAgain)
 
     const auto onset = OnsetSeconds(e2e::ChannelSignal(heard, 0));
     ASSERT_TRUE(onset) << "nothing reached the sound server that came back";
-    const Signal heardLeft = e2e::ChannelSignal(heard, 0);
+    const e2e::Recording steady = heard.Slice(*onset + 0.2, *onset + 1.0);
     // Both tones centred, each at its own amplitude 0.5.
-    EXPECT_NEAR(SteadyToneAmplitude(heardLeft, *onset + 0.2, kOldHz), 0.5, 0.02);
-    EXPECT_NEAR(SteadyToneAmplitude(heardLeft, *onset + 0.2, kNewHz), 0.5, 0.02);
+    EXPECT_NEAR(e2e::SteadyToneAmplitude(steady, 0, kOldHz), 0.5, 0.02);
+    EXPECT_NEAR(e2e::SteadyToneAmplitude(steady, 0, kNewHz), 0.5, 0.02);
 }
 
 // Steps of one second each, so that where a sound plays from can be told

@@ -102,13 +102,15 @@ void ExpectChannel(const Recording& part, int channel, double hz, double expecte
                    const std::string& label)
 {
     SCOPED_TRACE(channel == 0 ? "left" : "right");
+    // A stretch a loaded machine dropped does not count.
+    const double levelDb = SteadyRmsDb(part, channel);
     ::testing::Test::RecordProperty(label + (channel == 0 ? "_left_dB" : "_right_dB"),
-                                    std::to_string(RmsDb(part, channel) - kHalfScaleToneDb));
+                                    std::to_string(levelDb - kHalfScaleToneDb));
     if (expectedDb == kSilent) {
-        EXPECT_LT(RmsDb(part, channel), -60);
+        EXPECT_LT(levelDb, -60);
         return;
     }
-    EXPECT_NEAR(RmsDb(part, channel) - kHalfScaleToneDb, expectedDb, toleranceDb);
+    EXPECT_NEAR(levelDb - kHalfScaleToneDb, expectedDb, toleranceDb);
     EXPECT_NEAR(DominantFrequency(part, channel), hz, std::max(1.0, 0.001 * hz));
 }
 

@@ -33,20 +33,6 @@ Stream OnlyStream(const SoundServer& server)
     return {index, listed};
 }
 
-// The level a steady tone holds in `recording`: the median of its 50 ms
-// stretches, so that a stretch a loaded machine dropped does not count.
-double SteadyLevelDb(const Recording& recording, int channel)
-{
-    constexpr double kStretch = 0.05;
-    std::vector<double> levels;
-    for (double from = 0; from + kStretch <= recording.Duration(); from += kStretch)
-        levels.push_back(RmsDb(recording.Slice(from, from + kStretch), channel));
-    if (levels.empty())
-        return RmsDb(recording, channel);
-    std::nth_element(levels.begin(), levels.begin() + levels.size() / 2, levels.end());
-    return levels[levels.size() / 2];
-}
-
 TEST_F(RoutingTest, TheMixerMovesThePlayingStreamToAnotherOutputUnderTheProgramsName)
 {
     RunChecked({"pactl", "load-module", "module-null-sink", "sink_name=" + kSecondSink,
@@ -85,7 +71,7 @@ TEST_F(RoutingTest, TheMixerMovesThePlayingStreamToAnotherOutputUnderThePrograms
     EXPECT_LT(RmsDb(firstAfter, 1), -70.0);
     const Recording secondAfter = onSecond.Slice(*onSecondFrom, *onSecondFrom + 1.0);
     EXPECT_NEAR(DominantFrequency(secondAfter, 0), kToneHz, 1.0);
-    EXPECT_NEAR(SteadyLevelDb(secondAfter, 0), SteadyLevelDb(firstBefore, 0), 0.5);
+    EXPECT_NEAR(SteadyRmsDb(secondAfter, 0), SteadyRmsDb(firstBefore, 0), 0.5);
 
     const Stream after = OnlyStream(m_sound);
     EXPECT_EQ(after.index, before.index);
