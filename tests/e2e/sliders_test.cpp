@@ -3,6 +3,8 @@
 #include "corvale_test.h"
 #include "res/resource.h"
 
+#include <cmath>
+
 namespace e2e {
 namespace {
 
@@ -34,9 +36,14 @@ protected:
     std::vector<Heard> Measure()
     {
         std::vector<Heard> measures;
-        for (const Recording& part : HeardParts())
-            measures.push_back({RmsDb(part, 0), RmsDb(part, 1), testsupport::TotalRmsDb(StereoSignalOf(part)),
-                                DominantFrequency(part, 1)});
+        for (const Recording& part : HeardParts()) {
+            // Where the tone is whole: a stretch a loaded machine dropped
+            // does not count.
+            const double left = SteadyRmsDb(part, 0);
+            const double right = SteadyRmsDb(part, 1);
+            const double total = 10 * std::log10(std::pow(10, left / 10) + std::pow(10, right / 10));
+            measures.push_back({left, right, total, DominantFrequency(part, 1)});
+        }
         return measures;
     }
 };

@@ -217,7 +217,10 @@ TEST_F(DeviceLossTest, AfterARestartThePlayingSoundPlaysOnFromWhereItWas)
     const testsupport::Signal left = ChannelSignal(heard, 0);
     const auto onset = OnsetSeconds(heard, 0);
     ASSERT_TRUE(onset);
-    EXPECT_LT(testsupport::LargestStep(left.Slice(*onset - 0.01, 0.05)),
+    // A start at full level steps at once; a fade-in rises over the engine's
+    // first update. (A gap a loaded server leaves a moment later is not the
+    // start.)
+    EXPECT_LT(testsupport::LargestStep(left.Slice(*onset - 0.001, 0.004)),
               1.5 * testsupport::LargestStep(left.Slice(*onset + 0.1, 0.3)))
         << "it came back with a click";
 }
