@@ -61,5 +61,9 @@ std::optional<double> OnsetSeconds(const Signal& signal, double threshold = 0.02
 // full level from one sample to the next (a click) steps far further than
 // a tone ever does.
 double LargestStep(const Signal& signal);
+// The same, leaving out the edges of gaps: runs of at least `gapSamples`
+// exact zeros that start after the first sample, where a sound server that
+// fell behind played silence. Silence the signal starts with counts.
+double LargestStepOutsideGaps(const Signal& signal, std::size_t gapSamples = 16);
 
 } // namespace testsupport

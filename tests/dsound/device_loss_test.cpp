@@ -190,10 +190,11 @@ TEST(DeviceLoss, PlayingSoundsPlayOnWhereTheyWereOnceTheServerIsBack)
         const double delay = *onset - back;
         std::printf("%s back %.0f ms after the server answered\n", name, delay * 1000);
         EXPECT_LT(delay, 1.0) << name << " came back late";
-        // A start at full level steps at once; a fade-in rises over the engine's
-        // first update. (A gap a loaded server leaves a moment later is not the
-        // start.)
-        EXPECT_LT(LargestStep(side->Slice(*onset - 0.001, 0.004)), 1.5 * LargestStep(side->Slice(*onset + 0.1, 0.3)))
+        // A start at full level steps at once, as does a jump to another frame; a
+        // fade-in rises over the engine's first update. (The edges of a gap a
+        // loaded server leaves do not count.)
+        EXPECT_LT(LargestStepOutsideGaps(side->Slice(*onset - 0.001, 0.05)),
+                  1.5 * LargestStep(side->Slice(*onset + 0.1, 0.3)))
             << name << " came back with a click";
     }
     EXPECT_NEAR(DominantFrequency(signal.left.Slice(*OnsetSeconds(signal.left) + 0.1, 0.5)), kLoopHz, 2);

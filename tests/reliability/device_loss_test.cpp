@@ -217,10 +217,10 @@ TEST_F(DeviceLossTest, AfterARestartThePlayingSoundPlaysOnFromWhereItWas)
     const testsupport::Signal left = ChannelSignal(heard, 0);
     const auto onset = OnsetSeconds(heard, 0);
     ASSERT_TRUE(onset);
-    // A start at full level steps at once; a fade-in rises over the engine's
-    // first update. (A gap a loaded server leaves a moment later is not the
-    // start.)
-    EXPECT_LT(testsupport::LargestStep(left.Slice(*onset - 0.001, 0.004)),
+    // A start at full level steps at once, as does a jump to another frame; a
+    // fade-in rises over the engine's first update. (The edges of a gap a
+    // loaded server leaves do not count.)
+    EXPECT_LT(testsupport::LargestStepOutsideGaps(left.Slice(*onset - 0.001, 0.05)),
               1.5 * testsupport::LargestStep(left.Slice(*onset + 0.1, 0.3)))
         << "it came back with a click";
 }
