@@ -20,7 +20,7 @@ void Check(HRESULT hr, const char* what)
 LayerMixer::LayerMixer(const std::vector<SceneVoice>& scene) : m_device(kMixRate)
 {
     for (const SceneVoice& voice : scene) {
-        m_buffers.push_back(m_device.CreateBuffer({1, kVoiceRate, 16}, voice.samples));
+        m_buffers.push_back(m_device.CreateBuffer({1, voice.rate, 16}, voice.samples));
         m_3DBuffers.push_back(testsupport::Query3D(m_buffers.back().get()));
         if (!m_3DBuffers.back())
             throw std::runtime_error("a document's buffer has no 3D interface");

@@ -38,6 +38,7 @@ struct Case {
     std::uint32_t bytes;
     std::uint16_t channels;
     int rounds;
+    std::uint32_t rate = 44100;
 };
 
 std::string SizeName(std::uint32_t bytes)
@@ -48,7 +49,8 @@ std::string SizeName(std::uint32_t bytes)
 
 std::string CaseName(const Case& c)
 {
-    return "Open " + SizeName(c.bytes) + (c.channels == 2 ? " stereo" : " mono");
+    return "Open " + SizeName(c.bytes) + (c.channels == 2 ? " stereo" : " mono") +
+           (c.rate == 44100 ? "" : " at " + std::to_string(c.rate) + " Hz");
 }
 
 std::uint64_t FreeBytes(const std::filesystem::path& folder)
@@ -219,6 +221,8 @@ int RunBenchmark(const Options& options)
         for (const auto& [bytes, rounds] : {std::pair{1 * kMiB, 9}, std::pair{64 * kMiB, 5}, std::pair{1024 * kMiB, 3}})
             if (bytes <= largest)
                 cases.push_back({bytes, channels, rounds});
+    // A low-rate file, which the sound layer keeps upsampled for the engine.
+    cases.push_back({1 * kMiB, 1, 9, 8000});
 
     FigureTable table("Opening: CSoundBuffer on a wave file in the page cache, vs read() into memory");
     testsupport::TemporaryDirectory scratch("corvale-bench-open", parent);
@@ -233,7 +237,7 @@ int RunBenchmark(const Options& options)
         }
         const std::filesystem::path file = scratch.Path() / "sound.wav";
         testsupport::WriteToneWave(
-            file, {.channels = c.channels, .sampleRate = 44100, .frequency = 440.0, .amplitude = 0.25}, c.bytes);
+            file, {.channels = c.channels, .sampleRate = c.rate, .frequency = 440.0, .amplitude = 0.25}, c.bytes);
         SettleInPageCache(file);
         try {
             AddCase(table, c, file);
@@ -248,7 +252,8 @@ int RunBenchmark(const Options& options)
         AddLyingCase(table, c, scratch.Path());
     table.Note("claiming files: medians of 9 rounds, the three opens alternating; the time goal is against the same "
                "samples under an honest header");
-    table.Note("files: 16-bit PCM at 44.1 kHz; each measurement in a fresh process, the two ways alternating; "
+    table.Note("files: 16-bit PCM at 44.1 kHz unless named otherwise; each measurement in a fresh process, the two "
+               "ways alternating; "
                "medians of 9, 5 and 3 rounds for 1 MiB, 64 MiB and 1 GiB");
     table.Note("resident growth: VmHWM (reset before the open) and VmRSS after it, above VmRSS before it");
     PrintReport(table, std::cout);

@@ -55,6 +55,7 @@ xdg::ShellFileTypeInfo afx::ShellFileTypeInfoFromResources(UINT docTemplateId, U
     info.genericName = resources.desktop.genericName;
     info.comment = resources.desktop.comment;
     info.categories = resources.desktop.categories;
+    info.keywords = resources.desktop.keywords;
     info.documentIcon = IconImagesOf(docTemplateId);
     info.applicationIcon = IconImagesOf(appIconId);
     info.fileVersion = resources.version.fileVersion;

@@ -2,7 +2,6 @@
 
 #include "al_settings_file.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -82,6 +81,41 @@ const char* Variable(const char* name)
     return value && *value ? value : nullptr;
 }
 
+// The named file's text without the defaults a parent process of this
+// program added to it.
+std::string NamedFilesOwnText(const std::optional<ConfigurationFile>& named)
+{
+    std::string text = named ? named->text : std::string();
+    if (const auto mark = text.find(kDefaultsMark); mark != std::string::npos)
+        text.erase(mark);
+    return text;
+}
+
+// The texts of the files OpenAL Soft reads, in its order; none when a file
+// too large to read may set any key.
+std::optional<std::vector<std::string>> KnownConfigurations(const std::vector<ConfigurationFile>& earlier,
+                                                            const std::optional<ConfigurationFile>& named)
+{
+    std::vector<std::string> texts;
+    for (const ConfigurationFile& file : earlier) {
+        if (file.state == ConfigurationFile::State::TooLarge)
+            return std::nullopt;
+        texts.push_back(file.text);
+    }
+    if (named && named->state == ConfigurationFile::State::TooLarge)
+        return std::nullopt;
+    texts.push_back(NamedFilesOwnText(named));
+    return texts;
+}
+
+// Whether the user's files choose the resampler; a file too large to read
+// may.
+bool ResamplerChosenIn(const std::vector<ConfigurationFile>& earlier, const std::optional<ConfigurationFile>& named)
+{
+    const std::optional<std::vector<std::string>> known = KnownConfigurations(earlier, named);
+    return !known || ConfigurationsSetResampler(*known);
+}
+
 // Hands the layer's defaults that nobody set to OpenAL Soft through a
 // private file in the user's runtime folder, named by ALSOFT_CONF. Made as
 // the process starts, while it runs one thread only.
@@ -95,6 +129,7 @@ public:
         std::optional<ConfigurationFile> named;
         if (const char* userFile = Variable(kConfigVariable))
             named = ReadConfigurationFile(userFile);
+        m_bResamplerChosen = ResamplerChosenIn(earlier, named);
 
         const std::optional<std::string> text = HandedConfiguration(LayerDefaultSettings(), earlier, named);
         if (!text)
@@ -109,8 +144,11 @@ public:
 
     void Remove() { m_file.reset(); }
 
+    bool ResamplerChosen() const { return m_bResamplerChosen; }
+
 private:
     std::unique_ptr<HandedSettingsFile> m_file;
+    bool m_bResamplerChosen = false;
 };
 
 HandedSettings g_handedSettings;
@@ -124,13 +162,14 @@ const std::vector<AlSetting>& LayerDefaultSettings()
     //   OpenAL Soft's own 1024-frame periods, with room for a loaded machine;
     // - drivers "pulse,": the sound server first, then every other backend
     //   (ALSA where there is no server), probing no JACK server before it;
-    // - pulse allow-moves: mixers may route the stream to another output;
-    // - resampler bsinc24: the longer band-limited sinc, which keeps a 3 kHz
-    //   tone in an 8 kHz file within 0.6 dB, where the engine's own linear
-    //   one loses 3.7 dB (and the shorter sinc 3.4 dB).
+    // - pulse allow-moves: mixers may route the stream to another output.
+    // The engine's resampler stays its own (linear) unless the user chose
+    // one: the layer upsamples low-rate buffers itself (rate_conversion.h).
     static const std::vector<AlSetting> defaults = {
-        {kGeneral, "period_size", "256"},   {kGeneral, "periods", "4"},       {kGeneral, "drivers", "pulse,"},
-        {kGeneral, "resampler", "bsinc24"}, {"pulse", "allow-moves", "true"},
+        {kGeneral, "period_size", "256"},
+        {kGeneral, "periods", "4"},
+        {kGeneral, "drivers", "pulse,"},
+        {"pulse", "allow-moves", "true"},
     };
     return defaults;
 }
@@ -152,28 +191,28 @@ std::optional<std::string> HandedConfiguration(const std::vector<AlSetting>& def
                                                const std::vector<ConfigurationFile>& earlier,
                                                const std::optional<ConfigurationFile>& named)
 {
-    using State = ConfigurationFile::State;
-    if (named && named->state == State::TooLarge)
+    if (named && named->state == ConfigurationFile::State::TooLarge)
         return std::nullopt;
-    const bool keysUnknown =
-        std::ranges::any_of(earlier, [](const ConfigurationFile& file) { return file.state == State::TooLarge; });
-    std::string text = named ? named->text : std::string();
-    if (const auto mark = text.find(kDefaultsMark); mark != std::string::npos)
-        text.erase(mark);
-    std::vector<AlSetting> missing;
-    if (!keysUnknown) {
-        std::vector<std::string> configurations;
-        for (const ConfigurationFile& file : earlier)
-            configurations.push_back(file.text);
-        configurations.push_back(text);
-        missing = SettingsNobodySet(defaults, configurations);
-    }
-    if (missing.empty() && (!named || named->state == State::Read))
+    const std::optional<std::vector<std::string>> known = KnownConfigurations(earlier, named);
+    const std::vector<AlSetting> missing = known ? SettingsNobodySet(defaults, *known) : std::vector<AlSetting>();
+    if (missing.empty() && (!named || named->state == ConfigurationFile::State::Read))
         return std::nullopt;
+    std::string text = NamedFilesOwnText(named);
     if (!text.empty() && text.back() != '\n')
         text += '\n';
     text.append(kDefaultsMark).append(ConfigurationText(missing));
     return text;
+}
+
+bool ConfigurationsSetResampler(const std::vector<std::string>& configurations)
+{
+    static constexpr AlSetting kResampler = {kGeneral, "resampler", ""};
+    return SettingsNobodySet({kResampler}, configurations).empty();
+}
+
+bool UserChoseResampler()
+{
+    return g_handedSettings.ResamplerChosen();
 }
 
 std::string ConfigurationText(const std::vector<AlSetting>& settings)

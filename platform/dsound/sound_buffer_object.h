@@ -11,6 +11,7 @@
 
 #include "al_engine.h"
 #include "output_connection.h"
+#include "rate_conversion.h"
 #include "sample_layout.h"
 #include "sample_store.h"
 #include "voices.h"
@@ -86,7 +87,8 @@ private:
 
     HRESULT Initialize();
     bool Is3D() const { return (m_dwFlags & DSBCAPS_CTRL3D) != 0; }
-    HRESULT MakeVoices(AlEngine& engine, const SampleStore& store, std::unique_ptr<Voices>& voices) const;
+    HRESULT MakeVoices(AlEngine& engine, const SampleStore& store, const RateConversion& conversion,
+                       std::unique_ptr<Voices>& voices) const;
     HRESULT DeviceState();
     HRESULT MoveTo(std::shared_ptr<AlEngine> engine, const SampleLayout& layout, DWORD frame);
     // Where a sound playing since its last start stood at `time`; none once
@@ -101,6 +103,7 @@ private:
     std::shared_ptr<OutputConnection> m_output;
     SampleLayout m_layout;
     DWORD m_dwFlags;
+    RateConversion m_conversion;
     std::unique_ptr<SampleStore> m_store;
     std::unique_ptr<Voices> m_voices;
     std::unique_ptr<LockedRegion> m_lock;

@@ -85,8 +85,8 @@ std::string xdg::DesktopEntryText(const DesktopEntryInfo& info)
            "Type=Application\n" +
            Line("Name", info.name) + Line("GenericName", info.genericName) + Line("Comment", info.comment) +
            "Exec=" + exec + "\n" + Line("MimeType", mimeTypes) + Line("Icon", info.iconName) +
-           Line("Categories", info.categories) + "Terminal=false\n" + Line("X-File-Version", info.fileVersion) +
-           Line("X-Product-Version", info.productVersion) +
+           Line("Categories", info.categories) + Line("Keywords", info.keywords) + "Terminal=false\n" +
+           Line("X-File-Version", info.fileVersion) + Line("X-Product-Version", info.productVersion) +
            (info.writtenAtStart ? std::string(kWrittenAtStartKey) + "=true\n" : std::string());
 }
 

@@ -84,6 +84,7 @@ xdg::DesktopEntryInfo xdg::DesktopEntryInfoOf(const ShellFileTypeInfo& info)
             .genericName = info.genericName,
             .comment = info.comment,
             .categories = info.categories,
+            .keywords = info.keywords,
             .iconName = EntryIconName(info),
             .programPath = info.programPath,
             .shellSwitch = info.shellSwitch,
@@ -147,20 +148,22 @@ xdg::ShellRegistrationResult xdg::RegisterShellFileTypes(const ShellFileTypeInfo
         (!listEditable || files::UpdateFileContents(mimeappsPath, mimeapps) == files::FileWriteStatus::Failed))
         return result;
 
-    result.iconsInstalled = true;
-    if (result.isDefault)
-        result.iconsInstalled = xdg::InstallThemeIcon(themeDir, "mimetypes", DocumentIconName(info),
-                                                      info.documentIcon) != files::FileWriteStatus::Failed;
     const std::string userEntry = applicationsDir + "/" + desktopFile;
     if (result.usesInstalledEntry) {
-        // An entry an earlier start wrote (from a build folder, say) would
-        // hide the installed one: it goes. One the user made stays.
+        // The installation that holds the entry holds the icons too:
+        // nothing is written into the user's folders. An entry an earlier
+        // start wrote (from a build folder, say) would hide the installed
+        // one: it goes. One the user made stays.
         if (DesktopEntryValue(files::RegularFileText(userEntry), kWrittenAtStartKey) == "true" &&
             ::unlink(userEntry.c_str()) == 0 && !RefreshDesktopDatabase(applicationsDir))
             xdg::UpdateMimeinfoCache(applicationsDir);
         return result;
     }
 
+    result.iconsInstalled = true;
+    if (result.isDefault)
+        result.iconsInstalled = xdg::InstallThemeIcon(themeDir, "mimetypes", DocumentIconName(info),
+                                                      info.documentIcon) != files::FileWriteStatus::Failed;
     if (!info.applicationIcon.empty())
         result.iconsInstalled = xdg::InstallThemeIcon(themeDir, "apps", info.desktopId, info.applicationIcon) !=
                                     files::FileWriteStatus::Failed &&

@@ -59,6 +59,11 @@ double RmsDb(const Recording& recording, int channel)
     return testsupport::RmsDb(ChannelSignal(recording, channel));
 }
 
+double SteadyLevelDb(const Recording& recording, int channel)
+{
+    return RankedMeasure(recording, 0.05, 0.75, [&](const Recording& part) { return RmsDb(part, channel); });
+}
+
 double DominantFrequency(const Recording& recording, int channel)
 {
     return testsupport::DominantFrequency(ChannelSignal(recording, channel));
@@ -72,11 +77,6 @@ std::optional<double> OnsetSeconds(const Recording& recording, int channel, doub
 double ToneAmplitude(const Recording& recording, int channel, double frequency)
 {
     return testsupport::ToneAmplitude(ChannelSignal(recording, channel), frequency);
-}
-
-double SteadyRmsDb(const Recording& recording, int channel)
-{
-    return RankedMeasure(recording, 0.05, 0.75, [&](const Recording& part) { return RmsDb(part, channel); });
 }
 
 double SteadyToneAmplitude(const Recording& recording, int channel, double frequency)

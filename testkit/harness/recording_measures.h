@@ -17,6 +17,11 @@ testsupport::StereoSignal StereoSignalOf(const Recording& recording);
 
 double Rms(const Recording& recording, int channel);
 double RmsDb(const Recording& recording, int channel);
+// The level a steady tone holds in one channel where it is whole: the
+// upper quartile of the levels of its 50 ms stretches, so that a stretch a
+// loaded machine dropped, or the silence just before the tone began, does
+// not count (a gap only ever lowers a stretch's level).
+double SteadyLevelDb(const Recording& recording, int channel);
 double DominantFrequency(const Recording& recording, int channel);
 // Seconds from the start to the first sample whose magnitude reaches
 // `threshold`.
@@ -26,12 +31,8 @@ std::optional<double> OnsetSeconds(const Recording& recording, int channel, doub
 // tones a mix holds.
 double ToneAmplitude(const Recording& recording, int channel, double frequency);
 
-// The same measures of a steady tone over short stretches, so that what a
-// loaded machine dropped does not count: the level the tone holds where it
-// is whole (the upper quartile of the RMS of 50 ms stretches: a gap only
-// ever lowers a stretch's level), and the median amplitude over 100 ms
+// The same for a steady tone's amplitude: the median over its 100 ms
 // stretches (a gap's clicks add a little of every pitch to a few).
-double SteadyRmsDb(const Recording& recording, int channel);
 double SteadyToneAmplitude(const Recording& recording, int channel, double frequency);
 
 } // namespace e2e

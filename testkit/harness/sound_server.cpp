@@ -153,8 +153,12 @@ void SoundServer::StartPipeWire()
         options.stdoutFd = log.Get();
         options.stderrFd = log.Get();
         m_processes.push_back(std::make_unique<ChildProcess>(options));
+        // Each one connects to the one before: the bus first, then the
+        // core's socket, which it makes once it is ready for clients.
         if (args.front() == "dbus-daemon")
             WaitFor([&] { return std::filesystem::exists(bus); }, logPath);
+        if (args.front() == "pipewire")
+            WaitFor([&] { return std::filesystem::exists(runtime / "pipewire-0"); }, logPath);
     }
     WaitUntilAnswering(logPath);
     const Environment client = ClientEnvironment();

@@ -345,13 +345,15 @@ TEST_F(XdgTest, AnInstalledEntryForThisProgramIsUsedAndNoneWritten)
     fromBuild.programPath = "/src/build/corvale";
     ASSERT_TRUE(xdg::RegisterShellFileTypes(fromBuild).entryWritten);
     ASSERT_TRUE(fs::exists(Entry()));
+    ASSERT_TRUE(fs::exists(DocumentIcon(16)));
+    fs::remove_all(m_root / "data/icons");
 
     const xdg::ShellRegistrationResult result = xdg::RegisterShellFileTypes(m_info);
     EXPECT_TRUE(result.usesInstalledEntry);
     EXPECT_TRUE(result.isDefault);
     EXPECT_FALSE(fs::exists(Entry())) << "the earlier start's entry would hide the installed one";
     EXPECT_EQ(desktoptest::ReadText(m_root / "data/applications/mimeinfo.cache"), "[MIME Cache]\n");
-    EXPECT_TRUE(fs::exists(DocumentIcon(16)));
+    EXPECT_FALSE(fs::exists(m_root / "data/icons")) << "the installation's icons answer";
 
     // One the user made is theirs.
     desktoptest::WriteText(Entry(), "[Desktop Entry]\nType=Application\nName=Mine\nExec=/bin/true\n");

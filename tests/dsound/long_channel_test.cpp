@@ -52,9 +52,9 @@ TEST_P(LongChannel, PlaysAcrossTheJoinWithoutAGap)
     ASSERT_EQ(layout.Segments(), 2u);
 
     std::unique_ptr<dsound::SampleStore> store;
-    ASSERT_EQ(dsound::SampleStore::Create(engine->Extensions(), layout, store), DS_OK);
+    ASSERT_EQ(dsound::SampleStore::Create(engine->Extensions(), layout, 1, store), DS_OK);
     std::unique_ptr<dsound::Voices> voices;
-    ASSERT_EQ(dsound::Voices::Create(*engine, store->ChannelBuffers(0), {}, voices), DS_OK);
+    ASSERT_EQ(dsound::Voices::Create(*engine, store->ChannelBuffers(0), {}, {}, voices), DS_OK);
 
     // One tone whose first half ends where the join is and whose second
     // half starts after it.

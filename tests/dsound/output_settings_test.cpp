@@ -88,6 +88,16 @@ INSTANTIATE_TEST_SUITE_P(
             "SpreadOverSeveralFiles", {"[pulse]\nallow-moves=no\n", "", "period_size = 64\ndrivers = alsa\n"}, {}}),
     [](const testing::TestParamInfo<ConfigurationCase>& info) { return info.param.name; });
 
+TEST(ResamplerChoice, IsAGeneralKeyInAnyFileEvenEmpty)
+{
+    EXPECT_FALSE(dsound::ConfigurationsSetResampler({}));
+    EXPECT_FALSE(dsound::ConfigurationsSetResampler({"# resampler = linear\n", "[pulse]\nresampler = cubic\n"}));
+    EXPECT_TRUE(dsound::ConfigurationsSetResampler({"", "resampler = linear\n"}));
+    EXPECT_TRUE(dsound::ConfigurationsSetResampler({"[general]\n  resampler=   # theirs\n"}));
+    // The layer no longer hands the engine a resampler of its own.
+    EXPECT_FALSE(dsound::ConfigurationsSetResampler({dsound::ConfigurationText(dsound::LayerDefaultSettings())}));
+}
+
 TEST(DefaultsText, ReadsBackAsTheSettingsItHolds)
 {
     const std::vector<AlSetting>& defaults = dsound::LayerDefaultSettings();
@@ -335,9 +345,9 @@ TEST_F(RealOutput, TheUsersOwnDriverChoiceWins)
     }
 }
 
-// A 3 kHz tone in an 8 kHz file: the layer's band-limited sinc keeps its
-// level where nobody chose a resampler; a user's own choice of the engine's
-// linear one, which loses 3.7 dB of it, is what plays.
+// A 3 kHz tone in an 8 kHz file: the layer's own band-limited upsampling
+// keeps its level where nobody chose a resampler; a user's own choice of
+// the engine's linear one, which loses 3.7 dB of it, is what plays.
 TEST_F(RealOutput, TheUsersOwnResamplerWins)
 {
     constexpr double kHighHz = 3000;
@@ -357,7 +367,7 @@ TEST_F(RealOutput, TheUsersOwnResamplerWins)
         if (userChoosesLinear)
             EXPECT_NEAR(RmsDb(steady), kToneDb - 3.66, 0.3);
         else
-            EXPECT_NEAR(RmsDb(steady), kToneDb, 0.75);
+            EXPECT_NEAR(RmsDb(steady), kToneDb, 0.5);
     }
 }
 

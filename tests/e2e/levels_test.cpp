@@ -87,8 +87,9 @@ const FileCase kFiles[] = {
      kSilent,
      0,
      0.2},
-    // The sinc resampler keeps a high tone in a low-rate file.
-    {"HighToneInAnEightKilohertzFile", Mono(kTagPcm, 16, 8000), SampleCoding::Pcm, {3000}, 0, 3000, 0, 0, 0.75},
+    // High tones in a low-rate file keep their level.
+    {"HighToneInAnEightKilohertzFile", Mono(kTagPcm, 16, 8000), SampleCoding::Pcm, {3000}, 0, 3000, 0, 0, 0.5},
+    {"KilohertzToneInAnEightKilohertzFile", Mono(kTagPcm, 16, 8000), SampleCoding::Pcm, {1000}, 0, 1000, 0, 0, 0.5},
 };
 
 bool EitherSounding(const Recording& latest)
@@ -103,7 +104,7 @@ void ExpectChannel(const Recording& part, int channel, double hz, double expecte
 {
     SCOPED_TRACE(channel == 0 ? "left" : "right");
     // A stretch a loaded machine dropped does not count.
-    const double levelDb = SteadyRmsDb(part, channel);
+    const double levelDb = SteadyLevelDb(part, channel);
     ::testing::Test::RecordProperty(label + (channel == 0 ? "_left_dB" : "_right_dB"),
                                     std::to_string(levelDb - kHalfScaleToneDb));
     if (expectedDb == kSilent) {

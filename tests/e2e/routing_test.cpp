@@ -45,7 +45,7 @@ TEST_F(RoutingTest, TheMixerMovesThePlayingStreamToAnotherOutputUnderThePrograms
     Wait(kFirstSoundDelay);
 
     const Stream before = OnlyStream(m_sound);
-    EXPECT_NE(before.description.find("application.name = \"corvale\""), std::string::npos) << before.description;
+    EXPECT_NE(before.description.find("application.name = \"Corvale\""), std::string::npos) << before.description;
     const auto first = StartRecording("first.wav");
     const auto second = std::make_unique<Recorder>(m_sound, m_artifacts / "second.wav", kSecondSink + ".monitor");
     // The mixer moves a stream the server has linked and plays: PipeWire's
@@ -71,11 +71,11 @@ TEST_F(RoutingTest, TheMixerMovesThePlayingStreamToAnotherOutputUnderThePrograms
     EXPECT_LT(RmsDb(firstAfter, 1), -70.0);
     const Recording secondAfter = onSecond.Slice(*onSecondFrom, *onSecondFrom + 1.0);
     EXPECT_NEAR(DominantFrequency(secondAfter, 0), kToneHz, 1.0);
-    EXPECT_NEAR(SteadyRmsDb(secondAfter, 0), SteadyRmsDb(firstBefore, 0), 0.5);
+    EXPECT_NEAR(SteadyLevelDb(secondAfter, 0), SteadyLevelDb(firstBefore, 0), 0.5);
 
     const Stream after = OnlyStream(m_sound);
     EXPECT_EQ(after.index, before.index);
-    EXPECT_NE(after.description.find("application.name = \"corvale\""), std::string::npos) << after.description;
+    EXPECT_NE(after.description.find("application.name = \"Corvale\""), std::string::npos) << after.description;
 
     MenuCommand({"alt+f", "x"});
     ASSERT_EQ(m_program->WaitForExit(Seconds(20)), 0) << m_program->Stderr();

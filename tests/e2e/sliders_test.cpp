@@ -39,8 +39,8 @@ protected:
         for (const Recording& part : HeardParts()) {
             // Where the tone is whole: a stretch a loaded machine dropped
             // does not count.
-            const double left = SteadyRmsDb(part, 0);
-            const double right = SteadyRmsDb(part, 1);
+            const double left = SteadyLevelDb(part, 0);
+            const double right = SteadyLevelDb(part, 1);
             const double total = 10 * std::log10(std::pow(10, left / 10) + std::pow(10, right / 10));
             measures.push_back({left, right, total, DominantFrequency(part, 1)});
         }

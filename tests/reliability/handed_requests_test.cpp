@@ -4,6 +4,7 @@
 // them to connect to; requests arriving while a message box is up; and the
 // same path opened again while its opening shows a box.
 #include "corvale_program.h"
+#include "memory_in_use.h"
 #include "sample_files.h"
 
 #include "app/corvale_app.h"
@@ -11,15 +12,18 @@
 
 #include "afx/messagebox.h"
 #include "instance/singleinstance.h"
+#include "instance/singleinstanceserver.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fcntl.h>
 #include <future>
 #include <set>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 
 extern char** environ;
 
@@ -174,6 +178,86 @@ TEST(HandedRequests, RequestsArrivingWhileABoxIsUpWaitForItAndAreHandledOneAfter
     EXPECT_EQ(openWhileUp, Paths{missing.string()}) << "only the document whose opening shows the box";
     EXPECT_EQ(boxes, 2) << "one box for each request of the missing file";
     EXPECT_EQ(opened, (Paths{tones[0].string(), tones[1].string(), tones[2].string()}));
+}
+
+// Twenty thousand requests while a box is up, half of them repeats of one
+// path and half different long paths: the repeats wait as one request, the
+// others up to the bound, and every sender beyond it is told the instance
+// is busy. What waits stays small.
+TEST(HandedRequests, RequestsWaitingBehindABoxAreFoldedAndBounded)
+{
+    constexpr int kEach = 10000;
+    constexpr int kSenders = 8;
+    const fs::path folder = TestFolder("flood");
+    const fs::path tone = folder / "tone.wav";
+    WriteTone(tone, 440, 0.05);
+    // A path of about 4 KB, as long as a path may be.
+    std::string deep = folder.string();
+    while (deep.size() < 3900)
+        deep += "/" + std::string(200, 'd');
+    const auto requestOf = [&](int i) {
+        return instance::ShellRequest{instance::ShellRequestKind::Open,
+                                      i % 2 == 0 ? tone.string() : deep + "/missing-" + std::to_string(i) + ".wav",
+                                      "",
+                                      "",
+                                      "",
+                                      false};
+    };
+
+    std::atomic<int> repeatsTaken = 0;
+    std::atomic<int> othersTaken = 0;
+    std::atomic<int> busy = 0;
+    std::atomic<int> unexpected = 0;
+    std::size_t grewBy = 0;
+    int boxes = 0;
+    Paths opened;
+    testsupport::RunCorvale({}, [&] {
+        const afx::MessageBoxHandler previous = afx::SetMessageBoxHandler([&](const std::string&, UINT) {
+            if (++boxes > 1)
+                return IDOK;
+            const std::size_t before = MemoryInUse();
+            std::vector<std::thread> senders;
+            std::atomic<int> done = 0;
+            for (int sender = 0; sender < kSenders; ++sender)
+                senders.emplace_back([&, sender] {
+                    const std::string channel = instance::ShellChannelPath("corvale");
+                    for (int i = sender; i < 2 * kEach; i += kSenders) {
+                        switch (instance::SendShellRequest(requestOf(i), channel)) {
+                        case instance::HandOffResult::Taken: ++(i % 2 == 0 ? repeatsTaken : othersTaken); break;
+                        case instance::HandOffResult::Busy: ++busy; break;
+                        default: ++unexpected;
+                        }
+                    }
+                    ++done;
+                });
+            testsupport::PumpEventsUntil([&] { return done == kSenders; }, 600);
+            for (std::thread& each : senders)
+                each.join();
+            grewBy = MemoryInUse() > before ? MemoryInUse() - before : 0;
+            return IDOK;
+        });
+        std::future<bool> first = HandOver(folder / "missing.wav");
+        testsupport::PumpEventsUntil(
+            [&] { return Ready(first) && boxes >= 1 + othersTaken && OpenPaths().count(tone.string()); }, 300);
+        first.get();
+        opened = OpenPaths();
+        afx::SetMessageBoxHandler(previous);
+    });
+
+    EXPECT_EQ(unexpected, 0);
+    EXPECT_EQ(repeatsTaken, kEach) << "a repeat of a waiting request was turned down";
+    EXPECT_EQ(othersTaken + busy, kEach);
+    EXPECT_LE(othersTaken, static_cast<int>(instance::CSingleInstanceServer::kMaxWaitingRequests));
+    EXPECT_GT(busy, 0);
+    EXPECT_EQ(boxes, 1 + othersTaken) << "one box for the first missing file and one for each other taken";
+    EXPECT_EQ(opened, Paths{tone.string()}) << "the repeated path is one document";
+    if (ResidentSizeIsTheProgramsOwn()) {
+        EXPECT_LT(grewBy, 16U << 20) << MemoryMeasureName();
+    }
+    std::printf(
+        "%d requests behind a box: %d repeats taken as one, %d others taken, %d told busy; %s grew by %.1f MB\n",
+        2 * kEach, repeatsTaken.load(), othersTaken.load(), busy.load(), MemoryMeasureName().c_str(),
+        static_cast<double>(grewBy) / (1 << 20));
 }
 
 TEST(HandedRequests, APathOpenedAgainWhileItsOpeningShowsABoxIsTheSameDocument)

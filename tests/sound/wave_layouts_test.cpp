@@ -338,9 +338,11 @@ std::vector<LevelCase> LevelCases()
         {"FivePointOneCentre", FivePointOneWith(2, 1000), 1000, -3.01, -3.01, 0.2},
         {"FivePointOneBackLeft", FivePointOneWith(4, 1000), 1000, -3.01, kSilent, 0.2},
         {"FivePointOneLfeLeftOut", FivePointOneWith(3, 1000), 1000, kSilent, kSilent, 0},
-        // The engine's sinc resampler keeps a high tone in a low-rate file.
+        // High tones in a low-rate file keep their level.
         {"HighToneInAnEightKilohertzFile",
-         FileOf(mono(kTagPcm, 16, 8000), CodedTone(SampleCoding::Pcm, 16, 8000, {3000}, 1.0)), 3000, 0, 0, 0.75},
+         FileOf(mono(kTagPcm, 16, 8000), CodedTone(SampleCoding::Pcm, 16, 8000, {3000}, 1.0)), 3000, 0, 0, 0.5},
+        {"KilohertzToneInAnEightKilohertzFile",
+         FileOf(mono(kTagPcm, 16, 8000), CodedTone(SampleCoding::Pcm, 16, 8000, {1000}, 1.0)), 1000, 0, 0, 0.5},
     };
 }
 
@@ -359,7 +361,6 @@ void ExpectChannelLevel(const Signal& signal, double expectedDb, double toleranc
         return;
     }
     EXPECT_NEAR(testsupport::RmsDb(signal) - kHalfScaleToneDb, expectedDb, toleranceDb);
-    // The engine steps through an 8 kHz file 0.05 % fast.
     EXPECT_NEAR(testsupport::DominantFrequency(signal), hz, std::max(1.0, 0.001 * hz));
 }
 

@@ -1,12 +1,14 @@
 // Writes the files an installation gives the desktop, from the program's
 // own resources (the same ones its start-up registration uses): the desktop
-// entry, whose Exec starts PROGRAM (a name found on PATH, or a path), and
-// the application's icon in the hicolor theme at every theme size.
+// entry, whose Exec starts PROGRAM (a name found on PATH, or a path), the
+// application's icon and the wave-file type's icon in the hicolor theme at
+// every theme size and as a scalable SVG.
 //
 //   corvale_desktop_assets OUTPUT_DIR PROGRAM
 //
-// OUTPUT_DIR receives applications/corvale.desktop and
-// icons/hicolor/<size>x<size>/apps/corvale.png.
+// OUTPUT_DIR receives applications/corvale.desktop,
+// icons/hicolor/<size>x<size>/{apps/corvale,mimetypes/audio-x-wav}.png and
+// icons/hicolor/scalable/{apps/corvale,mimetypes/audio-x-wav}.svg.
 #include "afx/commandids.h"
 #include "afx/resources.h"
 #include "files/safefile.h"
@@ -19,6 +21,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+namespace {
+
+bool WriteIcon(const std::string& themeDir, const std::string& context, const std::string& name,
+               const std::vector<QImage>& images)
+{
+    return xdg::InstallThemeIcon(themeDir, context, name, images) != files::FileWriteStatus::Failed &&
+           xdg::InstallScalableThemeIcon(themeDir, context, name, images) != files::FileWriteStatus::Failed;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -37,9 +50,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot write %s\n", entry.c_str());
         return EXIT_FAILURE;
     }
-    if (xdg::InstallThemeIcon(output + "/icons/hicolor", "apps", info.desktopId, info.applicationIcon) ==
-        files::FileWriteStatus::Failed) {
-        std::fprintf(stderr, "cannot write the icons in %s\n", output.c_str());
+    const std::string themeDir = output + "/icons/hicolor";
+    if (!WriteIcon(themeDir, "apps", info.desktopId, info.applicationIcon) ||
+        !WriteIcon(themeDir, "mimetypes", xdg::DocumentIconName(info), info.documentIcon)) {
+        std::fprintf(stderr, "cannot write the icons in %s\n", themeDir.c_str());
         return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;

@@ -166,3 +166,16 @@ public:
 // Opens the system's default output (device must be null) through OpenAL
 // Soft. outer must be null.
 HRESULT DirectSoundCreate(const GUID* device, IDirectSound** directSound, IUnknown* outer);
+
+// How sound servers' mixers show the program's output stream: the
+// application's name, its icon's name (in the desktop's icon theme) and the
+// stream's media role ("music", "game", "production"...); a null field is
+// left as it is. What the user set in the environment for the sound server
+// (PULSE_PROP and its kin) wins. It changes the process's environment:
+// call it once, before DirectSoundCreate and before any thread starts.
+struct DSSTREAMPROPERTIES {
+    const char* lpszApplicationName;
+    const char* lpszIconName;
+    const char* lpszMediaRole;
+};
+void DirectSoundSetStreamProperties(const DSSTREAMPROPERTIES& properties);

@@ -14,6 +14,7 @@ struct DesktopEntryInfo {
     std::string genericName; // GenericName; optional
     std::string comment;     // Comment; optional
     std::string categories;  // Categories, ';'-terminated; optional
+    std::string keywords;    // Keywords, ';'-terminated; optional
     std::string iconName;    // Icon, a theme icon name
     std::string programPath; // absolute path of the program
     std::string shellSwitch; // passed before the file, as "/dde"; optional

@@ -1,9 +1,9 @@
 // Registration of the program's document type with the desktop, as the XDG
 // specifications describe it: a desktop entry in the user's data folder that
-// opens files through the shell switch (unless an installed entry on the
-// XDG path already starts this program), its icons in the hicolor theme,
-// and the program made the default for the type only where nothing else
-// answered for it. An application that answered before keeps answering:
+// opens files through the shell switch and its icons in the hicolor theme
+// (neither where an installed entry on the XDG path already starts this
+// program: its installation holds both), and the program made the default
+// for the type only where nothing else answered for it. An application that answered before keeps answering:
 // where the program's own entry would outrank it, its choice is written
 // down in the user's mimeapps.list.
 //
@@ -31,9 +31,10 @@ struct ShellFileTypeInfo {
     std::string typeName;               // "Wave Document"
     std::string extension;              // ".wav"
     std::vector<std::string> mimeTypes; // the first is the main type
-    std::string genericName;            // the entry's GenericName, Comment and
-    std::string comment;                // Categories; optional
+    std::string genericName;            // the entry's GenericName, Comment,
+    std::string comment;                // Categories and Keywords; optional
     std::string categories;
+    std::string keywords;
     std::vector<QImage> documentIcon;    // the type's icon, any sizes
     std::vector<QImage> applicationIcon; // the entry's icon; optional
     std::string fileVersion;             // the version record's, as X-File-Version; optional
@@ -42,9 +43,9 @@ struct ShellFileTypeInfo {
 
 // What one registration did.
 struct ShellRegistrationResult {
-    bool usesInstalledEntry = false; // an installed entry starts this program
-    bool entryWritten = false;       // the user's entry is in place
-    bool iconsInstalled = false;
+    bool usesInstalledEntry = false;       // an installed entry starts this program
+    bool entryWritten = false;             // the user's entry is in place
+    bool iconsInstalled = false;           // into the user's theme folder
     bool databaseRefreshed = false;        // update-desktop-database ran
     bool isDefault = false;                // the program answers for the main type
     std::string existingDefault;           // another program's default, kept
