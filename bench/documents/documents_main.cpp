@@ -3,14 +3,14 @@
 // on an offline device), then all played together and mixed. Baseline in
 // the same run: the same files read() into memory, the least any program
 // holding them pays. Each way runs in a fresh process of its own.
-#include "benchmark_main.h"
-#include "clocks.h"
-#include "figure_table.h"
-#include "options.h"
-#include "resident_memory.h"
-#include "self_run.h"
-#include "temporary_directory.h"
-#include "wavefile.h"
+#include "bench/support/benchmark_main.h"
+#include "bench/support/clocks.h"
+#include "bench/support/figure_table.h"
+#include "bench/support/options.h"
+#include "bench/support/self_run.h"
+#include "testkit/files/temporary_directory.h"
+#include "testkit/process/resident_memory.h"
+#include "testkit/sound/wavefile.h"
 
 #include "dsound/dsound_offline.h"
 #include "sound/soundbuffer.h"
@@ -67,7 +67,7 @@ Opened OpenAsDocuments(const std::vector<std::string>& files)
     if (FAILED(DirectSoundCreateOffline(48000, &device)))
         throw std::runtime_error("no offline device");
     Opened opened;
-    const std::int64_t before = testsupport::ResidentBytes();
+    const std::int64_t before = testkit::ResidentBytes();
     const double start = WallSeconds();
     std::vector<std::unique_ptr<CSoundBuffer>> documents;
     for (const std::string& file : files) {
@@ -77,7 +77,7 @@ Opened OpenAsDocuments(const std::vector<std::string>& files)
         ++opened.documents;
     }
     opened.seconds = WallSeconds() - start;
-    opened.residentGrowth = testsupport::ResidentBytes() - before;
+    opened.residentGrowth = testkit::ResidentBytes() - before;
 
     for (const auto& document : documents)
         document->Play(DSBPLAY_LOOPING);
@@ -93,7 +93,7 @@ Opened OpenAsDocuments(const std::vector<std::string>& files)
 Opened ReadIntoMemory(const std::vector<std::string>& files)
 {
     Opened opened;
-    const std::int64_t before = testsupport::ResidentBytes();
+    const std::int64_t before = testkit::ResidentBytes();
     const double start = WallSeconds();
     std::vector<std::vector<char>> contents;
     for (const std::string& file : files) {
@@ -103,7 +103,7 @@ Opened ReadIntoMemory(const std::vector<std::string>& files)
             ++opened.documents;
     }
     opened.seconds = WallSeconds() - start;
-    opened.residentGrowth = testsupport::ResidentBytes() - before;
+    opened.residentGrowth = testkit::ResidentBytes() - before;
     return opened;
 }
 
@@ -111,11 +111,11 @@ int RunBenchmark(const Options& options)
 {
     const int count = static_cast<int>(options.Number("documents", kGoalDocuments));
     const double seconds = options.Number("seconds-each", 0.1);
-    const testsupport::TemporaryDirectory scratch("corvale-bench-documents");
+    const testkit::TemporaryDirectory scratch("corvale-bench-documents");
     const auto frames = static_cast<std::uint32_t>(seconds * kRate);
     for (const std::string& file : FileNames(scratch.Path().string(), count))
-        testsupport::WriteToneWave(file, {.channels = 1, .sampleRate = kRate, .frequency = 440.0, .amplitude = 0.25},
-                                   2 * frames);
+        testkit::WriteToneWave(file, {.channels = 1, .sampleRate = kRate, .frequency = 440.0, .amplitude = 0.25},
+                               2 * frames);
 
     const auto args = [&](const std::string& way) {
         return std::vector<std::string>{"--trial=" + way, "--folder=" + scratch.Path().string(),

@@ -12,16 +12,16 @@
 // the output's rate: through the layer, and through raw OpenAL mixing the
 // 8 kHz buffers themselves with the linear resampler and with the
 // band-limited sinc (what keeping their high tones costs either way).
-#include "channel_levels.h"
-#include "layer_mixer.h"
-#include "openal_mixer.h"
+#include "bench/mixing/channel_levels.h"
+#include "bench/mixing/layer_mixer.h"
+#include "bench/mixing/openal_mixer.h"
 
-#include "benchmark_main.h"
-#include "clocks.h"
-#include "figure_table.h"
-#include "one_core.h"
-#include "options.h"
-#include "paired_trials.h"
+#include "bench/support/benchmark_main.h"
+#include "bench/support/clocks.h"
+#include "bench/support/figure_table.h"
+#include "bench/support/one_core.h"
+#include "bench/support/options.h"
+#include "bench/support/paired_trials.h"
 
 #include <cmath>
 #include <exception>

@@ -1,6 +1,6 @@
-#include "openal_mixer.h"
+#include "bench/mixing/openal_mixer.h"
 
-#include "mix_model.h"
+#include "platform/dsound/mix_model.h"
 
 #include <AL/alext.h>
 

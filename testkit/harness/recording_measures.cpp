@@ -1,4 +1,4 @@
-#include "recording_measures.h"
+#include "testkit/harness/recording_measures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,17 +32,17 @@ double RankedMeasure(const Recording& recording, double seconds, double rank,
 
 } // namespace
 
-testsupport::Signal ChannelSignal(const Recording& recording, int channel)
+testkit::Signal ChannelSignal(const Recording& recording, int channel)
 {
     const Recording mono = recording.Channel(channel);
-    testsupport::Signal signal{static_cast<std::uint32_t>(recording.sampleRate), {}};
+    testkit::Signal signal{static_cast<std::uint32_t>(recording.sampleRate), {}};
     signal.samples.reserve(mono.samples.size());
     for (std::int16_t sample : mono.samples)
         signal.samples.push_back(sample / kFullScale);
     return signal;
 }
 
-testsupport::StereoSignal StereoSignalOf(const Recording& recording)
+testkit::StereoSignal StereoSignalOf(const Recording& recording)
 {
     if (recording.channels != 2)
         throw std::invalid_argument("not a stereo recording");
@@ -51,12 +51,12 @@ testsupport::StereoSignal StereoSignalOf(const Recording& recording)
 
 double Rms(const Recording& recording, int channel)
 {
-    return testsupport::Rms(ChannelSignal(recording, channel));
+    return testkit::Rms(ChannelSignal(recording, channel));
 }
 
 double RmsDb(const Recording& recording, int channel)
 {
-    return testsupport::RmsDb(ChannelSignal(recording, channel));
+    return testkit::RmsDb(ChannelSignal(recording, channel));
 }
 
 double SteadyLevelDb(const Recording& recording, int channel)
@@ -66,17 +66,17 @@ double SteadyLevelDb(const Recording& recording, int channel)
 
 double DominantFrequency(const Recording& recording, int channel)
 {
-    return testsupport::DominantFrequency(ChannelSignal(recording, channel));
+    return testkit::DominantFrequency(ChannelSignal(recording, channel));
 }
 
 std::optional<double> OnsetSeconds(const Recording& recording, int channel, double threshold)
 {
-    return testsupport::OnsetSeconds(ChannelSignal(recording, channel), threshold);
+    return testkit::OnsetSeconds(ChannelSignal(recording, channel), threshold);
 }
 
 double ToneAmplitude(const Recording& recording, int channel, double frequency)
 {
-    return testsupport::ToneAmplitude(ChannelSignal(recording, channel), frequency);
+    return testkit::ToneAmplitude(ChannelSignal(recording, channel), frequency);
 }
 
 double SteadyToneAmplitude(const Recording& recording, int channel, double frequency)

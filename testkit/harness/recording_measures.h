@@ -4,16 +4,16 @@
 // full-scale sine has RMS 0.707, −3 dB, and amplitude 1).
 #pragma once
 
-#include "signal_analysis.h"
-#include "wave_recording.h"
+#include "testkit/harness/wave_recording.h"
+#include "testkit/sound/signal_analysis.h"
 
 #include <optional>
 
 namespace e2e {
 
-testsupport::Signal ChannelSignal(const Recording& recording, int channel);
+testkit::Signal ChannelSignal(const Recording& recording, int channel);
 // Left and right of a two-channel recording.
-testsupport::StereoSignal StereoSignalOf(const Recording& recording);
+testkit::StereoSignal StereoSignalOf(const Recording& recording);
 
 double Rms(const Recording& recording, int channel);
 double RmsDb(const Recording& recording, int channel);

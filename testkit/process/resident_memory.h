@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
-namespace testsupport {
+namespace testkit {
 
 std::int64_t ResidentBytes();
 std::int64_t PeakResidentBytes();
 // Makes the peak equal to what is resident now.
 void ResetPeakResident();
 
-} // namespace testsupport
+} // namespace testkit

@@ -1,4 +1,4 @@
-#include "signal_analysis.h"
+#include "testkit/sound/signal_analysis.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <limits>
 #include <numbers>
 
-namespace testsupport {
+namespace testkit {
 
 namespace {
 
@@ -232,4 +232,4 @@ double LargestStepOutsideGaps(const Signal& signal, std::size_t gapSamples)
     return largest;
 }
 
-} // namespace testsupport
+} // namespace testkit

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-namespace testsupport {
+namespace testkit {
 
 // One channel of sound, scaled so that full scale is ±1.
 struct Signal {
@@ -66,4 +66,4 @@ double LargestStep(const Signal& signal);
 // fell behind played silence. Silence the signal starts with counts.
 double LargestStepOutsideGaps(const Signal& signal, std::size_t gapSamples = 16);
 
-} // namespace testsupport
+} // namespace testkit

@@ -5,9 +5,9 @@
 // when the next start comes, and an instance stopped (SIGSTOP) under it.
 // What an instance opened is read from the recent files it stores when its
 // session ends.
-#include "private_desktop.h"
-#include "test_application.h"
-#include "test_files.h"
+#include "tests/desktop/private_desktop.h"
+#include "tests/desktop/test_application.h"
+#include "tests/desktop/test_files.h"
 
 #include <QElapsedTimer>
 #include <QThread>

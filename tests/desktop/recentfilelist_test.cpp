@@ -1,6 +1,6 @@
 #include "files/pathnames.h"
-#include "recentfilelist.h"
-#include "test_files.h"
+#include "platform/afx/recentfilelist.h"
+#include "tests/desktop/test_files.h"
 
 #include <QSettings>
 

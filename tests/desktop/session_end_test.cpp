@@ -4,9 +4,9 @@
 // promptly, with no box left waiting for a click, and the recent files it
 // had are stored. The time each end took is printed and kept as a test
 // property.
-#include "private_desktop.h"
-#include "test_application.h"
-#include "test_files.h"
+#include "tests/desktop/private_desktop.h"
+#include "tests/desktop/test_application.h"
+#include "tests/desktop/test_files.h"
 
 #include <QElapsedTimer>
 #include <QStandardPaths>

@@ -3,13 +3,13 @@
 // server is back, buffers play again, the ones that were playing on their
 // own. The output is a private PulseAudio server, stopped under the playing
 // buffer.
-#include "listening.h"
+#include "tests/dsound/listening.h"
 
-#include "recorder.h"
-#include "recording_measures.h"
-#include "scratch_files.h"
-#include "sound_server.h"
-#include "sound_stretches.h"
+#include "testkit/harness/recorder.h"
+#include "testkit/harness/recording_measures.h"
+#include "testkit/harness/sound_server.h"
+#include "testkit/harness/sound_stretches.h"
+#include "tests/support/scratch_files.h"
 
 #include <algorithm>
 #include <chrono>
@@ -106,7 +106,7 @@ TEST(DeviceLoss, OnceAServerIsBackBuffersPlayAgain)
     EXPECT_TRUE(FAILED(old->Play(0, 0, DSBPLAY_LOOPING))) << "nothing to play to while no server runs";
 
     server.Restart();
-    e2e::Recorder recorder(server, ScratchPath("back.wav"));
+    e2e::Recorder recorder(server, testsupport::ScratchPath("back.wav"));
     EXPECT_EQ(old->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
     const auto added = CreateFilledBuffer(device.get(), format, ToneSamples(format, 2.0, {kNewHz}));
     ASSERT_EQ(added->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
@@ -159,7 +159,7 @@ TEST(DeviceLoss, PlayingSoundsPlayOnWhereTheyWereOnceTheServerIsBack)
 
     double playedBeforeLoss = 0;
     {
-        e2e::Recorder before(server, ScratchPath("before-restart.wav"));
+        e2e::Recorder before(server, testsupport::ScratchPath("before-restart.wav"));
         ASSERT_EQ(loop->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
         ASSERT_EQ(once->Play(0, 0, 0), DS_OK);
         // Into the one-shot's second step.
@@ -172,7 +172,8 @@ TEST(DeviceLoss, PlayingSoundsPlayOnWhereTheyWereOnceTheServerIsBack)
         playedBeforeLoss = before.Elapsed() - *onset;
     }
     std::unique_ptr<e2e::Recorder> recorder;
-    server.Restart([&] { recorder = std::make_unique<e2e::Recorder>(server, ScratchPath("after-restart.wav")); });
+    server.Restart(
+        [&] { recorder = std::make_unique<e2e::Recorder>(server, testsupport::ScratchPath("after-restart.wav")); });
     // Where in the recording the server answered at its address again.
     const double back = recorder->Elapsed();
     const e2e::Recording heard = RecordUntil(*recorder, [&](const e2e::Recording& soFar) {

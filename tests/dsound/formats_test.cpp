@@ -1,7 +1,7 @@
 // Formats and sizes: what the device refuses, that every format it takes is
 // heard at its level and pitch, and what Lock and Unlock hand out and keep.
-#include "coded_samples.h"
-#include "listening.h"
+#include "testkit/sound/coded_samples.h"
+#include "tests/dsound/listening.h"
 
 #include <algorithm>
 #include <climits>

@@ -2,13 +2,13 @@
 // up to 2 GiB of frames) plays its engine buffers one after the other: a
 // tone across the join is heard without a gap, and a loop wraps from the
 // end of the last buffer to the start of the first.
-#include "al_engine.h"
-#include "sample_layout.h"
-#include "sample_store.h"
-#include "voices.h"
+#include "platform/dsound/al_engine.h"
+#include "platform/dsound/sample_layout.h"
+#include "platform/dsound/sample_store.h"
+#include "platform/dsound/voices.h"
 
-#include "pcm_tone.h"
-#include "signal_analysis.h"
+#include "testkit/sound/pcm_tone.h"
+#include "testkit/sound/signal_analysis.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 namespace dsoundtest {
 namespace {
 
-using namespace testsupport;
+using namespace testkit;
 
 constexpr DWORD kRate = 22050;
 constexpr DWORD kOutputRate = 48000;

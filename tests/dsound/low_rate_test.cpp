@@ -2,7 +2,7 @@
 // upsampled for the engine: they keep their level up to high tones, and
 // every position, start, end, loop and pitch still counts in their own
 // frames at their own rate.
-#include "listening.h"
+#include "tests/dsound/listening.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,15 +3,15 @@
 // nobody set. The settings are read as a process starts, so each output is
 // tried in a fresh process of this test program, in the private home that
 // run-isolated.sh gives it.
-#include "listening.h"
+#include "tests/dsound/listening.h"
 
-#include "al_settings.h"
+#include "platform/dsound/al_settings.h"
 
-#include "child_process.h"
-#include "recording_measures.h"
-#include "scratch_files.h"
-#include "text_file.h"
-#include "wave_recording.h"
+#include "testkit/harness/child_process.h"
+#include "testkit/harness/recording_measures.h"
+#include "testkit/harness/text_file.h"
+#include "testkit/harness/wave_recording.h"
+#include "tests/support/scratch_files.h"
 
 #include <algorithm>
 #include <chrono>
@@ -131,7 +131,7 @@ using State = dsound::ConfigurationFile::State;
 // bound is read, and nothing blocks or grows without end.
 TEST(ConfigurationFileReading, ReadsOnlyRegularFilesWithinTheBound)
 {
-    const fs::path folder = fs::path(ScratchPath("configurations"));
+    const fs::path folder = fs::path(testsupport::ScratchPath("configurations"));
     fs::create_directories(folder / "folder");
     WriteText(folder / "alsoft.conf", "drivers = wave\n");
     WriteText(folder / "empty.conf", "");
@@ -244,7 +244,7 @@ std::vector<std::string> Names(const fs::path& folder)
 // someone holds locked, or of another user; its own is gone once it ends.
 TEST(LeftSettingsFiles, AStartRemovesWhatKilledStartsLeftAndNothingElse)
 {
-    const fs::path runtime = ScratchPath("runtime-of-a-start");
+    const fs::path runtime = testsupport::ScratchPath("runtime-of-a-start");
     fs::create_directories(runtime);
     const std::string ended = std::to_string(EndedProcess());
     const std::string running = std::to_string(getpid());

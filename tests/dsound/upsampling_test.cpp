@@ -1,7 +1,7 @@
 // Which buffers the device keeps upsampled for the engine, and the filter
 // it upsamples them with, measured on its own.
-#include "band_limited_upsampler.h"
-#include "rate_conversion.h"
+#include "platform/dsound/band_limited_upsampler.h"
+#include "platform/dsound/rate_conversion.h"
 
 #include <gtest/gtest.h>
 

@@ -2,20 +2,20 @@
 // own level at the default settings (volume Max, pan centre, 3D at the
 // listener) whatever its encoding, and the 3D direction's law at positions
 // set exactly with the keyboard.
-#include "coded_samples.h"
-#include "corvale_test.h"
 #include "res/resource.h"
-#include "riff_chunks.h"
-#include "wavefile.h"
+#include "testkit/sound/coded_samples.h"
+#include "testkit/sound/riff_chunks.h"
+#include "testkit/sound/wavefile.h"
+#include "tests/e2e/program/corvale_test.h"
 
 #include <cmath>
 
 namespace e2e {
 namespace {
 
-using testsupport::CodedTone;
-using testsupport::SampleCoding;
-using testsupport::WaveFormat;
+using testkit::CodedTone;
+using testkit::SampleCoding;
+using testkit::WaveFormat;
 
 constexpr double kToneSeconds = 30.0;
 constexpr double kSilent = -1000;
@@ -122,10 +122,10 @@ protected:
         const auto samples =
             CodedTone(c.coding, c.format.bitsPerSample, c.format.sampleRate, c.channelHz, kToneSeconds);
         const auto fmt = c.channelMask
-                             ? testsupport::ExtensibleFmtBody(c.format, kTagPcm, c.channelMask, c.format.bitsPerSample)
-                             : testsupport::FmtBody(c.format);
+                             ? testkit::ExtensibleFmtBody(c.format, kTagPcm, c.channelMask, c.format.bitsPerSample)
+                             : testkit::FmtBody(c.format);
         const auto path = m_artifacts / (std::string(c.name) + ".wav");
-        testsupport::WriteFile(path, testsupport::RiffWave({{"fmt ", fmt}, {"data", samples}}));
+        testkit::WriteFile(path, testkit::RiffWave({{"fmt ", fmt}, {"data", samples}}));
         return path;
     }
 };

@@ -1,9 +1,9 @@
 // Corvale's stream in the sound server, as a mixer shows and moves it: under
 // the program's name, movable to another output while it plays, and gone
 // without a word from the sound layer when the program exits.
-#include "corvale_test.h"
 #include "res/resource.h"
-#include "text_file.h"
+#include "testkit/harness/text_file.h"
+#include "tests/e2e/program/corvale_test.h"
 
 #include <algorithm>
 #include <stdexcept>

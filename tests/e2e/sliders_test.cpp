@@ -1,7 +1,7 @@
 // The mixer form's sliders, dragged with the mouse and released: what each
 // does to a playing tone, measured in the recording.
-#include "corvale_test.h"
 #include "res/resource.h"
+#include "tests/e2e/program/corvale_test.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 // nothing that is read, and the group is written once; the registration's
 // edit of mimeapps.list puts the program first for the type and leaves
 // every other line as it was.
-#include "fuzz_target.h"
+#include "tests/fuzz/fuzz_target.h"
 
 #include "files/profilefile.h"
 #include "files/textlines.h"

@@ -3,9 +3,9 @@
 // takes any bytes without fault; the file handed to OpenAL Soft keeps the
 // named file's text as it was, and adds exactly the defaults neither file
 // sets, so that afterwards every default is set.
-#include "fuzz_target.h"
+#include "tests/fuzz/fuzz_target.h"
 
-#include "al_settings.h"
+#include "platform/dsound/al_settings.h"
 
 #include <algorithm>
 #include <optional>

@@ -8,9 +8,9 @@
 // server comes back at the same address (a restart), the device layer
 // reopens its output on its own and a sound that was playing plays on from
 // where it was.
-#include "corvale_test.h"
-#include "message_box_check.h"
-#include "sound_stretches.h"
+#include "testkit/harness/sound_stretches.h"
+#include "tests/e2e/program/corvale_test.h"
+#include "tests/e2e/program/message_box_check.h"
 
 #include "res/resource.h"
 
@@ -214,14 +214,14 @@ TEST_F(DeviceLossTest, AfterARestartThePlayingSoundPlaysOnFromWhereItWas)
     EXPECT_LT(delay, 1.0) << "the sound came back late";
     EXPECT_LT(stretches.front().Length(), rest + 0.15) << "it played from further back than where it was";
     EXPECT_GT(stretches.front().Length(), rest - 0.6) << "it skipped ahead";
-    const testsupport::Signal left = ChannelSignal(heard, 0);
+    const testkit::Signal left = ChannelSignal(heard, 0);
     const auto onset = OnsetSeconds(heard, 0);
     ASSERT_TRUE(onset);
     // A start at full level steps at once, as does a jump to another frame; a
     // fade-in rises over the engine's first update. (The edges of a gap a
     // loaded server leaves do not count.)
-    EXPECT_LT(testsupport::LargestStepOutsideGaps(left.Slice(*onset - 0.001, 0.05)),
-              1.5 * testsupport::LargestStep(left.Slice(*onset + 0.1, 0.3)))
+    EXPECT_LT(testkit::LargestStepOutsideGaps(left.Slice(*onset - 0.001, 0.05)),
+              1.5 * testkit::LargestStep(left.Slice(*onset + 0.1, 0.3)))
         << "it came back with a click";
 }
 

@@ -3,9 +3,9 @@
 // program at once, each handing one file over, with no display for any of
 // them to connect to; requests arriving while a message box is up; and the
 // same path opened again while its opening shows a box.
-#include "corvale_program.h"
-#include "memory_in_use.h"
-#include "sample_files.h"
+#include "tests/reliability/memory_in_use.h"
+#include "tests/reliability/sample_files.h"
+#include "tests/support/program_run.h"
 
 #include "app/corvale_app.h"
 #include "docview/corvale_doc.h"
@@ -37,7 +37,7 @@ using Paths = std::set<std::string>;
 Paths OpenPaths()
 {
     Paths paths;
-    for (CCorvaleDoc* document : testsupport::OpenDocuments())
+    for (CCorvaleDoc* document : testkit::OpenDocuments())
         paths.insert(document->GetPathName());
     return paths;
 }
@@ -93,7 +93,7 @@ TEST(HandedRequests, AThousandStartsAtOnceOpenAThousandDocumentsInTheOneInstance
     testsupport::RunCorvale({}, [&] {
         for (const std::string& file : files)
             running.push_back(StartWithoutDisplay(file));
-        testsupport::PumpEventsUntil(
+        testkit::PumpEventsUntil(
             [&] {
                 std::erase_if(running, [&](pid_t pid) {
                     int status = 0;
@@ -103,7 +103,7 @@ TEST(HandedRequests, AThousandStartsAtOnceOpenAThousandDocumentsInTheOneInstance
                     handed ? ++handedOver : (failures.push_back(status), 0);
                     return true;
                 });
-                return running.empty() && testsupport::OpenDocuments().size() >= files.size();
+                return running.empty() && testkit::OpenDocuments().size() >= files.size();
             },
             300);
         opened = OpenPaths();
@@ -156,18 +156,18 @@ TEST(HandedRequests, RequestsArrivingWhileABoxIsUpWaitForItAndAreHandledOneAfter
                 std::vector<std::future<bool>> sent;
                 for (const fs::path& file : meanwhile)
                     sent.push_back(HandOver(file));
-                testsupport::PumpEventsUntil([&] { return std::all_of(sent.begin(), sent.end(), Ready); });
+                testkit::PumpEventsUntil([&] { return std::all_of(sent.begin(), sent.end(), Ready); });
                 for (auto& each : sent)
                     taken += each.get();
                 // Time for anything that would act behind the box to act.
-                testsupport::PumpEventsUntil([] { return false; }, 0.5);
+                testkit::PumpEventsUntil([] { return false; }, 0.5);
                 openWhileUp = OpenPaths();
             }
             --depth;
             return IDOK;
         });
         std::future<bool> first = HandOver(missing);
-        testsupport::PumpEventsUntil([&] { return Ready(first) && boxes == 2 && OpenPaths().size() == 3; });
+        testkit::PumpEventsUntil([&] { return Ready(first) && boxes == 2 && OpenPaths().size() == 3; });
         taken += first.get();
         opened = OpenPaths();
         afx::SetMessageBoxHandler(previous);
@@ -230,14 +230,14 @@ TEST(HandedRequests, RequestsWaitingBehindABoxAreFoldedAndBounded)
                     }
                     ++done;
                 });
-            testsupport::PumpEventsUntil([&] { return done == kSenders; }, 600);
+            testkit::PumpEventsUntil([&] { return done == kSenders; }, 600);
             for (std::thread& each : senders)
                 each.join();
             grewBy = MemoryInUse() > before ? MemoryInUse() - before : 0;
             return IDOK;
         });
         std::future<bool> first = HandOver(folder / "missing.wav");
-        testsupport::PumpEventsUntil(
+        testkit::PumpEventsUntil(
             [&] { return Ready(first) && boxes >= 1 + othersTaken && OpenPaths().count(tone.string()); }, 300);
         first.get();
         opened = OpenPaths();
@@ -278,7 +278,7 @@ TEST(HandedRequests, APathOpenedAgainWhileItsOpeningShowsABoxIsTheSameDocument)
             return IDOK;
         });
         outer = theApp.OpenDocumentFile(refused->path.c_str());
-        documents = testsupport::OpenDocuments().size();
+        documents = testkit::OpenDocuments().size();
         afx::SetMessageBoxHandler(previous);
     });
     EXPECT_NE(outer, nullptr);

@@ -3,15 +3,15 @@
 //
 // The menu bar shows the frame's own menu while no document window is
 // active and the active window's document-type menu otherwise; a Window
-// popup (one whose first item is a Window command) lists the open windows,
-// numbered, the active one checked. Commands go to the active document
-// window first. The main caption is "<title> - <active document>".
+// popup (one whose first item is a Window command) lists the first nine
+// open windows, numbered, the active one checked, and "More Windows..." for
+// the rest (windowmenu.h). Commands go to the active document window first.
+// The main caption is "<title> - <active document>".
 // Ctrl+F4 closes the active document window, Ctrl+F6 (Ctrl+Shift+F6)
 // activates the next (previous) one.
 #pragma once
 
 #include "afx/frame.h"
-#include "afx/mdiarea.h"
 #include "afx/mdiclient.h"
 
 #include <map>
@@ -19,6 +19,10 @@
 
 class CMDIChildWnd;
 class QMenu;
+namespace afx {
+class MdiArea;
+class WindowOrder;
+} // namespace afx
 
 class CMDIFrameWnd : public CFrameWnd {
 public:
@@ -72,4 +76,7 @@ private:
 
     std::map<UINT, std::vector<QMenu*>> m_menus;
     UINT m_nIDMenuShown = 0;
+    // The document windows in the order the Window menu lists them: a child
+    // of the MDI area, which owns it and outlives every use of it here.
+    afx::WindowOrder* m_pWindowOrder = nullptr;
 };
