@@ -70,6 +70,10 @@ std::shared_ptr<AlEngine> Start(ALCdevice* device, const std::vector<ALCint>& at
     engine->MakeCurrent();
     alDistanceModel(AL_NONE);
     alDopplerFactor(0.0f);
+    // The thread that opens a device may end before the device does: it
+    // keeps no context of its own.
+    if (extensions.setThreadContext)
+        extensions.setThreadContext(nullptr);
     return engine;
 }
 
@@ -140,8 +144,11 @@ void AlEngine::Close()
         m_watch.join();
     if (!m_pDevice)
         return;
-    if (alcGetCurrentContext() == m_pContext)
+    if (alcGetCurrentContext() == m_pContext) {
+        if (m_extensions.setThreadContext)
+            m_extensions.setThreadContext(nullptr);
         alcMakeContextCurrent(nullptr);
+    }
     alcDestroyContext(m_pContext);
     alcCloseDevice(m_pDevice);
     m_pContext = nullptr;
@@ -150,7 +157,14 @@ void AlEngine::Close()
 
 void AlEngine::MakeCurrent() const
 {
-    if (m_pContext && alcGetCurrentContext() != m_pContext)
+    if (!m_pContext || alcGetCurrentContext() == m_pContext)
+        return;
+    // Each thread's own where the library allows it: the connection's watch
+    // moves buffers on its thread while the program's thread uses another
+    // device.
+    if (m_extensions.setThreadContext)
+        m_extensions.setThreadContext(m_pContext);
+    else
         alcMakeContextCurrent(m_pContext);
 }
 
@@ -163,16 +177,22 @@ bool AlEngine::IsConnected() const
     return connected != ALC_FALSE;
 }
 
-bool AlEngine::PlaySources(const ALuint* sources, ALsizei count, bool looping, DWORD startFrame)
+bool AlEngine::PlaySources(const ALuint* sources, ALsizei count, bool looping, DWORD startFrame, Onset how)
 {
     if (!m_pDevice || count <= 0)
         return false;
     const std::lock_guard lock(m_mutex);
     alGetError();
+    const auto moveToStart = [&] {
+        if (startFrame > 0)
+            for (ALsizei i = 0; i < count; ++i)
+                alSourcei(sources[i], AL_SAMPLE_OFFSET, static_cast<ALint>(startFrame));
+    };
+    if (how == Onset::FadingIn)
+        moveToStart();
     alSourcePlayv(count, sources);
-    if (startFrame > 0)
-        for (ALsizei i = 0; i < count; ++i)
-            alSourcei(sources[i], AL_SAMPLE_OFFSET, static_cast<ALint>(startFrame));
+    if (how == Onset::AtItsGains)
+        moveToStart();
     const bool started = alGetError() == AL_NO_ERROR;
     if (m_bPaused) {
         m_extensions.resumeDevice(m_pDevice);

@@ -37,7 +37,8 @@ public:
     AlEngine(const AlEngine&) = delete;
     AlEngine& operator=(const AlEngine&) = delete;
 
-    // Makes this engine's context the one OpenAL calls act on.
+    // Makes this engine's context the one OpenAL calls of the calling thread
+    // act on.
     void MakeCurrent() const;
     // False once the output device has gone away.
     bool IsConnected() const;
@@ -53,11 +54,13 @@ public:
     //
     // A source started at its beginning mixes at its gains from its first
     // frame, while one given an offset before it starts fades in from
-    // silence: the sources start at the beginning and are moved to
-    // `startFrame` at once. An idle device wakes only after that; on a
-    // running one the engine could mix one update from the beginning
-    // between the two calls.
-    bool PlaySources(const ALuint* sources, ALsizei count, bool looping, DWORD startFrame);
+    // silence. AtItsGains: the sources start at the beginning and are moved
+    // to `startFrame` at once; an idle device wakes only after that, while on
+    // a running one the engine could mix one update from the beginning
+    // between the two calls. FadingIn: they are given `startFrame` first.
+    enum class Onset { AtItsGains, FadingIn };
+    bool PlaySources(const ALuint* sources, ALsizei count, bool looping, DWORD startFrame,
+                     Onset how = Onset::AtItsGains);
     // The sources started with `firstSource` have been stopped, or are about
     // to be deleted.
     void SourcesStopped(ALuint firstSource);

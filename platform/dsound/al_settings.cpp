@@ -1,8 +1,9 @@
 #include "al_settings.h"
 
+#include "al_settings_file.h"
+
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -64,12 +65,6 @@ void CollectKeys(const std::string& text, std::set<std::string>& keys)
     }
 }
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 std::string ProgramFolder()
 {
     char path[PATH_MAX];
@@ -86,64 +81,73 @@ const char* Variable(const char* name)
     return value && *value ? value : nullptr;
 }
 
+// The named file's text without the defaults a parent process of this
+// program added to it.
+std::string NamedFilesOwnText(const std::optional<ConfigurationFile>& named)
+{
+    std::string text = named ? named->text : std::string();
+    if (const auto mark = text.find(kDefaultsMark); mark != std::string::npos)
+        text.erase(mark);
+    return text;
+}
+
+// The texts of the files OpenAL Soft reads, in its order; none when a file
+// too large to read may set any key.
+std::optional<std::vector<std::string>> KnownConfigurations(const std::vector<ConfigurationFile>& earlier,
+                                                            const std::optional<ConfigurationFile>& named)
+{
+    std::vector<std::string> texts;
+    for (const ConfigurationFile& file : earlier) {
+        if (file.state == ConfigurationFile::State::TooLarge)
+            return std::nullopt;
+        texts.push_back(file.text);
+    }
+    if (named && named->state == ConfigurationFile::State::TooLarge)
+        return std::nullopt;
+    texts.push_back(NamedFilesOwnText(named));
+    return texts;
+}
+
+// Whether the user's files choose the resampler; a file too large to read
+// may.
+bool ResamplerChosenIn(const std::vector<ConfigurationFile>& earlier, const std::optional<ConfigurationFile>& named)
+{
+    const std::optional<std::vector<std::string>> known = KnownConfigurations(earlier, named);
+    return !known || ConfigurationsSetResampler(*known);
+}
+
 // Hands the layer's defaults that nobody set to OpenAL Soft through a
-// private file (mode 0600) in the user's runtime folder, named by
-// ALSOFT_CONF. Made as the process starts, while it runs one thread only.
+// private file in the user's runtime folder, named by ALSOFT_CONF. Made as
+// the process starts, while it runs one thread only.
 class HandedSettings {
 public:
     HandedSettings()
     {
-        const char* userFile = Variable(kConfigVariable);
-        std::vector<std::string> configurations;
+        std::vector<ConfigurationFile> earlier;
         for (const std::string& file : AlConfigurationFiles(Variable, ProgramFolder()))
-            configurations.push_back(ReadText(file));
-        std::string text = userFile ? ReadText(userFile) : std::string();
-        if (const auto mark = text.find(kDefaultsMark); mark != std::string::npos)
-            text.erase(mark);
-        configurations.push_back(text);
-        m_bResamplerChosen = ConfigurationsSetResampler(configurations);
+            earlier.push_back(ReadConfigurationFile(file));
+        std::optional<ConfigurationFile> named;
+        if (const char* userFile = Variable(kConfigVariable))
+            named = ReadConfigurationFile(userFile);
+        m_bResamplerChosen = ResamplerChosenIn(earlier, named);
 
-        const std::vector<AlSetting> missing = SettingsNobodySet(LayerDefaultSettings(), configurations);
-        if (missing.empty())
+        const std::optional<std::string> text = HandedConfiguration(LayerDefaultSettings(), earlier, named);
+        if (!text)
             return;
-        if (!text.empty() && text.back() != '\n')
-            text += '\n';
-        text.append(kDefaultsMark).append(ConfigurationText(missing));
-        Write(text);
-    }
-    ~HandedSettings() { Remove(); }
-    HandedSettings(const HandedSettings&) = delete;
-    HandedSettings& operator=(const HandedSettings&) = delete;
-
-    bool ResamplerChosen() const { return m_bResamplerChosen; }
-
-    void Remove()
-    {
-        if (!m_path.empty())
-            unlink(m_path.c_str());
-        m_path.clear();
-    }
-
-private:
-    void Write(const std::string& text)
-    {
         const char* folder = Variable("XDG_RUNTIME_DIR");
         if (!folder)
             folder = Variable("TMPDIR");
-        std::string path = std::string(folder ? folder : "/tmp") + "/openal-settings-XXXXXX";
-        const int fd = mkstemp(path.data());
-        if (fd < 0)
-            return;
-        const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-        close(fd);
-        if (!written || setenv(kConfigVariable, path.c_str(), 1) != 0) {
-            unlink(path.c_str());
-            return;
-        }
-        m_path = std::move(path);
+        m_file = HandedSettingsFile::Write(folder ? folder : "/tmp", *text);
+        if (m_file && setenv(kConfigVariable, m_file->Path().c_str(), 1) != 0)
+            m_file.reset();
     }
 
-    std::string m_path;
+    void Remove() { m_file.reset(); }
+
+    bool ResamplerChosen() const { return m_bResamplerChosen; }
+
+private:
+    std::unique_ptr<HandedSettingsFile> m_file;
     bool m_bResamplerChosen = false;
 };
 
@@ -181,6 +185,23 @@ std::vector<AlSetting> SettingsNobodySet(const std::vector<AlSetting>& defaults,
         if (!keys.contains(QualifiedKey(setting.section, setting.key)))
             missing.push_back(setting);
     return missing;
+}
+
+std::optional<std::string> HandedConfiguration(const std::vector<AlSetting>& defaults,
+                                               const std::vector<ConfigurationFile>& earlier,
+                                               const std::optional<ConfigurationFile>& named)
+{
+    if (named && named->state == ConfigurationFile::State::TooLarge)
+        return std::nullopt;
+    const std::optional<std::vector<std::string>> known = KnownConfigurations(earlier, named);
+    const std::vector<AlSetting> missing = known ? SettingsNobodySet(defaults, *known) : std::vector<AlSetting>();
+    if (missing.empty() && (!named || named->state == ConfigurationFile::State::Read))
+        return std::nullopt;
+    std::string text = NamedFilesOwnText(named);
+    if (!text.empty() && text.back() != '\n')
+        text += '\n';
+    text.append(kDefaultsMark).append(ConfigurationText(missing));
+    return text;
 }
 
 bool ConfigurationsSetResampler(const std::vector<std::string>& configurations)

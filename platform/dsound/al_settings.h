@@ -12,9 +12,15 @@
 // of the user's own ALSOFT_CONF file first, when there is one). The
 // variable is set as the process starts, before any thread can read the
 // environment, and the file is removed once OpenAL Soft has read it.
+// Configuration files are read as every other file the program reads
+// (al_config_file.h): whatever cannot be read is skipped, as OpenAL Soft
+// skips it.
 #pragma once
 
+#include "al_config_file.h"
+
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +40,18 @@ const std::vector<AlSetting>& LayerDefaultSettings();
 // configuration files) sets, read the way OpenAL Soft reads them.
 std::vector<AlSetting> SettingsNobodySet(const std::vector<AlSetting>& defaults,
                                          const std::vector<std::string>& configurations);
+
+// The text of the private file ALSOFT_CONF is to name, given the files
+// OpenAL Soft reads before it (`earlier`) and the one ALSOFT_CONF names
+// (`named`, none when it is unset): the named file's own text, then the
+// defaults nobody set. None where ALSOFT_CONF is best left as it is: every
+// default is set already and the named file, if any, is readable; or a file
+// too large to read holds keys nobody can tell, and the user's files win.
+// A named file that cannot be read is always replaced, so that OpenAL Soft
+// never opens a pipe or a device itself.
+std::optional<std::string> HandedConfiguration(const std::vector<AlSetting>& defaults,
+                                               const std::vector<ConfigurationFile>& earlier,
+                                               const std::optional<ConfigurationFile>& named);
 
 // A configuration text setting exactly `settings`.
 std::string ConfigurationText(const std::vector<AlSetting>& settings);

@@ -36,6 +36,7 @@ HRESULT SoundBufferObject::Create(std::shared_ptr<AlEngine> engine, std::shared_
         object->Release();
         return hr;
     }
+    object->m_output->Add(object);
     *buffer = object;
     return DS_OK;
 }
@@ -51,8 +52,12 @@ SoundBufferObject::SoundBufferObject(std::shared_ptr<AlEngine> engine, std::shar
 
 SoundBufferObject::~SoundBufferObject()
 {
+    const std::lock_guard lock(m_output->Lock());
+    m_output->Remove(this);
     // The voices, then the samples, are deleted in this engine's context.
     m_engine->MakeCurrent();
+    m_voices.reset();
+    m_store.reset();
 }
 
 HRESULT SoundBufferObject::Initialize()
@@ -116,6 +121,7 @@ DWORD SoundBufferObject::WriteCursor() const
 HRESULT SoundBufferObject::Lock(DWORD offset, DWORD bytes, LPVOID* audioPtr1, DWORD* audioBytes1, LPVOID* audioPtr2,
                                 DWORD* audioBytes2, DWORD flags)
 {
+    const std::lock_guard lock(m_output->Lock());
     if (!audioPtr1 || !audioBytes1)
         return DSERR_INVALIDPARAM;
     if (m_lock)
@@ -183,6 +189,7 @@ SoundBufferObject::StagingBytes SoundBufferObject::StagingCopy(DWORD start, DWOR
 
 HRESULT SoundBufferObject::Unlock(LPVOID audioPtr1, DWORD audioBytes1, LPVOID audioPtr2, DWORD audioBytes2)
 {
+    const std::lock_guard lock(m_output->Lock());
     if (!m_lock)
         return DSERR_INVALIDCALL;
     const LockedRegion& region = *m_lock;
@@ -210,18 +217,48 @@ HRESULT SoundBufferObject::DeviceState()
     m_engine->MakeCurrent();
     if (m_engine->IsConnected())
         return DS_OK;
+    // A new engine moves every buffer it can; one whose memory a lock had
+    // handed out moves at its first call after the Unlock.
     auto current = m_output->Current();
-    if (!current || current == m_engine || m_lock)
+    if (!current || m_lock)
         return DSERR_NODRIVER;
-    return MoveTo(std::move(current), m_layout);
+    if (current != m_engine)
+        return MoveTo(std::move(current), m_layout, m_voices->FrameOffset());
+    m_engine->MakeCurrent();
+    return DS_OK;
+}
+
+void SoundBufferObject::MoveAfterLoss(std::shared_ptr<AlEngine> engine, std::chrono::steady_clock::time_point lostAt)
+{
+    if (m_lock)
+        return;
+    const std::optional<DWORD> playingFrame = PlayingFrameAt(lostAt);
+    m_playing.reset();
+    if (FAILED(MoveTo(engine, m_layout, playingFrame.value_or(m_voices->FrameOffset()))) || !playingFrame)
+        return;
+    if (m_voices->PlayOn(m_bLooping))
+        m_playing = PlayClock{*playingFrame, std::chrono::steady_clock::now()};
+}
+
+std::optional<DWORD> SoundBufferObject::PlayingFrameAt(std::chrono::steady_clock::time_point time) const
+{
+    if (!m_playing || m_layout.frames == 0)
+        return std::nullopt;
+    const double seconds = std::chrono::duration<double>(time - m_playing->since).count();
+    const double frame = m_playing->frame + std::max(seconds, 0.0) * m_layout.sampleRate * m_fPitch;
+    if (frame < m_layout.frames)
+        return static_cast<DWORD>(frame);
+    if (!m_bLooping)
+        return std::nullopt;
+    return static_cast<DWORD>(std::fmod(frame, m_layout.frames));
 }
 
 // Remakes the samples and voices on `engine`, kept as `layout` says, from
-// the ones in use, which are then given up in their own context.
-HRESULT SoundBufferObject::MoveTo(std::shared_ptr<AlEngine> engine, const SampleLayout& layout)
+// the ones in use, which are then given up in their own context. The new
+// voices stand stopped at `frame`.
+HRESULT SoundBufferObject::MoveTo(std::shared_ptr<AlEngine> engine, const SampleLayout& layout, DWORD frame)
 {
     constexpr DWORD kFramesAtOnce = 1 << 16;
-    const DWORD stoppedFrame = m_voices->FrameOffset();
     engine->MakeCurrent();
     const RateConversion conversion = ChooseRateConversion(layout, engine->OutputRate(), UserChoseResampler());
     std::unique_ptr<SampleStore> store;
@@ -249,26 +286,32 @@ HRESULT SoundBufferObject::MoveTo(std::shared_ptr<AlEngine> engine, const Sample
     m_conversion = conversion;
     m_store = std::move(store);
     m_voices = std::move(voices);
-    m_voices->StopAt(stoppedFrame);
+    m_voices->StopAt(frame);
     ApplyMix();
     return DS_OK;
 }
 
 HRESULT SoundBufferObject::GetStatus(DWORD* status)
 {
+    const std::lock_guard lock(m_output->Lock());
     if (!status)
         return DSERR_INVALIDPARAM;
     *status = 0;
     const HRESULT hr = DeviceState();
     if (FAILED(hr))
         return hr;
-    if (m_voices->IsPlaying())
-        *status = DSBSTATUS_PLAYING | (m_bLooping ? DSBSTATUS_LOOPING : 0);
+    if (!m_voices->IsPlaying()) {
+        m_playing.reset();
+        return DS_OK;
+    }
+    *status = DSBSTATUS_PLAYING | (m_bLooping ? DSBSTATUS_LOOPING : 0);
+    m_playing = PlayClock{m_voices->FrameOffset(), std::chrono::steady_clock::now()};
     return DS_OK;
 }
 
 HRESULT SoundBufferObject::Play(DWORD reserved1, DWORD priority, DWORD flags)
 {
+    const std::lock_guard lock(m_output->Lock());
     if (reserved1 != 0 || priority != 0)
         return DSERR_INVALIDPARAM;
     const HRESULT hr = DeviceState();
@@ -282,19 +325,25 @@ HRESULT SoundBufferObject::Play(DWORD reserved1, DWORD priority, DWORD flags)
     // more than the samples themselves kept widened; a store that cannot be
     // widened, or whose memory a lock has handed out, is filled as it is.
     if (!m_lock && m_store->IsBetterWidened())
-        MoveTo(m_engine, m_layout.Widened());
+        MoveTo(m_engine, m_layout.Widened(), m_voices->FrameOffset());
     m_store->EnsureSilenceBefore(m_layout.frames);
     m_bLooping = (flags & DSBPLAY_LOOPING) != 0;
     m_store->PrepareToPlay(m_bLooping);
-    return m_voices->Play(m_bLooping) ? DS_OK : DSERR_GENERIC;
+    const DWORD startFrame = m_voices->FrameOffset();
+    if (!m_voices->Play(m_bLooping))
+        return DSERR_GENERIC;
+    m_playing = PlayClock{startFrame, std::chrono::steady_clock::now()};
+    return DS_OK;
 }
 
 HRESULT SoundBufferObject::Stop()
 {
+    const std::lock_guard lock(m_output->Lock());
     const HRESULT hr = DeviceState();
     if (FAILED(hr))
         return hr;
     m_voices->Stop();
+    m_playing.reset();
     return DS_OK;
 }
 
@@ -302,6 +351,7 @@ HRESULT SoundBufferObject::Stop()
 
 void SoundBufferObject::ApplyMix()
 {
+    const std::lock_guard lock(m_output->Lock());
     ChannelGains gains = VolumePanGains(m_lVolume, m_lPan);
     float pitch = 1.0f;
     if (Is3D()) {
@@ -311,6 +361,11 @@ void SoundBufferObject::ApplyMix()
         pitch = spatial.pitch;
     }
     m_engine->MakeCurrent();
+    // A change of pitch while playing restarts the clock at where the
+    // sound stands now.
+    if (m_playing && pitch != m_fPitch && m_voices->IsPlaying())
+        m_playing = PlayClock{m_voices->FrameOffset(), std::chrono::steady_clock::now()};
+    m_fPitch = pitch;
     m_voices->SetMix(gains.left, gains.right, pitch);
 }
 

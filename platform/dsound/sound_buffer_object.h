@@ -3,8 +3,10 @@
 // reference count. Its samples live in a SampleStore, its sound comes from
 // its Voices, and its volume, pan, position and velocity become the voices'
 // gains and pitch through the mix model. When its engine has been lost and
-// the output connection has a new one, it moves there (samples, settings
-// and stopped position) on its next call that reaches the device.
+// the output connection has a new one, it moves there (samples, settings,
+// and where it stood), and a sound that was playing plays on from where it
+// was when the loss was found, fading in. Every call that reaches the
+// engine holds the connection's lock.
 #pragma once
 
 #include "al_engine.h"
@@ -16,12 +18,14 @@
 
 #include "dsound/dsound.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace dsound {
 
-class SoundBufferObject final : public IDirectSoundBuffer, public IDirectSound3DBuffer {
+class SoundBufferObject final : public IDirectSoundBuffer, public IDirectSound3DBuffer, public EngineUser {
 public:
     // Makes a stopped buffer for an already checked layout; *buffer receives
     // the first reference.
@@ -56,6 +60,9 @@ public:
     HRESULT GetVelocity(D3DVECTOR* velocity) override;
     HRESULT SetVelocity(float x, float y, float z, DWORD apply) override;
 
+    // EngineUser
+    void MoveAfterLoss(std::shared_ptr<AlEngine> engine, std::chrono::steady_clock::time_point lostAt) override;
+
 private:
     struct FreeBytes {
         void operator()(BYTE* bytes) const { std::free(bytes); }
@@ -83,7 +90,10 @@ private:
     HRESULT MakeVoices(AlEngine& engine, const SampleStore& store, const RateConversion& conversion,
                        std::unique_ptr<Voices>& voices) const;
     HRESULT DeviceState();
-    HRESULT MoveTo(std::shared_ptr<AlEngine> engine, const SampleLayout& layout);
+    HRESULT MoveTo(std::shared_ptr<AlEngine> engine, const SampleLayout& layout, DWORD frame);
+    // Where a sound playing since its last start stood at `time`; none once
+    // a one-shot had ended by then.
+    std::optional<DWORD> PlayingFrameAt(std::chrono::steady_clock::time_point time) const;
     DWORD WriteCursor() const;
     StagingBytes StagingCopy(DWORD start, DWORD firstBytes, DWORD secondBytes) const;
     void ApplyMix();
@@ -103,6 +113,14 @@ private:
     D3DVECTOR m_position{};
     D3DVECTOR m_velocity{};
     bool m_bLooping = false;
+    float m_fPitch = 1.0f;
+    // While it plays: the frame it stood at `since`, from where it moves at
+    // the buffer's rate times its pitch.
+    struct PlayClock {
+        DWORD frame = 0;
+        std::chrono::steady_clock::time_point since;
+    };
+    std::optional<PlayClock> m_playing;
 };
 
 } // namespace dsound

@@ -73,6 +73,7 @@ HRESULT SoundDeviceObject::CreateSoundBuffer(const DSBUFFERDESC* description, ID
     const HRESULT hr = DescribeBuffer(*description, layout);
     if (FAILED(hr))
         return hr;
+    const std::lock_guard lock(m_output->Lock());
     auto engine = m_output->Current();
     if (!engine)
         return DSERR_NODRIVER;

@@ -84,10 +84,20 @@ ALint Voices::State() const
 
 bool Voices::Play(bool looping)
 {
+    return Start(looping, AlEngine::Onset::AtItsGains);
+}
+
+bool Voices::PlayOn(bool looping)
+{
+    return Start(looping, AlEngine::Onset::FadingIn);
+}
+
+bool Voices::Start(bool looping, AlEngine::Onset how)
+{
     for (ALsizei i = 0; i < Count(); ++i)
         alSourcei(m_sources[i], AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
     const auto startFrame = static_cast<DWORD>(m_bStopped ? m_stoppedEngineFrame : 0);
-    if (!m_engine.PlaySources(m_sources.data(), Count(), looping, startFrame))
+    if (!m_engine.PlaySources(m_sources.data(), Count(), looping, startFrame, how))
         return false;
     m_bStopped = false;
     return true;

@@ -45,6 +45,10 @@ public:
     // Plays from where the sources stand: where Stop left them, or from the
     // beginning.
     bool Play(bool looping);
+    // Plays on from where StopAt put the sources, fading in from silence
+    // over one engine update: a sound brought back after a loss starts
+    // without a click.
+    bool PlayOn(bool looping);
     // Stops and keeps the position.
     void Stop();
     // Sources that have not played yet stand where Stop would have left
@@ -60,6 +64,7 @@ public:
 private:
     HRESULT Attach(std::span<const ALuint> leftBuffers, std::span<const ALuint> rightBuffers, bool engineSinc);
     DWORD EngineFrameOffset() const;
+    bool Start(bool looping, AlEngine::Onset how);
     ALint State() const;
     ALsizei Count() const { return m_sources[1] ? 2 : 1; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <functional>
 #include <numbers>
 #include <stdexcept>
 #include <vector>
@@ -12,6 +13,22 @@ namespace e2e {
 namespace {
 
 constexpr double kFullScale = 32768.0;
+
+// `measure` over the recording's stretches of `seconds`, at the fraction
+// `rank` of the way from the least to the greatest; the measure of the
+// whole when it is shorter than one stretch.
+double RankedMeasure(const Recording& recording, double seconds, double rank,
+                     const std::function<double(const Recording&)>& measure)
+{
+    std::vector<double> values;
+    for (double from = 0; from + seconds <= recording.Duration(); from += seconds)
+        values.push_back(measure(recording.Slice(from, from + seconds)));
+    if (values.empty())
+        return measure(recording);
+    const auto at = values.begin() + static_cast<std::ptrdiff_t>(rank * static_cast<double>(values.size() - 1));
+    std::nth_element(values.begin(), at, values.end());
+    return *at;
+}
 
 } // namespace
 
@@ -44,14 +61,7 @@ double RmsDb(const Recording& recording, int channel)
 
 double SteadyLevelDb(const Recording& recording, int channel)
 {
-    constexpr double kStretch = 0.05;
-    std::vector<double> levels;
-    for (double from = 0; from + kStretch <= recording.Duration(); from += kStretch)
-        levels.push_back(RmsDb(recording.Slice(from, from + kStretch), channel));
-    if (levels.empty())
-        return RmsDb(recording, channel);
-    std::nth_element(levels.begin(), levels.begin() + levels.size() / 2, levels.end());
-    return levels[levels.size() / 2];
+    return RankedMeasure(recording, 0.05, 0.75, [&](const Recording& part) { return RmsDb(part, channel); });
 }
 
 double DominantFrequency(const Recording& recording, int channel)
@@ -67,6 +77,12 @@ std::optional<double> OnsetSeconds(const Recording& recording, int channel, doub
 double ToneAmplitude(const Recording& recording, int channel, double frequency)
 {
     return testkit::ToneAmplitude(ChannelSignal(recording, channel), frequency);
+}
+
+double SteadyToneAmplitude(const Recording& recording, int channel, double frequency)
+{
+    return RankedMeasure(recording, 0.1, 0.5,
+                         [&](const Recording& part) { return ToneAmplitude(part, channel, frequency); });
 }
 
 } // namespace e2e

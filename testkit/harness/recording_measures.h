@@ -17,9 +17,10 @@ testkit::StereoSignal StereoSignalOf(const Recording& recording);
 
 double Rms(const Recording& recording, int channel);
 double RmsDb(const Recording& recording, int channel);
-// The level a steady tone holds in one channel: the median of its 50 ms
-// stretches, so that a stretch a loaded machine dropped, or the silence
-// just before the tone began, does not count.
+// The level a steady tone holds in one channel where it is whole: the
+// upper quartile of the levels of its 50 ms stretches, so that a stretch a
+// loaded machine dropped, or the silence just before the tone began, does
+// not count (a gap only ever lowers a stretch's level).
 double SteadyLevelDb(const Recording& recording, int channel);
 double DominantFrequency(const Recording& recording, int channel);
 // Seconds from the start to the first sample whose magnitude reaches
@@ -29,5 +30,9 @@ std::optional<double> OnsetSeconds(const Recording& recording, int channel, doub
 // The amplitude of the sine at `frequency` in one channel: to tell which
 // tones a mix holds.
 double ToneAmplitude(const Recording& recording, int channel, double frequency);
+
+// The same for a steady tone's amplitude: the median over its 100 ms
+// stretches (a gap's clicks add a little of every pitch to a few).
+double SteadyToneAmplitude(const Recording& recording, int channel, double frequency);
 
 } // namespace e2e

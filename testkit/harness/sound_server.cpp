@@ -38,6 +38,12 @@ Environment ServerEnvironment(const std::filesystem::path& runtime)
         .Unset("DISPLAY");
 }
 
+bool UsesPipeWire()
+{
+    const char* kind = std::getenv("CORVALE_E2E_SOUND_SERVER");
+    return kind && std::string(kind) == "pipewire";
+}
+
 } // namespace
 
 SoundServer::SoundServer(std::string sinkName)
@@ -50,14 +56,47 @@ SoundServer::SoundServer(std::string sinkName)
     std::filesystem::create_directories(runtime / "pulse");
     std::filesystem::create_directories(runtime / "home");
     chmod((runtime / "pulse").c_str(), 0700);
-    const char* kind = std::getenv("CORVALE_E2E_SOUND_SERVER");
-    if (kind && std::string(kind) == "pipewire")
-        StartPipeWire();
-    else
-        StartPulseAudio();
+    Start();
 }
 
-void SoundServer::StartPulseAudio()
+void SoundServer::Start()
+{
+    if (UsesPipeWire())
+        StartPipeWire();
+    else
+        StartPulseAudio(Socket());
+}
+
+void SoundServer::Kill()
+{
+    for (const auto& process : m_processes)
+        kill(-process->Pid(), SIGKILL);
+    m_processes.clear();
+}
+
+void SoundServer::Restart(const std::function<void()>& whileUnreachable)
+{
+    Kill();
+    // The session bus of PipeWire's session manager is made afresh; the
+    // PulseAudio protocol's socket the server itself finds stale.
+    std::filesystem::remove(m_runtime.Path() / "bus");
+    if (!whileUnreachable || UsesPipeWire()) {
+        Start();
+        if (whileUnreachable)
+            whileUnreachable();
+        return;
+    }
+    m_bAtSideAddress = true;
+    StartPulseAudio(SideSocket());
+    whileUnreachable();
+    const Environment side = ClientEnvironment();
+    m_bAtSideAddress = false;
+    RunChecked(
+        {"pactl", "load-module", "module-native-protocol-unix", "auth-anonymous=1", "socket=" + Socket().string()},
+        side);
+}
+
+void SoundServer::StartPulseAudio(const std::filesystem::path& socket)
 {
     const auto& runtime = m_runtime.Path();
     const auto logPath = runtime / "pulseaudio.log";
@@ -73,7 +112,7 @@ void SoundServer::StartPulseAudio()
                     "--log-target=stderr",
                     "--load=module-null-sink sink_name=" + m_sinkName + " rate=" + std::to_string(kSampleRate) +
                         " channels=" + std::to_string(kChannels) + " format=s16le",
-                    "--load=module-native-protocol-unix auth-anonymous=1 socket=" + Socket().string()};
+                    "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket.string()};
     // The server keeps its state in its own folder and, with no display,
     // tries no X11 or session bus start-up.
     options.environment = ServerEnvironment(runtime);
@@ -164,10 +203,15 @@ std::filesystem::path SoundServer::Socket() const
     return m_runtime.Path() / "pulse" / "native";
 }
 
+std::filesystem::path SoundServer::SideSocket() const
+{
+    return m_runtime.Path() / "pulse" / "side";
+}
+
 Environment SoundServer::ClientEnvironment() const
 {
     return Environment()
-        .Set("PULSE_SERVER", "unix:" + Socket().string())
+        .Set("PULSE_SERVER", "unix:" + (m_bAtSideAddress ? SideSocket() : Socket()).string())
         .Set("PULSE_RUNTIME_PATH", (m_runtime.Path() / "pulse").string())
         .Set("XDG_RUNTIME_DIR", m_runtime.Path().string());
 }

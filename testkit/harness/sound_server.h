@@ -41,9 +41,22 @@ public:
     // PULSE_RUNTIME_PATH and XDG_RUNTIME_DIR.
     Environment ClientEnvironment() const;
 
+    // Ends the server as a crash would: every process killed at once.
+    void Kill();
+    // Kills it if it runs and starts it again at the same address, as a
+    // user restarting it or a respawning server does: its clients'
+    // connections are lost, and new ones reach the new server. Returns once
+    // it answers. `whileUnreachable`, where given, runs once the new server
+    // is up but before anything can reach it at its address (PulseAudio;
+    // PipeWire's only once it can): a Recorder started then, which reaches
+    // it at a side address, hears the first sound a client plays on it.
+    void Restart(const std::function<void()>& whileUnreachable = {});
+
 private:
+    void Start();
     std::filesystem::path Socket() const;
-    void StartPulseAudio();
+    std::filesystem::path SideSocket() const;
+    void StartPulseAudio(const std::filesystem::path& socket);
     void StartPipeWire();
     // Waits until `ready` holds; throws with `logPath`'s text if a server
     // process ends or the time runs out.
@@ -56,6 +69,8 @@ private:
     // The server's processes, in the order they started; the last is its
     // PulseAudio protocol.
     std::vector<std::unique_ptr<ChildProcess>> m_processes;
+    // While a restarted server is reachable only at its side address.
+    bool m_bAtSideAddress = false;
 };
 
 // An environment in which no sound server can be reached: PulseAudio's

@@ -200,4 +200,36 @@ std::optional<double> OnsetSeconds(const Signal& signal, double threshold)
     return static_cast<double>(*frame) / signal.sampleRate;
 }
 
+double LargestStep(const Signal& signal)
+{
+    double largest = 0;
+    for (std::size_t i = 1; i < signal.samples.size(); ++i)
+        largest = std::max(largest, std::abs(signal.samples[i] - signal.samples[i - 1]));
+    return largest;
+}
+
+double LargestStepOutsideGaps(const Signal& signal, std::size_t gapSamples)
+{
+    const std::vector<double>& x = signal.samples;
+    std::vector<bool> inGap(x.size(), false);
+    for (std::size_t start = 1; start < x.size();) {
+        if (x[start] != 0.0) {
+            ++start;
+            continue;
+        }
+        std::size_t end = start;
+        while (end < x.size() && x[end] == 0.0)
+            ++end;
+        if (end - start >= gapSamples)
+            std::fill(inGap.begin() + static_cast<std::ptrdiff_t>(start),
+                      inGap.begin() + static_cast<std::ptrdiff_t>(end), true);
+        start = end;
+    }
+    double largest = 0;
+    for (std::size_t i = 1; i < x.size(); ++i)
+        if (!inGap[i] && !inGap[i - 1])
+            largest = std::max(largest, std::abs(x[i] - x[i - 1]));
+    return largest;
+}
+
 } // namespace testkit

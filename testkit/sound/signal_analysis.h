@@ -57,4 +57,13 @@ double ToneAmplitude(const Signal& signal, double frequency);
 std::optional<std::size_t> OnsetFrame(const Signal& signal, double threshold = 0.02);
 std::optional<double> OnsetSeconds(const Signal& signal, double threshold = 0.02);
 
+// The largest step from one sample to the next: a sound that starts at
+// full level from one sample to the next (a click) steps far further than
+// a tone ever does.
+double LargestStep(const Signal& signal);
+// The same, leaving out the edges of gaps: runs of at least `gapSamples`
+// exact zeros that start after the first sample, where a sound server that
+// fell behind played silence. Silence the signal starts with counts.
+double LargestStepOutsideGaps(const Signal& signal, std::size_t gapSamples = 16);
+
 } // namespace testkit

@@ -17,6 +17,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string_view>
 
 namespace desktoptest {
 namespace {
@@ -116,6 +118,61 @@ INSTANTIATE_TEST_SUITE_P(Signals, IdleEnd, ::testing::Values(SIGTERM, SIGHUP, SI
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(strsignal(info.param)).substr(0, 4);
                          });
+
+// The profile is stored durably: the new file's bytes reach the disk
+// (fsync) before it replaces the old one by its name (rename), and the
+// folder's entry after, so that a crash or power loss leaves the old list
+// or the new one whole, never an empty file. Seen in the calls the real
+// program makes as the session ends.
+TEST_F(SessionEnd, StoresTheRecentFilesDurably)
+{
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty())
+        GTEST_SKIP() << "no strace here";
+    const fs::path trace = m_root / "calls.txt";
+    StartOptions traced;
+    traced.program = strace;
+    traced.environment = {{QStringLiteral("ASAN_OPTIONS"), qEnvironmentVariable("ASAN_OPTIONS") + ":detect_leaks=0"}};
+    m_starts.push_back(m_desktop->Start({"-f", "-y", "-o", QString::fromStdString(trace.string()), "-e",
+                                         "trace=fsync,fdatasync,rename,renameat,renameat2",
+                                         QStringLiteral(CORVALE_PROGRAM), QString::fromStdString(m_song.string())},
+                                        m_root, traced));
+    QProcess& tracer = *m_starts.back();
+    ASSERT_TRUE(m_desktop->WaitUntilAnInstanceListens());
+    const pid_t program = m_desktop->ListeningProcess();
+    if (program == static_cast<pid_t>(tracer.processId()) || program == 0)
+        GTEST_SKIP() << "strace cannot trace here";
+    ASSERT_EQ(::kill(program, SIGTERM), 0);
+    EXPECT_EQ(ExitStatusOf(tracer), 0);
+    ASSERT_EQ(m_desktop->StoredRecentFiles(), Strings{m_song.string()});
+
+    // The calls in their order: "fsync(5</path>) = 0", "rename(\"/from\",
+    // \"/to\") = 0", each line after the process id strace names.
+    std::ifstream lines(trace);
+    const std::string profile = (m_desktop->ConfigHome() / "Brackwell" / "Corvale.conf").string();
+    std::vector<std::string> synced;
+    std::optional<std::string> replacedFrom;
+    bool folderSyncedAfter = false;
+    for (std::string line; std::getline(lines, line);) {
+        const auto call = line.find_first_not_of("0123456789 ");
+        if (call == std::string::npos || line.find(") = 0", call) == std::string::npos)
+            continue;
+        const std::string_view text = std::string_view(line).substr(call);
+        const auto open = text.find('<');
+        if ((text.starts_with("fsync(") || text.starts_with("fdatasync(")) && open != std::string_view::npos) {
+            const std::string path(text.substr(open + 1, text.find('>', open) - open - 1));
+            synced.push_back(path);
+            folderSyncedAfter = folderSyncedAfter || (replacedFrom && path == fs::path(profile).parent_path());
+        }
+        const std::string target = "\", \"" + profile + "\")";
+        if (text.starts_with("rename(\"") && text.find(target) != std::string_view::npos)
+            replacedFrom = std::string(text.substr(8, text.find(target) - 8));
+    }
+    ASSERT_TRUE(replacedFrom) << "the profile was not replaced by its name; calls in " << trace;
+    EXPECT_GT(std::ranges::count(synced, *replacedFrom), 0)
+        << "the new profile's bytes were not synced before the rename from " << *replacedFrom;
+    EXPECT_TRUE(folderSyncedAfter) << "the folder was not synced after the rename";
+}
 
 TEST_F(SessionEnd, EndsDuringTheMessageBoxOfItsStart)
 {

@@ -75,15 +75,6 @@ INSTANTIATE_TEST_SUITE_P(
                       kCentredDb, kCentredDb, 2000}),
     [](const testing::TestParamInfo<StoppedChange>& info) { return info.param.name; });
 
-// The largest step from one sample to the next.
-double LargestStep(const Signal& signal)
-{
-    double largest = 0;
-    for (std::size_t i = 1; i < signal.samples.size(); ++i)
-        largest = std::max(largest, std::abs(signal.samples[i] - signal.samples[i - 1]));
-    return largest;
-}
-
 TEST(ChangeWhilePlaying, GlidesToTheNewGainsWithoutAClick)
 {
     const OfflineDevice device;

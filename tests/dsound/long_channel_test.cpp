@@ -41,6 +41,7 @@ TEST_P(LongChannel, PlaysAcrossTheJoinWithoutAGap)
 {
     const auto engine = dsound::AlEngine::OpenLoopback(kOutputRate);
     ASSERT_TRUE(engine);
+    engine->MakeCurrent();
     dsound::SampleLayout layout;
     layout.channels = 1;
     layout.bitsPerSample = 8;

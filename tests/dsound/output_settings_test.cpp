@@ -7,23 +7,38 @@
 
 #include "platform/dsound/al_settings.h"
 
+#include "testkit/harness/child_process.h"
 #include "testkit/harness/recording_measures.h"
 #include "testkit/harness/text_file.h"
 #include "testkit/harness/wave_recording.h"
+#include "tests/support/scratch_files.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace dsoundtest {
 namespace {
 
 namespace fs = std::filesystem;
 using dsound::AlSetting;
+
+void WriteText(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 // ---- Which defaults apply ------------------------------------------------
 
@@ -108,15 +123,157 @@ TEST(ConfigurationFiles, AreOpenAlSoftsInItsOrder)
                                         "/h/.config/alsoft.conf"}));
 }
 
+// ---- Reading the files ---------------------------------------------------
+
+using State = dsound::ConfigurationFile::State;
+
+// Whatever stands at a configuration path: only a regular file within the
+// bound is read, and nothing blocks or grows without end.
+TEST(ConfigurationFileReading, ReadsOnlyRegularFilesWithinTheBound)
+{
+    const fs::path folder = fs::path(testsupport::ScratchPath("configurations"));
+    fs::create_directories(folder / "folder");
+    WriteText(folder / "alsoft.conf", "drivers = wave\n");
+    WriteText(folder / "empty.conf", "");
+    const fs::path pipe = folder / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    WriteText(folder / "huge.conf", "");
+    fs::resize_file(folder / "huge.conf", dsound::kMaxConfigurationBytes + 1);
+    WriteText(folder / "largest.conf", std::string(dsound::kMaxConfigurationBytes, '#'));
+
+    const struct {
+        fs::path path;
+        State state;
+        std::string text;
+    } cases[] = {
+        {folder / "alsoft.conf", State::Read, "drivers = wave\n"},
+        {folder / "empty.conf", State::Read, ""},
+        {folder / "largest.conf", State::Read, std::string(dsound::kMaxConfigurationBytes, '#')},
+        {folder / "missing.conf", State::Skipped, ""},
+        {folder / "folder", State::Skipped, ""},
+        {pipe, State::Skipped, ""},
+        {"/dev/zero", State::Skipped, ""},
+        {"/dev/null", State::Skipped, ""},
+        {folder / "huge.conf", State::TooLarge, ""},
+    };
+    for (const auto& c : cases) {
+        const dsound::ConfigurationFile read = dsound::ReadConfigurationFile(c.path);
+        EXPECT_EQ(read.state, c.state) << c.path;
+        EXPECT_EQ(read.text, c.text) << c.path;
+    }
+}
+
+dsound::ConfigurationFile Read(std::string text)
+{
+    return {State::Read, std::move(text)};
+}
+
+const dsound::ConfigurationFile kSkipped{State::Skipped, {}};
+const dsound::ConfigurationFile kTooLarge{State::TooLarge, {}};
+const std::string kMark = "# Defaults for the keys no other file sets\n";
+
+struct HandingCase {
+    const char* name;
+    std::vector<dsound::ConfigurationFile> earlier;
+    std::optional<dsound::ConfigurationFile> named;
+    // The private file's text; none when ALSOFT_CONF is left alone.
+    std::optional<std::string> handed;
+};
+
+class HandedConfiguration : public testing::TestWithParam<HandingCase> {};
+
+TEST_P(HandedConfiguration, KeepsTheUsersFilesAndNeverLeavesAnUnreadableOneToOpenAlSoft)
+{
+    const std::vector<AlSetting> defaults = {{"general", "periods", "4"}, {"pulse", "allow-moves", "true"}};
+    EXPECT_EQ(dsound::HandedConfiguration(defaults, GetParam().earlier, GetParam().named), GetParam().handed);
+}
+
+const std::string kBothDefaults = "[general]\nperiods = 4\n[pulse]\nallow-moves = true\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HandedConfiguration,
+    testing::Values(HandingCase{"NothingAnywhere", {kSkipped, kSkipped}, std::nullopt, kMark + kBothDefaults},
+                    HandingCase{"FoldersAndPipesGiveNothing",
+                                {kSkipped, Read("periods = 2\n")},
+                                std::nullopt,
+                                kMark + "[pulse]\nallow-moves = true\n"},
+                    HandingCase{"TheNamedFileComesFirst",
+                                {},
+                                Read("[pulse]\nallow-moves = no"),
+                                "[pulse]\nallow-moves = no\n" + kMark + "[general]\nperiods = 4\n"},
+                    HandingCase{"EverythingSetAndTheNamedFileReadable",
+                                {Read("periods = 8\n")},
+                                Read("[pulse]\nallow-moves = no\n"),
+                                std::nullopt},
+                    HandingCase{"EverythingSetButTheNamedFileIsAPipe",
+                                {Read("periods = 8\n[pulse]\nallow-moves = no\n")},
+                                kSkipped,
+                                kMark},
+                    HandingCase{"OurOwnDefaultsInheritedAreHandedAfresh",
+                                {},
+                                Read("periods = 2\n" + kMark + kBothDefaults),
+                                "periods = 2\n" + kMark + "[pulse]\nallow-moves = true\n"},
+                    HandingCase{"AHugeEarlierFileMayHoldAnyKey", {kTooLarge}, std::nullopt, std::nullopt},
+                    HandingCase{"AHugeEarlierFileAndANamedPipe", {kTooLarge}, kSkipped, kMark},
+                    HandingCase{"AHugeNamedFileIsOpenAlSoftsToRead", {}, kTooLarge, std::nullopt}),
+    [](const testing::TestParamInfo<HandingCase>& info) { return info.param.name; });
+
+// ---- The private file a killed start left ---------------------------------
+
+// A process that has ended: its id names no process any more.
+pid_t EndedProcess()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+std::vector<std::string> Names(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::ranges::sort(names);
+    return names;
+}
+
+// A start removes the settings files that killed starts of this user left
+// in the runtime folder, and none of a process still running, of a file
+// someone holds locked, or of another user; its own is gone once it ends.
+TEST(LeftSettingsFiles, AStartRemovesWhatKilledStartsLeftAndNothingElse)
+{
+    const fs::path runtime = testsupport::ScratchPath("runtime-of-a-start");
+    fs::create_directories(runtime);
+    const std::string ended = std::to_string(EndedProcess());
+    const std::string running = std::to_string(getpid());
+    const std::vector<std::string> kept = {
+        "openal-settings-" + ended + "-held00", "openal-settings-" + ended + "-other0",
+        "openal-settings-" + running + "-alive0", "openal-settings-oldnam", "someone-elses-" + ended + "-file"};
+    for (const std::string& name : {"openal-settings-" + ended + "-left00", "openal-settings-" + ended + "-left01"})
+        WriteText(runtime / name, "[general]\nperiods = 4\n");
+    for (const std::string& name : kept)
+        WriteText(runtime / name, "");
+    const int held = open((runtime / kept[0]).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    ASSERT_EQ(chown((runtime / kept[1]).c_str(), 65534, 65534), 0) << "the test runs as root";
+
+    // The layer's start-up runs as a process of this test program starts.
+    const e2e::CommandResult start = e2e::RunCommand({fs::read_symlink("/proc/self/exe"), "--gtest_list_tests"},
+                                                     e2e::Environment().Set("XDG_RUNTIME_DIR", runtime));
+    close(held);
+    ASSERT_EQ(start.exitCode, 0);
+
+    std::vector<std::string> sorted = kept;
+    std::ranges::sort(sorted);
+    EXPECT_EQ(Names(runtime), sorted);
+}
+
 // ---- What a real output then does ----------------------------------------
 
 constexpr double kToneHz = 1000;
 constexpr double kToneSeconds = 0.6;
-
-void WriteText(const fs::path& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 fs::path Home()
 {

@@ -87,17 +87,17 @@ TEST_F(AccessibilityTest, SlidersAScreenReaderSetsApplyTheirGroup)
     OpenTone();
     PlayAndListen();
     m_bus.SetSliderValue(kApplication, "Volume", -20.0);
-    Listen(kChangeDelay);
+    ListenOnceChanged();
     m_bus.SetSliderValue(kApplication, "Pan", 6.0);
-    Listen(kChangeDelay);
+    ListenOnceChanged();
     const auto tree = m_bus.TreeOnceItHolds(kApplication, "slider", "Pan");
     const auto parts = HeardParts();
 
-    EXPECT_NEAR(RmsDb(parts[1], 0) - RmsDb(parts[0], 0), -20.0, 0.5);
-    EXPECT_NEAR(RmsDb(parts[1], 1) - RmsDb(parts[0], 1), -20.0, 0.5);
+    EXPECT_NEAR(SteadyLevelDb(parts[1], 0) - SteadyLevelDb(parts[0], 0), -20.0, 0.5);
+    EXPECT_NEAR(SteadyLevelDb(parts[1], 1) - SteadyLevelDb(parts[0], 1), -20.0, 0.5);
     // Pan to the right turns the left side down by as many dB.
-    EXPECT_NEAR(RmsDb(parts[2], 0) - RmsDb(parts[1], 0), -6.0, 0.5);
-    EXPECT_NEAR(RmsDb(parts[2], 1), RmsDb(parts[1], 1), 0.5);
+    EXPECT_NEAR(SteadyLevelDb(parts[2], 0) - SteadyLevelDb(parts[1], 0), -6.0, 0.5);
+    EXPECT_NEAR(SteadyLevelDb(parts[2], 1), SteadyLevelDb(parts[1], 1), 0.5);
     EXPECT_EQ(Find(tree, "slider", "Volume").front().description, "-20.0 dB");
     EXPECT_EQ(Find(tree, "slider", "Pan").front().description, "6.0 dB to the right");
 }

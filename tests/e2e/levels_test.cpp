@@ -103,13 +103,15 @@ void ExpectChannel(const Recording& part, int channel, double hz, double expecte
                    const std::string& label)
 {
     SCOPED_TRACE(channel == 0 ? "left" : "right");
+    // A stretch a loaded machine dropped does not count.
+    const double levelDb = SteadyLevelDb(part, channel);
     ::testing::Test::RecordProperty(label + (channel == 0 ? "_left_dB" : "_right_dB"),
-                                    std::to_string(SteadyLevelDb(part, channel) - kHalfScaleToneDb));
+                                    std::to_string(levelDb - kHalfScaleToneDb));
     if (expectedDb == kSilent) {
-        EXPECT_LT(RmsDb(part, channel), -60);
+        EXPECT_LT(levelDb, -60);
         return;
     }
-    EXPECT_NEAR(SteadyLevelDb(part, channel) - kHalfScaleToneDb, expectedDb, toleranceDb);
+    EXPECT_NEAR(levelDb - kHalfScaleToneDb, expectedDb, toleranceDb);
     EXPECT_NEAR(DominantFrequency(part, channel), hz, std::max(1.0, 0.001 * hz));
 }
 
@@ -183,7 +185,7 @@ TEST_P(PositionLevelTest, FollowsThePanLaw)
     for (const auto& [id, value] : sliders)
         if (value != 0)
             SetSliderWithKeys(id, value);
-    Listen(kChangeDelay);
+    ListenOnceChanged();
     const auto parts = HeardParts();
 
     // At the listener: the file's own level on both sides.

@@ -53,8 +53,11 @@ TEST_F(PlayAllTest, PlaysEveryOpenWindowsSoundAndStopAllSilencesThemAll)
     CaptureScreen(m_display).Crop(main).SavePng(m_artifacts / "corvale-two-documents.png");
     const auto parts = HeardParts();
 
+    // A stretch a loaded machine dropped, whose clicks hold every pitch a
+    // little, does not count.
     const auto toneIn = [&](int part, const Tone& tone) {
-        return std::min(ToneAmplitude(parts[part], 0, tone.frequency), ToneAmplitude(parts[part], 1, tone.frequency));
+        return std::min(SteadyToneAmplitude(parts[part], 0, tone.frequency),
+                        SteadyToneAmplitude(parts[part], 1, tone.frequency));
     };
     for (const Tone& tone : kTones) {
         SCOPED_TRACE(tone.fileName);

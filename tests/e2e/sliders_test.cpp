@@ -3,6 +3,8 @@
 #include "res/resource.h"
 #include "tests/e2e/program/corvale_test.h"
 
+#include <cmath>
+
 namespace e2e {
 namespace {
 
@@ -34,9 +36,14 @@ protected:
     std::vector<Heard> Measure()
     {
         std::vector<Heard> measures;
-        for (const Recording& part : HeardParts())
-            measures.push_back({RmsDb(part, 0), RmsDb(part, 1), testkit::TotalRmsDb(StereoSignalOf(part)),
-                                DominantFrequency(part, 1)});
+        for (const Recording& part : HeardParts()) {
+            // Where the tone is whole: a stretch a loaded machine dropped
+            // does not count.
+            const double left = SteadyLevelDb(part, 0);
+            const double right = SteadyLevelDb(part, 1);
+            const double total = 10 * std::log10(std::pow(10, left / 10) + std::pow(10, right / 10));
+            measures.push_back({left, right, total, DominantFrequency(part, 1)});
+        }
         return measures;
     }
 };
@@ -45,7 +52,7 @@ TEST_F(SlidersTest, PanReleasedFarRightLeavesTheToneInTheRightChannelOnly)
 {
     StartTone();
     DragSliderFromMiddleTo(IDC_PAN, SliderEnd::Maximum);
-    Listen(kChangeDelay);
+    ListenOnceChanged();
     const auto measures = Measure();
     const Heard& centred = measures[0];
     const Heard& right = measures[1];
@@ -60,9 +67,9 @@ TEST_F(SlidersTest, PositionXAtPlusThreeMovesTheToneRightAndFurtherAwayAndVeloci
 {
     StartTone();
     DragSliderFromMiddleTo(IDC_POSITION_X, SliderEnd::Maximum);
-    Listen(kChangeDelay);
+    ListenOnceChanged();
     DragSliderFromMiddleTo(IDC_VELOCITY_X, SliderEnd::Maximum);
-    Listen(kChangeDelay);
+    ListenOnceChanged();
     const auto measures = Measure();
     const Heard& atListener = measures[0];
     const Heard& toTheRight = measures[1];

@@ -182,6 +182,23 @@ std::vector<Seed> KeyFileSeeds()
     };
 }
 
+std::vector<Seed> OpenAlSettingsSeeds()
+{
+    const auto text = [](const char* name, const std::string& bytes) {
+        return Seed{name, std::vector<std::uint8_t>(bytes.begin(), bytes.end())};
+    };
+    const std::string handed = "[general]\nperiods = 2\n# Defaults for the keys no other file sets\n"
+                               "[general]\nperiod_size = 256\n[pulse]\nallow-moves = true\n";
+    return {
+        text("nothing", ""),
+        text("system-and-named", "drivers = alsa,\n[pulse]\nallow-moves=no\n" + std::string(1, '\0') +
+                                     "[general]\n  period_size=1024   # larger\nperiods =\n"),
+        text("blocks-and-comments", "# comment\n[ Some Card ]\ndrivers = wave\n[pulse\nperiods=3\n[general]#x\n"),
+        text("crlf", "[general]\r\nperiods = 2\r\n[pulse]\r\nallow-moves = false"),
+        text("handed-before", std::string(1, '\0') + handed),
+    };
+}
+
 std::vector<Seed> FileOpenSeeds()
 {
     const WaveFormat mono16{.channels = 1, .sampleRate = 44100, .blockAlign = 2, .bitsPerSample = 16};
@@ -208,6 +225,8 @@ std::vector<Seed> SeedsFor(const std::string& target)
         return ShellRequestSeeds();
     if (target == "file_open")
         return FileOpenSeeds();
+    if (target == "openal_settings")
+        return OpenAlSettingsSeeds();
     return {};
 }
 

@@ -32,8 +32,13 @@ std::vector<Seed> KeyFileSeeds();
 // path (the first byte), with a short wave file as the content.
 std::vector<Seed> FileOpenSeeds();
 
-// The seeds of the target named "wave_file", "shell_request", "key_files" or
-// "file_open"; empty for any other name.
+// OpenAL Soft configuration files, a system one and the one ALSOFT_CONF
+// names split at a NUL byte: blocks, comments, empty values, CRLF lines and
+// a file this layer handed on before.
+std::vector<Seed> OpenAlSettingsSeeds();
+
+// The seeds of the target named "wave_file", "shell_request", "key_files",
+// "file_open" or "openal_settings"; empty for any other name.
 std::vector<Seed> SeedsFor(const std::string& target);
 
 // Writes each seed as a file named after it into folder.

@@ -7,7 +7,7 @@
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s wave_file|shell_request|key_files|file_open FOLDER\n", argv[0]);
+        std::fprintf(stderr, "usage: %s wave_file|shell_request|key_files|file_open|openal_settings FOLDER\n", argv[0]);
         return 2;
     }
     const std::vector<fuzz::Seed> seeds = fuzz::SeedsFor(argv[1]);

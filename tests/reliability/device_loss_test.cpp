@@ -4,9 +4,10 @@
 // Play or Stop reports the device's failure. The device layer answers every
 // call with DSERR_NODRIVER once its output is gone, and the sound buffer
 // asks for the status first, so the message is "Error - DS - GetStatus"
-// ("Error - DS - Play" if the loss falls between the two calls). The
-// program does not reopen the device when a server comes back: it opens
-// its device once per run.
+// ("Error - DS - Play" if the loss falls between the two calls). When a
+// server comes back at the same address (a restart), the device layer
+// reopens its output on its own and a sound that was playing plays on from
+// where it was.
 #include "testkit/harness/sound_stretches.h"
 #include "tests/e2e/program/corvale_test.h"
 #include "tests/e2e/program/message_box_check.h"
@@ -19,6 +20,7 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 
 namespace e2e {
@@ -171,6 +173,56 @@ TEST_F(DeviceLossTest, ATerminationSignalAfterTheLossEndsTheProgramWithoutABox)
     EXPECT_FALSE(MessageBoxWithin(Seconds(0))) << "a box is up on the way out";
     RecordProperty("end_ms_after_device_loss", std::to_string(static_cast<int>(took.count() * 1000)));
     std::printf("after the sound server went: ended %.0f ms after SIGTERM\n", took.count() * 1000);
+}
+
+// The sound server restarted under a playing one-shot, with nothing done in
+// the program: the sound comes back within a second of the server
+// answering, without a click, and plays from where it was to its end.
+TEST_F(DeviceLossTest, AfterARestartThePlayingSoundPlaysOnFromWhereItWas)
+{
+    constexpr double kToneSeconds = 6;
+    const auto tone = WriteTone("tone.wav", 440, kToneSeconds);
+    StartWith({tone});
+    LocateForm();
+    double playedBeforeLoss = 0;
+    {
+        const auto before = StartRecording("before-restart.wav");
+        ClickControl(IDC_PLAY);
+        ASSERT_TRUE(HeardAt(*before, Sounding)) << "Play gave no sound";
+        const auto onset = OnsetSeconds(before->SoFar(), 0);
+        ASSERT_TRUE(onset);
+        // Two seconds of it heard.
+        while (before->SoFar().Duration() < *onset + 2)
+            Wait(Seconds(0.05));
+        playedBeforeLoss = before->Elapsed() - *onset;
+    }
+    std::unique_ptr<Recorder> recorder;
+    m_sound.Restart([&] { recorder = StartRecording("after-restart.wav"); });
+    const double back = recorder->Elapsed();
+    ASSERT_TRUE(HeardAt(*recorder, Sounding)) << "the sound did not come back";
+    ASSERT_TRUE(HeardAt(*recorder, Silent)) << "the sound did not end";
+    const Recording heard = recorder->Stop();
+    EXPECT_TRUE(m_program->Running());
+    EXPECT_TRUE(FindWindows(m_display, ExactTitle("Corvale")).empty()) << "a message box is up";
+
+    const auto stretches = SoundStretches(heard);
+    ASSERT_EQ(stretches.size(), 1u);
+    const double delay = stretches.front().start - back;
+    const double rest = kToneSeconds - playedBeforeLoss;
+    std::printf("back %.0f ms after the server answered; %.2f s played before, %.2f s after (%.2f s left)\n",
+                delay * 1000, playedBeforeLoss, stretches.front().Length(), rest);
+    EXPECT_LT(delay, 1.0) << "the sound came back late";
+    EXPECT_LT(stretches.front().Length(), rest + 0.15) << "it played from further back than where it was";
+    EXPECT_GT(stretches.front().Length(), rest - 0.6) << "it skipped ahead";
+    const testkit::Signal left = ChannelSignal(heard, 0);
+    const auto onset = OnsetSeconds(heard, 0);
+    ASSERT_TRUE(onset);
+    // A start at full level steps at once, as does a jump to another frame; a
+    // fade-in rises over the engine's first update. (The edges of a gap a
+    // loaded server leaves do not count.)
+    EXPECT_LT(testkit::LargestStepOutsideGaps(left.Slice(*onset - 0.001, 0.05)),
+              1.5 * testkit::LargestStep(left.Slice(*onset + 0.1, 0.3)))
+        << "it came back with a click";
 }
 
 } // namespace

@@ -179,6 +179,10 @@ std::vector<LayoutCase> LayoutCases()
          RiffWave({{"fmt ", FmtBody(mono24InFive)}, {"data", Bytes(4800 * 5, 0)}}),
          {},
          {kRefused}},
+        // An empty "data" chunk whose header ends exactly at the end of the
+        // file is still found: nothing to play. (Read at the fixed offsets
+        // instead, the 18-byte "fmt " would make "ta\0\0" the data size.)
+        {"EmptyDataChunkEndingTheFile", RiffWave({{"fmt ", FmtBody(mono16, 2)}, {"data", {}}}), {}, {kRefused}},
         {"DataLargerThanTheFile",
          RiffWave({{"fmt ", FmtBody(mono16)}, {"data", mono, static_cast<std::uint32_t>(2 * mono.size())}}),
          {440},

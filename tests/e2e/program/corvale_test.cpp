@@ -7,8 +7,10 @@
 #include "tests/e2e/program/form_locator.h"
 #include "tests/e2e/program/mixer_form_layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 namespace e2e {
@@ -162,11 +164,66 @@ void CorvaleTest::StartListening()
     m_parts.clear();
 }
 
-void CorvaleTest::Listen(Seconds delay, Seconds length)
+namespace {
+
+// A tone's measures for telling a change: each side's level, floored where
+// it is next to silence, and the pitch of the louder side.
+struct ToneMeasures {
+    double leftDb = 0;
+    double rightDb = 0;
+    double hz = 0;
+};
+
+constexpr double kChangedDb = 3;
+constexpr double kChangedHz = 3;
+constexpr double kSteadyDb = 0.5;
+constexpr double kSteadyHz = 0.5;
+constexpr double kQuietestDb = -60;
+// The stretch measured at a time: long enough for the pitch to well under
+// a hertz.
+constexpr Seconds kMeasuredSound(0.3);
+
+ToneMeasures MeasuresOf(const Recording& sound)
 {
-    Wait(delay);
-    m_parts.push_back({m_listening->Elapsed(), length.count()});
-    Wait(length);
+    const double left = std::max(RmsDb(sound, 0), kQuietestDb);
+    const double right = std::max(RmsDb(sound, 1), kQuietestDb);
+    return {left, right, DominantFrequency(sound, left >= right ? 0 : 1)};
+}
+
+bool Differ(const ToneMeasures& a, const ToneMeasures& b, double db, double hz)
+{
+    return std::abs(a.leftDb - b.leftDb) >= db || std::abs(a.rightDb - b.rightDb) >= db || std::abs(a.hz - b.hz) >= hz;
+}
+
+} // namespace
+
+void CorvaleTest::ListenOnceChanged(Seconds length)
+{
+    ASSERT_FALSE(m_parts.empty()) << "no part before to change from";
+    const Part& before = m_parts.back();
+    const Recording earlier = m_listening->SoFar();
+    const ToneMeasures reference = MeasuresOf(earlier.Slice(before.from, before.from + before.length));
+    const auto deadline = std::chrono::steady_clock::now() + kHearingPatience;
+    std::optional<double> from;
+    while (!from && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(kHearingInterval);
+        const Recording soFar = m_listening->SoFar();
+        const double now = soFar.Duration();
+        const double window = kMeasuredSound.count();
+        if (now - window * 2 < before.from + before.length)
+            continue;
+        const ToneMeasures latest = MeasuresOf(soFar.Slice(now - window, now));
+        const ToneMeasures previous = MeasuresOf(soFar.Slice(now - 2 * window, now - window));
+        if (Differ(latest, reference, kChangedDb, kChangedHz) && Differ(previous, reference, kChangedDb, kChangedHz) &&
+            !Differ(latest, previous, kSteadyDb, kSteadyHz))
+            from = now - window;
+    }
+    if (!from)
+        ADD_FAILURE() << "no steady change heard in " << kHearingPatience.count() << " s";
+    m_parts.push_back({from.value_or(m_listening->Elapsed()), length.count()});
+    while (m_listening->SoFar().Duration() < m_parts.back().from + length.count() &&
+           std::chrono::steady_clock::now() < deadline + kHearingPatience)
+        std::this_thread::sleep_for(kHearingInterval);
 }
 
 std::optional<double> CorvaleTest::HeardAt(const Recorder& recorder, bool (*heard)(const Recording& latest))

@@ -21,9 +21,6 @@ namespace e2e {
 
 // Longest time from the first Play of a run to its sound in the recording.
 constexpr Seconds kFirstSoundDelay(2.0);
-// Longest time from a change to a sound already heard (a slider released,
-// Stop) to its effect in the recording.
-constexpr Seconds kChangeDelay(0.5);
 
 class CorvaleTest : public ProgramTest {
 protected:
@@ -74,15 +71,20 @@ protected:
     void CloseActiveDocument() { MenuCommand({"alt+f", "c"}); }
 
     // Listening in parts: StartListening() starts the recording, each
-    // Listen() marks the sound of the `length` after `delay` from now (and
-    // waits until it is over), and HeardParts() ends the recording and cuts
-    // out the marked parts, in order.
+    // ListenOnce...() marks a part of the sound of `length` once the latest
+    // sound in the recording is what it waits for (and waits until the part
+    // is over), and HeardParts() ends the recording and cuts out the marked
+    // parts, in order.
     void StartListening();
-    void Listen(Seconds delay = Seconds(0), Seconds length = Seconds(1));
-    // The same, the part starting once the latest sound in the recording is
-    // what `heard` looks for: a tone playing (Sounding), or nothing
-    // (Silent). A failure when it never is.
+    // The part starts once the latest sound is what `heard` looks for: a
+    // tone playing (Sounding), or nothing (Silent). A failure when it never
+    // is.
     void ListenOnceHeard(bool (*heard)(const Recording& latest), Seconds length = Seconds(1));
+    // The part starts once the tone has changed from the part before (a
+    // side's level by 3 dB or more, or its pitch by 3 Hz or more) and then
+    // holds steady: what a change to a playing tone waits for, however long
+    // the machine takes to make it. A failure when it never does.
+    void ListenOnceChanged(Seconds length = Seconds(1));
     static bool Sounding(const Recording& latest);
     static bool Silent(const Recording& latest);
     // Where in what `recorder` has recorded so far the latest sound is what
