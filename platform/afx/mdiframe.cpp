@@ -173,7 +173,7 @@ std::vector<CMDIChildWnd*> CMDIFrameWnd::GetChildFrames() const
 {
     std::vector<CMDIChildWnd*> children;
     if (afx::MdiArea* area = m_wndMDIClient.GetArea())
-        for (QMdiSubWindow* subWindow : area->subWindowList())
+        for (QMdiSubWindow* subWindow : area->Windows())
             if (CMDIChildWnd* child = ChildOf(subWindow))
                 children.push_back(child);
     return children;
@@ -200,8 +200,17 @@ void CMDIFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
     UpdateFrameTitleForDocument(bAddToTitle && document ? document->GetTitle().c_str() : nullptr);
 }
 
+void CMDIFrameWnd::BeginClosingAll()
+{
+    if (afx::MdiArea* area = m_wndMDIClient.GetArea())
+        area->BeginClosingAll();
+    CFrameWnd::BeginClosingAll();
+}
+
 void CMDIFrameWnd::OnUpdateFrameMenu()
 {
+    if (afx::MdiArea* area = m_wndMDIClient.GetArea(); area && area->IsClosingAll())
+        return;
     const CMDIChildWnd* child = MDIGetActive();
     const UINT menu = child && afx::FindMenu(child->GetMenuResourceId()) ? child->GetMenuResourceId() : m_nIDHelp;
     ShowMenu(menu);

@@ -1,6 +1,7 @@
 #include "afx/wnd.h"
 
 #include "afx/frame.h"
+#include "afx/mdiarea.h"
 #include "dialogbuilder.h"
 
 #include <QAbstractButton>
@@ -176,10 +177,16 @@ BOOL CWnd::DestroyWindow()
     }
 
     if (owned) {
+        // A document window leaves the area's list now, and Qt's own when it
+        // is deleted; while the main window closes, the area keeps it to
+        // delete with itself, all its windows at once.
+        auto* subWindow = qobject_cast<QMdiSubWindow*>(widget);
+        auto* area = subWindow ? qobject_cast<afx::MdiArea*>(subWindow->mdiArea()) : nullptr;
+        if (area)
+            area->RemoveWindow(*subWindow);
         widget->hide();
-        if (auto* subWindow = qobject_cast<QMdiSubWindow*>(widget); subWindow && subWindow->mdiArea())
-            subWindow->mdiArea()->removeSubWindow(subWindow);
-        widget->deleteLater();
+        if (!area || !area->IsClosingAll())
+            widget->deleteLater();
     }
     return TRUE;
 }

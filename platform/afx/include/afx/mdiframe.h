@@ -39,6 +39,8 @@ public:
     CFrameWnd* GetActiveFrame() override;
     CDocument* GetActiveDocument() override;
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+    // Its document windows then go with the area, all at once.
+    void BeginClosingAll() override;
     // Follows a change of the active document window: menu bar and caption.
     void OnUpdateFrameMenu();
 
