@@ -1,11 +1,10 @@
 // Many document windows in the real program: the last hundred of 600
 // windows open, each handed to the running program as the desktop hands
-// it, about as fast as the first hundred, and File > Exit with all of them
-// open ends the program in far less time than opening a hundred took,
-// with the recent-file list stored. Every bound is a ratio of the test's
-// own measurements in the same run, so that the machine's load moves both
-// sides alike; a window list walked on every opening or closing breaks
-// them (each grows with the number of windows open).
+// it, about as fast as the first hundred, and File > Exit with all 600
+// open takes a few times what it takes with 100 open (not the 36 times a
+// walk over every window at each closing costs), with the recent-file list
+// stored. Every bound is a ratio of the test's own measurements in the same
+// run, so that the machine's load moves both sides alike.
 #include "corvale_test.h"
 #include "text_file.h"
 
@@ -28,6 +27,16 @@ double SecondsSince(Clock::time_point start)
 
 class ManyWindowsTest : public CorvaleTest {
 protected:
+    // File > Exit; the time until the program ended.
+    double Exit()
+    {
+        const auto start = Clock::now();
+        MenuCommand({"alt+f", "x"});
+        const std::optional<int> code = m_program->WaitForExit(Seconds(120));
+        EXPECT_EQ(code, std::optional<int>(0)) << "File > Exit ends the program";
+        return SecondsSince(start);
+    }
+
     // Opens files[from, to) one after the other as the desktop would; the
     // time it took.
     double OpenAll(const std::vector<std::filesystem::path>& files, int from, int to)
@@ -51,7 +60,7 @@ protected:
     }
 };
 
-TEST_F(ManyWindowsTest, LastWindowsOpenAsFastAsTheFirstAndExitTakesLessThanOpeningAHundred)
+TEST_F(ManyWindowsTest, LastWindowsOpenAsFastAsTheFirstAndExitGrowsNoFasterThanTheWindows)
 {
     std::vector<std::filesystem::path> files;
     for (int i = 0; i < kWindows; ++i)
@@ -64,19 +73,17 @@ TEST_F(ManyWindowsTest, LastWindowsOpenAsFastAsTheFirstAndExitTakesLessThanOpeni
     EXPECT_LE(last / first, 1.5) << "the last " << kBatch << " windows took " << last << " s, the first " << first
                                  << " s";
 
-    const auto exitStart = Clock::now();
-    MenuCommand({"alt+f", "x"});
-    const std::optional<int> code = m_program->WaitForExit(Seconds(120));
-    const double exit = SecondsSince(exitStart);
-    ASSERT_TRUE(code.has_value()) << "File > Exit with " << kWindows << " windows did not end the program";
-    EXPECT_EQ(*code, 0);
-    EXPECT_LE(exit / first, 0.5) << "File > Exit with " << kWindows << " windows took " << exit << " s, opening "
-                                 << kBatch << " took " << first << " s";
-
+    const double exitAll = Exit();
     const std::string profile = ReadTextFile(ProfilePath());
     EXPECT_NE(profile.find("File1=" + files.back().string()), std::string::npos)
         << "the last file opened heads the recent files:\n"
         << profile;
+
+    StartWith({files.front()});
+    OpenAll(files, 1, kBatch);
+    const double exitBatch = Exit();
+    EXPECT_LE(exitAll / exitBatch, 5.0) << "File > Exit took " << exitAll << " s with " << kWindows << " windows, "
+                                        << exitBatch << " s with " << kBatch;
 }
 
 } // namespace
