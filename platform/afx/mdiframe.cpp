@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <utility>
@@ -118,8 +119,22 @@ BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*)
     if (!m_wndMDIClient.Create(this))
         return FALSE;
     m_hWndMDIClient = m_wndMDIClient.GetSafeHwnd();
-    QObject::connect(m_wndMDIClient.GetArea(), &afx::MdiArea::activeWindowChanged, m_pWidget,
-                     [this](QMdiSubWindow*) { OnUpdateFrameMenu(); });
+    // An activation whose Qt side waits for the next turn of the event loop
+    // (a walk over the windows) has the menu bar and caption follow then,
+    // once, for the window active by then.
+    QObject::connect(m_wndMDIClient.GetArea(), &afx::MdiArea::activeWindowChanged, &m_context, [this](QMdiSubWindow*) {
+        const afx::MdiArea* area = m_wndMDIClient.GetArea();
+        if (!area || !area->IsQtActivationPending()) {
+            OnUpdateFrameMenu();
+            return;
+        }
+        if (std::exchange(m_bFrameMenuPosted, true))
+            return;
+        QTimer::singleShot(0, &m_context, [this] {
+            m_bFrameMenuPosted = false;
+            OnUpdateFrameMenu();
+        });
+    });
     ShowMenu(m_nIDHelp);
     return TRUE;
 }

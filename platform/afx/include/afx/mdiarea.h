@@ -53,6 +53,9 @@ public:
     std::vector<QMdiSubWindow*> StackingOrder() const;
 
     QMdiSubWindow* ActiveWindow() const;
+    // Whether Qt's part of an activation waits for the next turn of the
+    // event loop.
+    bool IsQtActivationPending() const { return m_bQtActivationPosted; }
     // Makes subWindow the active window now; with bDeferQt, Qt follows at
     // the next turn of the event loop.
     void Activate(QMdiSubWindow* subWindow, bool bDeferQt = false);

@@ -14,6 +14,7 @@
 #include "afx/mdiarea.h"
 #include "afx/mdiclient.h"
 
+#include <QObject>
 #include <map>
 #include <vector>
 
@@ -67,6 +68,11 @@ protected:
 
 private:
     void InstallDocumentWindowKeys(QWidget& window);
+
+    bool m_bFrameMenuPosted = false;
+    // The context of the frame's connections and posted work: they end
+    // with the frame.
+    QObject m_context;
     const std::vector<QMenu*>& MenuPopups(UINT nIDResource);
     void ShowMenu(UINT nIDResource);
     void OnMenuAboutToShow(QMenu& menu);
