@@ -133,9 +133,10 @@ std::vector<std::filesystem::path> Paths(const std::vector<std::string>& names)
 // Opens documents until `documents` are open, by several starts at once.
 void FillTo(RunningProgram& program, const std::vector<std::filesystem::path>& files, std::size_t& next, int documents)
 {
-    const auto count = static_cast<std::size_t>(std::max(0, documents - program.Documents()));
-    program.HandOverAtOnce({files.begin() + static_cast<long>(next), files.begin() + static_cast<long>(next + count)});
-    next += count;
+    const auto count = static_cast<std::size_t>(std::max(0, documents - program.Documents() - 1));
+    program.HandOverAtOnce({files.begin() + static_cast<long>(next), files.begin() + static_cast<long>(next + count)},
+                           files[next + count]);
+    next += count + 1;
 }
 
 // The seconds per document of `sample` hand-offs, each waited for.
@@ -267,8 +268,7 @@ void RunWithWindows(const Options& options)
     int run = 0;
     for (const auto& [ending, name] : otherEndings) {
         RunningProgram other(display, sound, scratch.Path() / ("home-" + std::to_string(++run)), files[next++]);
-        FillTo(other, files, next, endings - 1);
-        other.HandOver({files[next++]}); // waited for: every document before it is open too
+        FillTo(other, files, next, endings);
         const double taken = other.End(ending);
         if (other.FirstRecentFile() != files[next - 1].string())
             throw std::runtime_error(std::string(name) + " did not store the recent files");

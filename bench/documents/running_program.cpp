@@ -20,6 +20,8 @@ namespace {
 const std::string kMainTitle = "Corvale Ver 2.0";
 constexpr int kStartsAtOnce = 8;
 constexpr e2e::Seconds kPatience(120);
+// For the documents that many starts at once queued up.
+constexpr e2e::Seconds kQueuePatience(3600);
 
 } // namespace
 
@@ -35,7 +37,7 @@ RunningProgram::RunningProgram(const e2e::XServer& display, const e2e::SoundServ
     std::filesystem::create_directories(home / "logs");
     m_program = std::make_unique<e2e::ProgramProcess>(
         display, e2e::ProgramPath(), std::vector<std::string>{first.string()}, m_environment, home / "logs");
-    WaitForDocument(first);
+    WaitForDocument(first, kPatience);
     m_documents = 1;
 }
 
@@ -44,9 +46,9 @@ std::int64_t RunningProgram::ResidentBytes() const
     return testsupport::ResidentBytesOf(m_program->Pid());
 }
 
-void RunningProgram::WaitForDocument(const std::filesystem::path& file)
+void RunningProgram::WaitForDocument(const std::filesystem::path& file, e2e::Seconds patience)
 {
-    m_mainWindow = m_program->WaitForWindow(e2e::ExactTitle(kMainTitle + " - " + file.filename().string()), kPatience);
+    m_mainWindow = m_program->WaitForWindow(e2e::ExactTitle(kMainTitle + " - " + file.filename().string()), patience);
 }
 
 double RunningProgram::HandOver(const std::vector<std::filesystem::path>& files)
@@ -54,13 +56,13 @@ double RunningProgram::HandOver(const std::vector<std::filesystem::path>& files)
     const double start = WallSeconds();
     for (const std::filesystem::path& file : files) {
         e2e::OpenInRunningProgram(m_display, e2e::ProgramPath(), file, m_environment, m_home / "logs");
-        WaitForDocument(file);
+        WaitForDocument(file, kPatience);
         ++m_documents;
     }
     return WallSeconds() - start;
 }
 
-void RunningProgram::HandOverAtOnce(const std::vector<std::filesystem::path>& files)
+void RunningProgram::HandOverAtOnce(const std::vector<std::filesystem::path>& files, const std::filesystem::path& last)
 {
     std::list<e2e::ProgramProcess> starts;
     const auto finishOldest = [&starts] {
@@ -77,6 +79,9 @@ void RunningProgram::HandOverAtOnce(const std::vector<std::filesystem::path>& fi
     }
     while (!starts.empty())
         finishOldest();
+    e2e::OpenInRunningProgram(m_display, e2e::ProgramPath(), last, m_environment, m_home / "logs");
+    WaitForDocument(last, kQueuePatience);
+    ++m_documents;
 }
 
 double RunningProgram::CommandThenHandOver(const std::vector<std::string>& keys, const std::filesystem::path& next)

@@ -31,8 +31,9 @@ public:
     // window's caption names it); the seconds it took.
     double HandOver(const std::vector<std::filesystem::path>& files);
     // Hands `files` over by several starts at once, as a file manager
-    // opening a selection does; returns once the last has been taken.
-    void HandOverAtOnce(const std::vector<std::filesystem::path>& files);
+    // opening a selection does, then one more file, waited for however
+    // long the program takes to open them all.
+    void HandOverAtOnce(const std::vector<std::filesystem::path>& files, const std::filesystem::path& last);
     // A menu command by its mnemonics, then one more file handed over and
     // waited for: the seconds until that file's window showed.
     double CommandThenHandOver(const std::vector<std::string>& keys, const std::filesystem::path& next);
@@ -43,7 +44,7 @@ public:
     std::string FirstRecentFile() const;
 
 private:
-    void WaitForDocument(const std::filesystem::path& file);
+    void WaitForDocument(const std::filesystem::path& file, e2e::Seconds patience);
 
     const e2e::XServer& m_display;
     e2e::Environment m_environment;
