@@ -27,9 +27,12 @@ const AFX_MSGMAP* CCorvaleApp::GetThisMessageMap()
 }
 
 // The resources are in place before anything can load one.
+// The sound stream is named before anything starts a thread: mixers show
+// it as Corvale's, with the installed icon, as music.
 CCorvaleApp::CCorvaleApp()
 {
     afx::SetResources(&res::CorvaleResources());
+    DirectSoundSetStreamProperties({"Corvale", "corvale", "music"});
 }
 
 BOOL CCorvaleApp::InitInstance()

@@ -1,6 +1,7 @@
 #include "docview/corvale_view.h"
 
 #include "afx/datax.h"
+#include "docview/slider_readings.h"
 #include "docview/slider_units.h"
 #include "res/resource.h"
 
@@ -104,6 +105,12 @@ void CCorvaleView::OnInitialUpdate()
     }
 
     UpdateData(FALSE);
+
+    for (const SliderReading& reading : kSliderReadings)
+        if (auto* pSlider = dynamic_cast<CSliderCtrl*>(GetDlgItem(reading.nID))) {
+            pSlider->SetAccessibleName(reading.name);
+            pSlider->SetReading(kReadingScale, reading.words);
+        }
 
     EnableControls(kBufferControls, pBuffer != nullptr);
     EnableControls(k3DControls, p3DBuffer != nullptr);

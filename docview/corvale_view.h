@@ -4,7 +4,9 @@
 //
 // The initial update reads the sound's current settings into the sliders;
 // afterwards a slider applies its group (volume, pan, all three position
-// or all three velocity components) when the mouse releases it. Several
+// or all three velocity components) when a move of the user's ends: the
+// mouse releases it (a drag applies nothing before), the key that moved it
+// is let go, the wheel turns it, or a screen reader sets it. Several
 // views on one document share the sound but never update one another.
 // Controls whose interface the sound lacks are disabled: everything without
 // a buffer, the six 3D sliders without a 3D interface.

@@ -12,6 +12,7 @@ afx::DesktopResource Desktop()
         .genericName = "Wave Mixer",
         .comment = "Mix wave files live, each with its own volume, pan and 3D position",
         .categories = "AudioVideo;Audio;Mixer;",
+        .keywords = "wave;wav;mixer;sound;audio;loop;pan;volume;3D;Doppler;",
         .mimeTypes = {{IDR_WAVETYPE, {"audio/x-wav", "audio/wav", "audio/vnd.wave"}}},
     };
 }

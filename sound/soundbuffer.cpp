@@ -3,10 +3,13 @@
 #include "afx/messagebox.h"
 #include "sound/pcmwaveformat.h"
 #include "sound/readonlyfile.h"
+#include "sound/sampledecoding.h"
 #include "sound/wavelayout.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,15 +55,19 @@ CSoundBuffer::CSoundBuffer(LPCTSTR lpszPath, IDirectSound* pDirectSound, DWORD d
     const std::optional<WaveLayout> layout = ReadWaveLayout(file);
     if (!layout)
         return;
-    // Samples that are not integer PCM are never played as if they were.
-    if (layout->encoding != WaveEncoding::Pcm) {
+    // Samples in an encoding that is not read are never played as if they
+    // were something else.
+    const std::optional<SampleDecoding> decoding = SampleDecoding::For(*layout);
+    if (!decoding) {
         AfxMessageBox(kCreateBufferFailed, MB_OK);
         return;
     }
 
-    if (!CreateBuffer(pDirectSound, dwFlags, layout->dwDataSize, layout->dwSamplesPerSec, layout->wBitsPerSample,
-                      layout->wBlockAlign, layout->IsStereo()))
+    if (!CreateBuffer(pDirectSound, dwFlags, decoding->BufferBytes(layout->dwDataSize), layout->dwSamplesPerSec,
+                      decoding->BitsPerSample(), decoding->BlockAlign(), decoding->IsStereo(), decoding->FormatTag()))
         return;
+    if (!decoding->IsVerbatim())
+        m_decoding = *decoding;
 
     if (!LoadData(file, layout->dwDataSize, layout->lDataOffset)) {
         AfxMessageBox(kReadingDataFailed, MB_OK);
@@ -84,9 +91,10 @@ CSoundBuffer::~CSoundBuffer()
 }
 
 int CSoundBuffer::CreateBuffer(IDirectSound* pDirectSound, DWORD dwFlags, DWORD dwDataSize, DWORD dwSamplesPerSec,
-                               WORD wBitsPerSample, WORD wBlockAlign, BOOL bStereo)
+                               WORD wBitsPerSample, WORD wBlockAlign, BOOL bStereo, WORD wFormatTag)
 {
     PCMWAVEFORMAT format = MakePcmWaveFormat(dwSamplesPerSec, wBitsPerSample, wBlockAlign, bStereo);
+    format.wf.wFormatTag = wFormatTag;
 
     DSBUFFERDESC description{};
     description.dwSize = DSBUFFERDESC_SIZE;
@@ -111,6 +119,8 @@ int CSoundBuffer::LoadData(std::istream& file, DWORD dwDataSize, LONG lOffset)
         return FALSE;
     if (lOffset != -1 && !file.seekg(lOffset, std::ios::beg))
         return FALSE;
+    if (m_decoding)
+        return LoadDecoded(file, dwDataSize);
 
     // The first stretch is locked from the write cursor, which is the start
     // of a buffer that has not played; the others follow it.
@@ -124,6 +134,47 @@ int CSoundBuffer::LoadData(std::istream& file, DWORD dwDataSize, LONG lOffset)
         dwDone += dwBytes;
     } while (dwDone < dwDataSize);
     return TRUE;
+}
+
+// Reads the file's frames a stretch at a time, converts them and writes them
+// into the buffer; the frames the file holds in full are kept when it holds
+// fewer than its size says.
+int CSoundBuffer::LoadDecoded(std::istream& file, DWORD dwDataSize)
+{
+    const DWORD dwFileBlock = m_decoding->FileBlockAlign();
+    const DWORD dwFrames = dwDataSize / dwFileBlock;
+    const DWORD dwStretchFrames = std::max<DWORD>(kStretchBytes / dwFileBlock, 1);
+    std::vector<BYTE> fileBytes(std::size_t{std::min(dwFrames, dwStretchFrames)} * dwFileBlock);
+    std::vector<BYTE> bufferBytes(std::size_t{std::min(dwFrames, dwStretchFrames)} * m_wBlockAlign);
+    for (DWORD dwDone = 0; dwDone < dwFrames;) {
+        const DWORD dwWanted = std::min(dwFrames - dwDone, dwStretchFrames);
+        file.read(reinterpret_cast<char*>(fileBytes.data()), static_cast<std::streamsize>(dwWanted * dwFileBlock));
+        const DWORD dwRead = static_cast<DWORD>(file.gcount()) / dwFileBlock;
+        m_decoding->Decode(fileBytes.data(), dwRead, bufferBytes.data());
+        if (dwRead > 0 && !WriteStretch(dwDone * m_wBlockAlign, bufferBytes.data(), dwRead * m_wBlockAlign,
+                                        dwDone == 0 ? DSBLOCK_FROMWRITECURSOR : 0))
+            return FALSE;
+        if (dwRead < dwWanted)
+            return FALSE;
+        dwDone += dwRead;
+    }
+    return TRUE;
+}
+
+// Locks dwBytes and copies them in.
+bool CSoundBuffer::WriteStretch(DWORD dwStart, const BYTE* pBytes, DWORD dwBytes, DWORD dwLockFlags)
+{
+    LPVOID pPiece1 = nullptr;
+    LPVOID pPiece2 = nullptr;
+    DWORD dwBytes1 = 0;
+    DWORD dwBytes2 = 0;
+    if (FAILED(m_pBuffer->Lock(dwStart, dwBytes, &pPiece1, &dwBytes1, &pPiece2, &dwBytes2, dwLockFlags)))
+        return false;
+    if (pPiece1)
+        std::memcpy(pPiece1, pBytes, dwBytes1);
+    if (pPiece2)
+        std::memcpy(pPiece2, pBytes + dwBytes1, dwBytes2);
+    return SUCCEEDED(m_pBuffer->Unlock(pPiece1, dwBytes1, pPiece2, dwBytes2));
 }
 
 // Locks dwBytes, reads the file into the locked pieces and unlocks them with

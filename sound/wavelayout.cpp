@@ -22,6 +22,8 @@ constexpr DWORD kDataId = FourCC("data");
 
 constexpr WORD kTagPcm = 1;
 constexpr WORD kTagIeeeFloat = 3;
+constexpr WORD kTagALaw = 6;
+constexpr WORD kTagMuLaw = 7;
 constexpr WORD kTagExtensible = 0xFFFE;
 
 constexpr std::uint64_t kFirstChunk = 12;
@@ -29,6 +31,7 @@ constexpr std::uint64_t kChunkHeaderBytes = 8;
 // The plain format record, and the extensible one with its sub-format.
 constexpr std::size_t kFmtBytes = 16;
 constexpr std::size_t kExtensibleFmtBytes = 40;
+constexpr std::size_t kChannelMaskOffset = 20;
 constexpr std::size_t kSubFormatOffset = 24;
 // Every sub-format GUID ends in these bytes after its leading 16-bit tag:
 // {xxxxxxxx-0000-0010-8000-00AA00389B71}.
@@ -62,6 +65,8 @@ WaveEncoding TagEncoding(WORD tag)
     switch (tag) {
     case kTagPcm: return WaveEncoding::Pcm;
     case kTagIeeeFloat: return WaveEncoding::IeeeFloat;
+    case kTagALaw: return WaveEncoding::ALaw;
+    case kTagMuLaw: return WaveEncoding::MuLaw;
     default: return WaveEncoding::Other;
     }
 }
@@ -82,11 +87,15 @@ WaveEncoding EncodingOf(const FmtChunk& fmt)
 WaveLayout LayoutOf(const FmtChunk& fmt, DWORD dwDataSize, LONG lDataOffset)
 {
     const BYTE* bytes = fmt.bytes.data();
+    const bool extensible = LittleEndianWord(bytes) == kTagExtensible && fmt.dwSize >= kExtensibleFmtBytes;
     return {.encoding = EncodingOf(fmt),
             .wChannels = LittleEndianWord(bytes + 2),
             .dwSamplesPerSec = LittleEndianDword(bytes + 4),
             .wBlockAlign = LittleEndianWord(bytes + 12),
             .wBitsPerSample = LittleEndianWord(bytes + 14),
+            .dwAvgBytesPerSec = LittleEndianDword(bytes + 8),
+            .bExtensible = extensible,
+            .dwChannelMask = extensible ? LittleEndianDword(bytes + kChannelMaskOffset) : 0,
             .dwDataSize = dwDataSize,
             .lDataOffset = lDataOffset};
 }
@@ -135,6 +144,7 @@ WaveLayout FixedLayout(const WaveHeader& header)
             .dwSamplesPerSec = header.dwSamplesPerSec,
             .wBlockAlign = header.wBlockAlign,
             .wBitsPerSample = header.wBitsPerSample,
+            .dwAvgBytesPerSec = header.dwAvgBytesPerSec,
             .dwDataSize = header.dwDataSize,
             .lDataOffset = WaveHeader::kDataOffset};
 }

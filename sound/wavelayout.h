@@ -17,7 +17,9 @@
 enum class WaveEncoding {
     Pcm,       // integer PCM: format tag 1, or extensible with the PCM sub-format
     IeeeFloat, // 32- or 64-bit floats: tag 3, or extensible with the float sub-format
-    Other,     // anything else: compressed, companded, or a tag nobody knows
+    ALaw,      // 8-bit A-law: tag 6
+    MuLaw,     // 8-bit µ-law: tag 7
+    Other,     // anything else: compressed, or a tag nobody knows
 };
 
 struct WaveLayout {
@@ -26,6 +28,11 @@ struct WaveLayout {
     DWORD dwSamplesPerSec = 0;
     WORD wBlockAlign = 0;
     WORD wBitsPerSample = 0;
+    DWORD dwAvgBytesPerSec = 0;
+    // Read from an extensible format record, with its speaker positions
+    // (0 when it names none).
+    bool bExtensible = false;
+    DWORD dwChannelMask = 0;
     DWORD dwDataSize = 0;
     // Byte position of the first sample.
     LONG lDataOffset = WaveHeader::kDataOffset;

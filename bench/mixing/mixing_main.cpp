@@ -2,9 +2,10 @@
 // sound layer costs on top of OpenAL Soft doing the same work.
 //
 // For each count of buffers, every round renders the same seconds of 48 kHz
-// stereo offline three ways: through the layer, through raw OpenAL voiced as
-// the layer voices it (the baseline), and through raw OpenAL with one 3D
-// source per sound (for comparison). The cost is the rendering thread's CPU
+// stereo offline four ways: through the layer, through raw OpenAL voiced as
+// the layer voices it (the baseline), the same with the engine's linear
+// resampler (what the layer's choice of resampler costs), and through raw
+// OpenAL with one 3D source per sound (for comparison). The cost is the rendering thread's CPU
 // time, on one pinned core.
 #include "channel_levels.h"
 #include "layer_mixer.h"
@@ -30,6 +31,8 @@ constexpr double kWarmUpSeconds = 0.5;
 constexpr double kOverheadGoal = 1.10;
 constexpr double kRealtimeGoal = 1.0;
 constexpr int kRealtimeGoalCount = 1000;
+// The engine's own default resampler, which the layer replaces.
+constexpr const char* kLinearResampler = "Linear";
 
 // Mixes `seconds` of sound in blocks and gives the CPU time it took; keeps
 // what was mixed when `kept` is given.
@@ -69,11 +72,12 @@ int RunWith(const Options& options)
         LayerMixer layer(scene);
         OpenAlMixer asTheLayer(scene, Voicing::AsTheLayerDoes);
         OpenAlMixer oneSource(scene, Voicing::OneSpatialSource);
+        OpenAlMixer linear(scene, Voicing::AsTheLayerDoes, kLinearResampler);
         resampler = asTheLayer.ResamplerName();
         // A first stretch untimed: the engines' first mixes touch fresh
         // memory and fault in pages that later mixes find ready.
         for (OfflineMixer* mixer : {static_cast<OfflineMixer*>(&layer), static_cast<OfflineMixer*>(&asTheLayer),
-                                    static_cast<OfflineMixer*>(&oneSource)})
+                                    static_cast<OfflineMixer*>(&oneSource), static_cast<OfflineMixer*>(&linear)})
             TimedRender(*mixer, kWarmUpSeconds, nullptr);
 
         std::vector<std::int16_t> layerMix;
@@ -83,6 +87,7 @@ int RunWith(const Options& options)
                         [&] { return TimedRender(layer, seconds, layerMix.empty() ? &layerMix : nullptr); },
                         [&] { return TimedRender(asTheLayer, seconds, baselineMix.empty() ? &baselineMix : nullptr); },
                         [&] { return TimedRender(oneSource, seconds, nullptr); },
+                        [&] { return TimedRender(linear, seconds, nullptr); },
                     });
         const double layerCpu = Median(costs[0]);
         const double baselineCpu = Median(costs[1]);
@@ -114,6 +119,12 @@ int RunWith(const Options& options)
                    .ratio = MedianRatio(costs[0], costs[2]),
                    .goalValue = std::nullopt,
                    .goal = std::nullopt});
+        table.Add({.name = name + ": layer (resampler '" + resampler + "') vs raw OpenAL with the linear resampler",
+                   .measured = Quantity(seconds / layerCpu, "x realtime"),
+                   .baseline = Quantity(seconds / Median(costs[3]), "x realtime"),
+                   .ratio = MedianRatio(costs[0], costs[3]),
+                   .goalValue = std::nullopt,
+                   .goal = std::nullopt});
         table.Note(std::to_string(count) + " buffers, level left / right: layer " + LevelsText(layerLevels) +
                    ", baseline " + LevelsText(baselineLevels));
     }
@@ -121,7 +132,7 @@ int RunWith(const Options& options)
                std::to_string(rounds) + " rounds; ratio = median of per-round ratios");
     table.Note("each buffer: 1 s mono 16-bit 44.1 kHz tone, looping, own position and velocity within +-3; "
                "resampler '" +
-               resampler + "' (the engine's default, which the layer keeps)");
+               resampler + "' (the layer's default where no configuration file sets one)");
     PrintReport(table, std::cout);
     if (!heardEverything) {
         std::cerr << "the layer's mix was silent: its figures measure nothing\n";

@@ -32,7 +32,7 @@ void CheckAl(const char* what)
 
 } // namespace
 
-OpenAlMixer::OpenAlMixer(const std::vector<SceneVoice>& scene, Voicing voicing)
+OpenAlMixer::OpenAlMixer(const std::vector<SceneVoice>& scene, Voicing voicing, const std::string& resampler)
 {
     const auto openLoopback = AlcFunction<LPALCLOOPBACKOPENDEVICESOFT>("alcLoopbackOpenDeviceSOFT");
     m_pDevice = openLoopback(nullptr);
@@ -79,6 +79,27 @@ OpenAlMixer::OpenAlMixer(const std::vector<SceneVoice>& scene, Voicing voicing)
         else
             AddSpatialVoice(scene[i], m_buffers[i]);
     }
+    if (!resampler.empty())
+        UseResampler(resampler);
+}
+
+void OpenAlMixer::UseResampler(const std::string& name)
+{
+    using GetStringi = const ALchar*(AL_APIENTRY*)(ALenum, ALsizei);
+    auto* getStringi = reinterpret_cast<GetStringi>(alGetProcAddress("alGetStringiSOFT"));
+    if (!getStringi)
+        throw std::runtime_error("OpenAL Soft lacks alGetStringiSOFT");
+    const ALint count = alGetInteger(AL_NUM_RESAMPLERS_SOFT);
+    for (ALint index = 0; index < count; ++index) {
+        const ALchar* found = getStringi(AL_RESAMPLER_NAME_SOFT, index);
+        if (found && name == found) {
+            for (const ALuint source : m_sources)
+                alSourcei(source, AL_SOURCE_RESAMPLER_SOFT, index);
+            CheckAl("resampler");
+            return;
+        }
+    }
+    throw std::runtime_error("OpenAL Soft has no resampler named " + name);
 }
 
 void OpenAlMixer::AddLayerLikeVoices(const SceneVoice& voice, ALuint buffer)

@@ -12,6 +12,9 @@
 //  - OneSpatialSource: one source per sound at its 3D position with its
 //    velocity, OpenAL's own distance model and Doppler. What the mix would
 //    cost if the engine did the 3D work itself with one source per sound.
+//
+// Each source mixes with the engine's default resampler, or with the one
+// named (its name as the engine gives it, e.g. "Linear"), set per source.
 #pragma once
 
 #include "offline_mixer.h"
@@ -29,7 +32,7 @@ enum class Voicing { AsTheLayerDoes, OneSpatialSource };
 
 class OpenAlMixer final : public OfflineMixer {
 public:
-    OpenAlMixer(const std::vector<SceneVoice>& scene, Voicing voicing);
+    OpenAlMixer(const std::vector<SceneVoice>& scene, Voicing voicing, const std::string& resampler = {});
     ~OpenAlMixer() override;
     OpenAlMixer(const OpenAlMixer&) = delete;
     OpenAlMixer& operator=(const OpenAlMixer&) = delete;
@@ -43,6 +46,7 @@ public:
 private:
     void AddLayerLikeVoices(const SceneVoice& voice, ALuint buffer);
     void AddSpatialVoice(const SceneVoice& voice, ALuint buffer);
+    void UseResampler(const std::string& name);
 
     ALCdevice* m_pDevice = nullptr;
     ALCcontext* m_pContext = nullptr;

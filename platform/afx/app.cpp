@@ -9,11 +9,11 @@
 #include "docmanager.h"
 #include "filedialog.h"
 #include "fontwarmup.h"
+#include "instance/shellrequest.h"
 #include "recentfilelist.h"
 #include "recentfilemenu.h"
 #include "sessionend.h"
 #include "shellopen.h"
-#include "shellrequest.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -174,22 +174,22 @@ void CWinApp::EnableShellOpen()
     m_pShellOpen->Serve();
 }
 
-void CWinApp::OnShellRequest(const afx::ShellRequest& request)
+void CWinApp::OnShellRequest(const instance::ShellRequest& request)
 {
     switch (request.kind) {
-    case afx::ShellRequestKind::Open:
+    case instance::ShellRequestKind::Open:
         m_bStartedByShell = FALSE;
         if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd))
             frame->ActivateFrame();
         OpenDocumentFile(request.path.c_str());
         break;
-    case afx::ShellRequestKind::Print:
-    case afx::ShellRequestKind::PrintTo:
+    case instance::ShellRequestKind::Print:
+    case instance::ShellRequestKind::PrintTo:
         PrintDocument(request.path);
         if (m_bStartedByShell && m_pMainWnd)
             m_pMainWnd->SendMessage(WM_CLOSE);
         break;
-    case afx::ShellRequestKind::DdeOnly: break;
+    case instance::ShellRequestKind::DdeOnly: break;
     }
 }
 

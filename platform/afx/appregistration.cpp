@@ -20,7 +20,7 @@ void CWinApp::RegisterShellFileTypes(BOOL)
     if (templates.empty())
         return;
     const auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
-    afx::ShellFileTypeInfo info =
+    xdg::ShellFileTypeInfo info =
         afx::ShellFileTypeInfoFromResources(templates.front()->GetResourceId(), frame ? frame->GetResourceId() : 0,
                                             m_strAppName, QCoreApplication::applicationFilePath().toStdString());
     if (info.typeId.empty() || info.extension.empty() || info.mimeTypes.empty())
@@ -32,6 +32,6 @@ void CWinApp::RegisterShellFileTypes(BOOL)
     auto once = std::make_shared<QMetaObject::Connection>();
     *once = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, [once, info] {
         QObject::disconnect(*once);
-        QTimer::singleShot(0, qApp, [info] { afx::RegisterShellFileTypes(info); });
+        QTimer::singleShot(0, qApp, [info] { xdg::RegisterShellFileTypes(info); });
     });
 }

@@ -2,13 +2,65 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QStatusTipEvent>
+#include <QStyleFactory>
+
+namespace {
+
+// The application's style, but letting the keyboard make a disabled menu
+// item the current one, as the mouse does.
+class CommandMenuStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    static CommandMenuStyle* Shared()
+    {
+        static QPointer<CommandMenuStyle> shared;
+        const QString name = QApplication::style()->name();
+        if (shared && shared->baseStyle()->name().compare(name, Qt::CaseInsensitive) == 0)
+            return shared;
+        QStyle* base = QStyleFactory::create(name);
+        if (!base)
+            base = QStyleFactory::create(QStringLiteral("Fusion"));
+        shared = new CommandMenuStyle(base);
+        shared->setParent(qApp);
+        return shared;
+    }
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_Menu_AllowActiveAndDisabled)
+            return true;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
 
 afx::CommandMenu::CommandMenu(const QString& title, QWidget* parent, QWidget* promptTarget)
     : QMenu(title, parent)
     , m_pPromptTarget(promptTarget)
 {
     setSeparatorsCollapsible(false);
+    setStyle(CommandMenuStyle::Shared());
+    connect(this, &QMenu::hovered, this, &CommandMenu::OnHovered);
+}
+
+// The current item changed, by the mouse or the keyboard.
+void afx::CommandMenu::OnHovered(QAction* action)
+{
+    if (action->isEnabled() || action->isSeparator() || action->menu()) {
+        if (action->isEnabled())
+            m_pDisabledShown = nullptr; // Qt has shown this item's own prompt
+        return;
+    }
+    if (action != m_pDisabledShown) {
+        m_pDisabledShown = action;
+        ShowPrompt(action->statusTip());
+    }
 }
 
 // Qt sends a prompt to the widget that opened the menu, or to the menu

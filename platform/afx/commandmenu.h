@@ -1,7 +1,8 @@
 // A popup menu of command items whose prompts reach the main window's
 // status bar the way the framework shows them: an item's prompt shows while
 // the mouse is over it whether or not it is enabled (Qt shows none for a
-// disabled item), and a menu opened on its own (a window's system menu, not
+// disabled item), the arrow keys reach disabled items too and show their
+// prompts the same way, and a menu opened on its own (a window's system menu, not
 // opened from the menu bar) still sends its prompts to the main window.
 // Every separator shows, however many stand in a row.
 #pragma once
@@ -23,6 +24,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void OnHovered(QAction* action);
     void ShowPrompt(const QString& prompt);
     void ClearDisabledPrompt();
 

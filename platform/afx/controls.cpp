@@ -77,6 +77,16 @@ int CSliderCtrl::GetPageSize() const
     return trackbar ? trackbar->pageStep() : 0;
 }
 
+void CSliderCtrl::SetReading(double dScale, std::function<std::string(int nPos)> describe)
+{
+    auto* trackbar = Trackbar();
+    if (!trackbar)
+        return;
+    trackbar->SetReading({dScale, [describe = std::move(describe)](int position) {
+                              return describe ? QString::fromStdString(describe(position)) : QString::number(position);
+                          }});
+}
+
 QAbstractButton* CButton::Button() const
 {
     return qobject_cast<QAbstractButton*>(m_pWidget);

@@ -6,10 +6,12 @@
 #include "afx/cmdtarget.h"
 #include "afx/styles.h"
 #include "trackbar.h"
+#include "trackbarstyle.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -80,6 +82,26 @@ bool HasMnemonic(const std::string& text)
     return text.find('&') != std::string::npos;
 }
 
+// A push button that Enter presses while it has the focus, as the dialog
+// manager does in any form (Qt does so only inside a dialog); Space presses
+// it as before.
+class PushButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat() &&
+            isEnabled()) {
+            event->accept();
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
 // Statics, group boxes and icons let the mouse through to what lies behind
 // them, as they do in a dialog, and never take the focus.
 void MakeDecoration(QWidget* widget)
@@ -95,7 +117,7 @@ QWidget* CreateControl(QWidget* parent, const DialogItem& item, const ControlEve
     switch (item.kind) {
     case DialogControl::PushButton:
     case DialogControl::DefPushButton: {
-        auto* button = new QPushButton(text, parent);
+        auto* button = new PushButton(text, parent);
         button->setDefault(item.kind == DialogControl::DefPushButton);
         QObject::connect(button, &QPushButton::clicked, button, [events, id] {
             if (events.clicked)
@@ -105,6 +127,7 @@ QWidget* CreateControl(QWidget* parent, const DialogItem& item, const ControlEve
     }
     case DialogControl::AutoCheckBox: {
         auto* checkBox = new QCheckBox(text, parent);
+        checkBox->setStyle(TrackbarStyle::Shared());
         QObject::connect(checkBox, &QCheckBox::clicked, checkBox, [events, id] {
             if (events.clicked)
                 events.clicked(id);

@@ -7,8 +7,8 @@
 #include "afx/messagebox.h"
 #include "afx/view.h"
 #include "archive.h"
-#include "fileopen.h"
-#include "pathnames.h"
+#include "files/fileopen.h"
+#include "files/pathnames.h"
 
 #include <algorithm>
 
@@ -40,8 +40,8 @@ void CDocument::SetTitle(LPCTSTR lpszTitle)
 
 void CDocument::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU)
 {
-    m_strPathName = afx::CanonicalPath(lpszPathName ? lpszPathName : "");
-    SetTitle(afx::FileNameOf(m_strPathName).c_str());
+    m_strPathName = files::CanonicalPath(lpszPathName ? lpszPathName : "");
+    SetTitle(files::FileNameOf(m_strPathName).c_str());
     if (bAddToMRU)
         if (CWinApp* app = AfxGetApp())
             app->AddToRecentFileList(m_strPathName.c_str());
@@ -93,7 +93,7 @@ void CDocument::UpdateFrameCounts()
 BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
 {
     std::string message;
-    const afx::UniqueFile file = afx::OpenForReading(lpszPathName ? lpszPathName : "", message);
+    const files::UniqueFile file = files::OpenForReading(lpszPathName ? lpszPathName : "", message);
     if (!file) {
         AfxMessageBox(message.c_str(), MB_OK);
         return FALSE;

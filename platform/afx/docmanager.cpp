@@ -5,7 +5,7 @@
 #include "afx/doctemplate.h"
 #include "afx/frame.h"
 #include "afx/view.h"
-#include "pathnames.h"
+#include "files/pathnames.h"
 
 CDocManager::CDocManager() = default;
 CDocManager::~CDocManager() = default;
@@ -17,7 +17,7 @@ void CDocManager::AddDocTemplate(std::unique_ptr<CDocTemplate> pTemplate)
 
 CDocument* CDocManager::OpenDocumentFile(LPCTSTR lpszFileName)
 {
-    const std::string path = afx::CanonicalPath(lpszFileName ? lpszFileName : "");
+    const std::string path = files::CanonicalPath(lpszFileName ? lpszFileName : "");
     CDocTemplate* best = nullptr;
     CDocument* open = nullptr;
     CDocTemplate::Confidence bestMatch = CDocTemplate::noAttempt;

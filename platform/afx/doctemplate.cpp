@@ -4,7 +4,8 @@
 #include "afx/doc.h"
 #include "afx/frame.h"
 #include "afx/resources.h"
-#include "pathnames.h"
+#include "afx/waitcursor.h"
+#include "files/pathnames.h"
 
 #include <algorithm>
 #include <cctype>
@@ -66,7 +67,7 @@ BOOL CDocTemplate::GetDocString(std::string& rString, DocStringIndex index) cons
 CDocTemplate::Confidence CDocTemplate::MatchDocType(LPCTSTR lpszPathName, CDocument*& rpDocMatch)
 {
     rpDocMatch = nullptr;
-    const std::string path = afx::CanonicalPath(lpszPathName ? lpszPathName : "");
+    const std::string path = files::CanonicalPath(lpszPathName ? lpszPathName : "");
     for (CDocument* document : m_docList)
         if (document->GetPathName() == path) {
             rpDocMatch = document;
@@ -155,6 +156,10 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeV
     // so that opening the path again meanwhile (from inside a message box
     // the opening shows) finds it instead of reading the file twice.
     document->SetPathName(lpszPathName, FALSE);
+    // The new window shows before the file is read, painted, with the busy
+    // cursor over the program until the reading is over.
+    frame->UpdateWindow();
+    CWaitCursor wait;
     if (!document->OnOpenDocument(lpszPathName)) {
         // Destroying the frame removes the view, which closes the document.
         frame->DestroyWindow();

@@ -144,6 +144,10 @@ void CFrameWnd::ActivateFrame(int nCmdShow)
         m_pWidget->hide();
         return;
     }
+    // A minimised window stays an icon through show(), raise() and
+    // activation: it is restored first, keeping it maximised if it was.
+    if (m_pWidget->isMinimized())
+        m_pWidget->setWindowState(m_pWidget->windowState() & ~Qt::WindowMinimized);
     m_pWidget->show();
     m_pWidget->raise();
     m_pWidget->activateWindow();

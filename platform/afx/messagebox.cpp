@@ -6,6 +6,7 @@
 #include "sessionend.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMessageBox>
 #include <cstdio>
 #include <utility>
@@ -17,6 +18,27 @@ afx::MessageBoxHandler& Handler()
     static afx::MessageBoxHandler handler;
     return handler;
 }
+
+// A box shown while the busy cursor is up (a message while a file is read)
+// shows the ordinary pointer until it is answered.
+class ArrowWhileBusy {
+public:
+    ArrowWhileBusy() : m_bBusy(QGuiApplication::overrideCursor() != nullptr)
+    {
+        if (m_bBusy)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+    }
+    ~ArrowWhileBusy()
+    {
+        if (m_bBusy)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    ArrowWhileBusy(const ArrowWhileBusy&) = delete;
+    ArrowWhileBusy& operator=(const ArrowWhileBusy&) = delete;
+
+private:
+    bool m_bBusy;
+};
 
 } // namespace
 
@@ -43,6 +65,7 @@ int AfxMessageBox(LPCTSTR text, UINT nType)
     // The application title captions every box.
     QMessageBox box(QMessageBox::Warning, QString::fromStdString(afx::LoadString(afx::AFX_IDS_APP_TITLE)),
                     QString::fromStdString(message), QMessageBox::Ok, QApplication::activeWindow());
+    const ArrowWhileBusy arrow;
     box.exec();
     return IDOK;
 }

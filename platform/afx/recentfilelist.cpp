@@ -1,8 +1,8 @@
 #include "recentfilelist.h"
 
-#include "pathnames.h"
-#include "profilefile.h"
-#include "safefile.h"
+#include "files/pathnames.h"
+#include "files/profilefile.h"
+#include "files/safefile.h"
 
 #include <algorithm>
 #include <climits>
@@ -56,7 +56,7 @@ std::string afx::AbbreviatePath(const std::string& path, int maxLength, bool atL
     if (DisplayLength(path) <= maxLength)
         return path;
 
-    const std::string name = FileNameOf(path);
+    const std::string name = files::FileNameOf(path);
     const int nameLength = DisplayLength(name);
     if (maxLength < nameLength)
         return atLeastName ? name : std::string();
@@ -90,7 +90,7 @@ std::string afx::AbbreviatePath(const std::string& path, int maxLength, bool atL
 std::string afx::RecentFileDisplayName(const std::string& path, const std::string& currentDir, int maxLength)
 {
     const bool inCurrentDir = !currentDir.empty() && FolderOf(path) == WithoutTrailingSeparator(currentDir);
-    return AbbreviatePath(inCurrentDir ? FileNameOf(path) : path, maxLength);
+    return AbbreviatePath(inCurrentDir ? files::FileNameOf(path) : path, maxLength);
 }
 
 std::string afx::RecentFileMenuText(int index, const std::string& displayName)
@@ -133,12 +133,12 @@ void CRecentFileList::Add(const std::string& path)
 {
     if (path.empty() || m_arrNames.empty())
         return;
-    const std::string canonical = afx::CanonicalPath(path);
+    const std::string canonical = files::CanonicalPath(path);
 
     // The slot the entry comes from: its old place, or the last one (whose
     // entry falls off).
     auto from = std::find_if(m_arrNames.begin(), m_arrNames.end(), [&](const std::string& name) {
-        return !name.empty() && afx::CanonicalPath(name) == canonical;
+        return !name.empty() && files::CanonicalPath(name) == canonical;
     });
     if (from == m_arrNames.end())
         from = std::prev(m_arrNames.end());
@@ -190,16 +190,16 @@ std::string CRecentFileList::EntryName(int nIndex) const
 
 std::string CRecentFileList::ProfilePath() const
 {
-    return afx::ProfileFilePath(m_profile.organization, m_profile.application);
+    return files::ProfileFilePath(m_profile.organization, m_profile.application);
 }
 
 // An unreadable profile (missing, not a regular file, too large) gives an
 // empty list; the program goes on.
 void CRecentFileList::ReadList()
 {
-    const afx::FileReadResult profile = afx::ReadRegularFile(ProfilePath());
-    const std::map<std::string, std::string> stored = profile.status == afx::FileReadStatus::Read
-                                                          ? afx::ProfileGroupValues(profile.bytes, m_strSection)
+    const files::FileReadResult profile = files::ReadRegularFile(ProfilePath());
+    const std::map<std::string, std::string> stored = profile.status == files::FileReadStatus::Read
+                                                          ? files::ProfileGroupValues(profile.bytes, m_strSection)
                                                           : std::map<std::string, std::string>();
     std::vector<std::string> names;
     for (int i = 0; i < GetSize(); ++i) {
@@ -216,13 +216,13 @@ void CRecentFileList::ReadList()
 bool CRecentFileList::WriteList() const
 {
     const std::string path = ProfilePath();
-    const afx::FileReadResult profile = afx::ReadRegularFile(path);
-    if (profile.status != afx::FileReadStatus::Read && profile.status != afx::FileReadStatus::Missing)
+    const files::FileReadResult profile = files::ReadRegularFile(path);
+    if (profile.status != files::FileReadStatus::Read && profile.status != files::FileReadStatus::Missing)
         return false;
     std::map<std::string, std::string> values;
     for (int i = 0; i < GetSize(); ++i)
         if (const std::string& name = m_arrNames[static_cast<std::size_t>(i)]; !name.empty())
             values[EntryName(i)] = name;
-    return afx::UpdateFileContents(path, afx::WithProfileGroup(profile.bytes, m_strSection, values), 0600) !=
-           afx::FileWriteStatus::Failed;
+    return files::UpdateFileContents(path, files::WithProfileGroup(profile.bytes, m_strSection, values), 0600) !=
+           files::FileWriteStatus::Failed;
 }

@@ -39,11 +39,11 @@ std::string afx::DesktopIdFor(const std::string& appName)
     return id;
 }
 
-afx::ShellFileTypeInfo afx::ShellFileTypeInfoFromResources(UINT docTemplateId, UINT appIconId,
+xdg::ShellFileTypeInfo afx::ShellFileTypeInfoFromResources(UINT docTemplateId, UINT appIconId,
                                                            const std::string& appName, const std::string& programPath)
 {
     const ResourceTable& resources = Resources();
-    ShellFileTypeInfo info;
+    xdg::ShellFileTypeInfo info;
     info.applicationName = appName;
     info.desktopId = DesktopIdFor(appName);
     info.programPath = programPath;
@@ -55,6 +55,7 @@ afx::ShellFileTypeInfo afx::ShellFileTypeInfoFromResources(UINT docTemplateId, U
     info.genericName = resources.desktop.genericName;
     info.comment = resources.desktop.comment;
     info.categories = resources.desktop.categories;
+    info.keywords = resources.desktop.keywords;
     info.documentIcon = IconImagesOf(docTemplateId);
     info.applicationIcon = IconImagesOf(appIconId);
     info.fileVersion = resources.version.fileVersion;

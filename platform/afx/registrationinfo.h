@@ -4,8 +4,8 @@
 // tool that makes the installed desktop files.
 #pragma once
 
-#include "shellregistration.h"
 #include "wintypes/wintypes.h"
+#include "xdg/shellregistration.h"
 
 #include <string>
 
@@ -13,8 +13,8 @@ namespace afx {
 
 // For the document template docTemplateId, with the application's icon
 // appIconId (0 for none), the application's name and the program's path.
-ShellFileTypeInfo ShellFileTypeInfoFromResources(UINT docTemplateId, UINT appIconId, const std::string& appName,
-                                                 const std::string& programPath);
+xdg::ShellFileTypeInfo ShellFileTypeInfoFromResources(UINT docTemplateId, UINT appIconId, const std::string& appName,
+                                                      const std::string& programPath);
 
 // The desktop id the framework uses for an application ("Corvale" gives
 // "corvale").

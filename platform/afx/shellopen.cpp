@@ -2,11 +2,12 @@
 
 #include "afx/app.h"
 #include "afx/cmdline.h"
-#include "instancechannel.h"
+#include "instance/instancechannel.h"
+#include "instance/shellrequest.h"
+#include "instance/singleinstance.h"
+#include "instance/singleinstanceserver.h"
+#include "modalloop.h"
 #include "sessionend.h"
-#include "shellrequest.h"
-#include "singleinstance.h"
-#include "singleinstanceserver.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,30 +32,30 @@ afx::CShellOpen::~CShellOpen() = default;
 
 std::string afx::CShellOpen::ChannelPath() const
 {
-    return ShellChannelPath(Lowercase(m_app.m_strAppName));
+    return instance::ShellChannelPath(Lowercase(m_app.m_strAppName));
 }
 
-bool afx::CShellOpen::CommandLineRequest(ShellRequest& request)
+bool afx::CShellOpen::CommandLineRequest(instance::ShellRequest& request)
 {
     CCommandLineInfo info;
     m_app.ParseCommandLine(info);
     const std::string path = info.m_strFileName.empty()
                                  ? std::string()
-                                 : afx::AbsolutePathFrom(info.m_strFileName, QDir::currentPath().toStdString());
+                                 : instance::AbsolutePathFrom(info.m_strFileName, QDir::currentPath().toStdString());
     request = {};
     request.startedWithDde = m_app.m_bStartedByShell;
     request.path = path;
     switch (info.m_nShellCommand) {
-    case CCommandLineInfo::FileOpen: request.kind = afx::ShellRequestKind::Open; return true;
-    case CCommandLineInfo::FilePrint: request.kind = afx::ShellRequestKind::Print; return true;
+    case CCommandLineInfo::FileOpen: request.kind = instance::ShellRequestKind::Open; return true;
+    case CCommandLineInfo::FilePrint: request.kind = instance::ShellRequestKind::Print; return true;
     case CCommandLineInfo::FilePrintTo:
-        request.kind = afx::ShellRequestKind::PrintTo;
+        request.kind = instance::ShellRequestKind::PrintTo;
         request.printer = info.m_strPrinterName;
         request.driver = info.m_strDriverName;
         request.port = info.m_strPortName;
         return true;
     case CCommandLineInfo::FileDDE:
-        request.kind = path.empty() ? afx::ShellRequestKind::DdeOnly : afx::ShellRequestKind::Open;
+        request.kind = path.empty() ? instance::ShellRequestKind::DdeOnly : instance::ShellRequestKind::Open;
         return true;
     default: return false;
     }
@@ -62,12 +63,13 @@ bool afx::CShellOpen::CommandLineRequest(ShellRequest& request)
 
 bool afx::CShellOpen::JoinRunningInstance()
 {
-    ShellRequest request;
+    instance::ShellRequest request;
     const bool carriesRequest = CommandLineRequest(request);
-    HandOffPatience patience;
+    instance::HandOffPatience patience;
     patience.stop = IsSessionEnding;
-    InstanceJoin join = afx::JoinRunningInstance(ChannelPath(), carriesRequest ? &request : nullptr, patience);
-    if (join.outcome == InstanceJoin::Outcome::HandedOff)
+    instance::InstanceJoin join =
+        instance::JoinRunningInstance(ChannelPath(), carriesRequest ? &request : nullptr, patience);
+    if (join.outcome == instance::InstanceJoin::Outcome::HandedOff)
         return true;
     m_pJoinedChannel = std::move(join.channel);
     return false;
@@ -80,8 +82,8 @@ bool afx::CShellOpen::IsTheInstance() const
 
 void afx::CShellOpen::PostOwnShellRequest()
 {
-    ShellRequest request;
-    if (!m_app.m_bStartedByShell || !CommandLineRequest(request) || request.kind == ShellRequestKind::DdeOnly)
+    instance::ShellRequest request;
+    if (!m_app.m_bStartedByShell || !CommandLineRequest(request) || request.kind == instance::ShellRequestKind::DdeOnly)
         return;
     CWinApp& app = m_app;
     QTimer::singleShot(0, qApp, [&app, request] { app.OnShellRequest(request); });
@@ -91,10 +93,11 @@ void afx::CShellOpen::Serve()
 {
     if (!m_pJoinedChannel)
         return;
-    m_pShellServer = std::make_unique<CSingleInstanceServer>(m_pJoinedChannel->Path());
+    m_pShellServer =
+        std::make_unique<instance::CSingleInstanceServer>(m_pJoinedChannel->Path(), [] { return !InModalLoop(); });
     CWinApp& app = m_app;
     m_pShellServer->Serve(std::move(m_pJoinedChannel),
-                          [&app](const ShellRequest& request) { app.OnShellRequest(request); });
+                          [&app](const instance::ShellRequest& request) { app.OnShellRequest(request); });
 }
 
 void afx::CShellOpen::ReleaseUnservedChannel()

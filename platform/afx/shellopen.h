@@ -15,11 +15,13 @@
 
 class CWinApp;
 
-namespace afx {
-
+namespace instance {
 class CInstanceChannel;
 class CSingleInstanceServer;
 struct ShellRequest;
+} // namespace instance
+
+namespace afx {
 
 class CShellOpen {
 public:
@@ -52,13 +54,13 @@ public:
 
 private:
     // The shell request this start's command line carries, if any.
-    bool CommandLineRequest(ShellRequest& request);
+    bool CommandLineRequest(instance::ShellRequest& request);
     std::string ChannelPath() const;
 
     CWinApp& m_app;
     // The channel this start joined with, until Serve serves it.
-    std::unique_ptr<CInstanceChannel> m_pJoinedChannel;
-    std::unique_ptr<CSingleInstanceServer> m_pShellServer;
+    std::unique_ptr<instance::CInstanceChannel> m_pJoinedChannel;
+    std::unique_ptr<instance::CSingleInstanceServer> m_pShellServer;
 };
 
 } // namespace afx

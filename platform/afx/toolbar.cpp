@@ -81,14 +81,24 @@ QAction* CToolBar::GetButton(UINT nID) const
 }
 
 // A button's text is its tool tip: Qt would otherwise show the text as one.
+// Assistive technologies name a button by its tool tip whether or not tips
+// show, or by its prompt where it has no tip, and describe it by its
+// prompt.
 void CToolBar::ApplyTips()
 {
+    auto* bar = qobject_cast<QToolBar*>(m_pWidget);
     for (QAction* button : m_buttons) {
         const UINT nID = afx::CommandIdOf(button);
-        const QString tip = m_dwBarStyle & CBRS_TOOLTIPS ? QString::fromStdString(afx::LoadToolTip(nID)) : QString();
-        button->setText(tip);
-        button->setToolTip(tip);
-        button->setStatusTip(m_dwBarStyle & CBRS_FLYBY ? QString::fromStdString(afx::LoadPrompt(nID)) : QString());
+        const QString tip = QString::fromStdString(afx::LoadToolTip(nID));
+        const QString prompt = QString::fromStdString(afx::LoadPrompt(nID));
+        const QString shownTip = m_dwBarStyle & CBRS_TOOLTIPS ? tip : QString();
+        button->setText(shownTip);
+        button->setToolTip(shownTip);
+        button->setStatusTip(m_dwBarStyle & CBRS_FLYBY ? prompt : QString());
+        if (QWidget* tool = bar ? bar->widgetForAction(button) : nullptr) {
+            tool->setAccessibleName(tip.isEmpty() ? prompt : tip);
+            tool->setAccessibleDescription(prompt);
+        }
     }
 }
 

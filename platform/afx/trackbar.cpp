@@ -1,10 +1,14 @@
 #include "trackbar.h"
 
 #include "afx/styles.h"
+#include "trackbaraccessible.h"
 #include "trackbarstyle.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 
 namespace afx {
 
@@ -29,6 +33,24 @@ Trackbar::Trackbar(DWORD style, QWidget* parent)
     setTickPosition(TickPositionFor(style));
     setRange(0, 100);
     setStyle(TrackbarStyle::Shared());
+    InstallTrackbarAccessible();
+}
+
+void Trackbar::SetReading(Reading reading)
+{
+    m_reading = std::move(reading);
+}
+
+QString Trackbar::ReadWords() const
+{
+    return m_reading.words ? m_reading.words(value()) : QString::number(value());
+}
+
+void Trackbar::SetReadValue(double readValue)
+{
+    const double position = std::round(readValue / m_reading.scale);
+    setValue(static_cast<int>(std::clamp<double>(position, minimum(), maximum())));
+    emit releasedCapture();
 }
 
 void Trackbar::mousePressEvent(QMouseEvent* event)
@@ -65,8 +87,33 @@ void Trackbar::keyPressEvent(QKeyEvent* event)
     case Qt::Key_End: action = SliderToMaximum; break;
     default: QSlider::keyPressEvent(event); return;
     }
+    const int before = value();
     triggerAction(action);
+    if (value() != before)
+        m_nMovingKey = event->key();
     event->accept();
+}
+
+// A key held down repeats its presses; the move ends when it is let go.
+// While the mouse holds the thumb, its release ends the move instead.
+void Trackbar::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->isAutoRepeat() || event->key() != m_nMovingKey) {
+        QSlider::keyReleaseEvent(event);
+        return;
+    }
+    m_nMovingKey = 0;
+    event->accept();
+    if (!m_bMouseCaptured)
+        emit releasedCapture();
+}
+
+void Trackbar::wheelEvent(QWheelEvent* event)
+{
+    const int before = value();
+    QSlider::wheelEvent(event);
+    if (value() != before && !m_bMouseCaptured)
+        emit releasedCapture();
 }
 
 void Trackbar::sliderChange(SliderChange change)

@@ -6,6 +6,7 @@
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
 #include <algorithm>
+#include <cmath>
 #include <qdrawutil.h>
 
 namespace afx {
@@ -85,7 +86,44 @@ void DrawTicks(QPainter& painter, const QStyleOptionSlider& slider, const Parts&
     }
 }
 
+// WCAG's relative luminance of a colour, and the contrast of two.
+double Luminance(const QColor& color)
+{
+    const auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+}
+
+// The outline of the channel, the thumb and the check box: the palette's
+// own shadow where it stands out from the form's background by 3:1, else
+// its darker shade, else the text colour (a dark palette's light text).
+QColor Outline(const QPalette& palette)
+{
+    const QColor background = palette.color(QPalette::Window);
+    for (const QPalette::ColorRole role : {QPalette::Shadow, QPalette::Dark, QPalette::WindowText})
+        if (ContrastRatio(palette.color(role), background) >= kLeastContrast)
+            return palette.color(role);
+    return ContrastRatio(Qt::black, background) > ContrastRatio(Qt::white, background) ? QColor(Qt::black)
+                                                                                       : QColor(Qt::white);
+}
+
+// A one-pixel frame just inside `rect`, filled rather than stroked so that
+// it stays inside at any scale.
+void DrawOutline(QPainter& painter, const QRect& rect, const QColor& color)
+{
+    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), color);
+    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), color);
+    painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), color);
+    painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), color);
+}
+
 } // namespace
+
+double ContrastRatio(const QColor& first, const QColor& second)
+{
+    const double a = Luminance(first);
+    const double b = Luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
 
 TrackbarStyle::TrackbarStyle(QStyle* base) : QProxyStyle(base) {}
 
@@ -113,15 +151,40 @@ void TrackbarStyle::drawComplexControl(ComplexControl control, const QStyleOptio
     }
     const Parts parts = Measure(*slider);
     painter->save();
-    qDrawShadePanel(painter, parts.channel, slider->palette, true, 1, &slider->palette.brush(QPalette::Base));
+    const QColor outline = Outline(slider->palette);
+    painter->fillRect(parts.channel, slider->palette.brush(QPalette::Base));
+    DrawOutline(*painter, parts.channel, outline);
     DrawTicks(*painter, *slider, parts);
     const bool pressed = slider->activeSubControls & SC_SliderHandle && slider->state & State_Sunken;
     qDrawWinButton(painter, parts.thumb, slider->palette, pressed, &slider->palette.brush(QPalette::Button));
+    DrawOutline(*painter, parts.thumb, outline);
     if (slider->state & State_HasFocus) {
         QPen dotted(slider->palette.color(QPalette::WindowText), 1, Qt::DotLine);
         painter->setPen(dotted);
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(slider->rect.adjusted(0, 0, -1, -1));
+    }
+    painter->restore();
+}
+
+void TrackbarStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                  const QWidget* widget) const
+{
+    if (element != PE_IndicatorCheckBox) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    const QRect box = option->rect;
+    painter->save();
+    painter->fillRect(box, option->palette.brush(option->state & State_Enabled ? QPalette::Base : QPalette::Window));
+    DrawOutline(*painter, box, Outline(option->palette));
+    if (option->state & (State_On | State_NoChange)) {
+        QPen mark(option->palette.color(option->state & State_Enabled ? QPalette::Text : QPalette::Mid), 2);
+        painter->setPen(mark);
+        painter->setRenderHint(QPainter::Antialiasing);
+        const QRectF inner = QRectF(box).adjusted(3, 3, -3, -3);
+        const QPointF turn(inner.left() + inner.width() * 0.4, inner.bottom());
+        painter->drawPolyline(QPolygonF({QPointF(inner.left(), inner.center().y()), turn, inner.topRight()}));
     }
     painter->restore();
 }

@@ -5,14 +5,24 @@
 // the keyboard focus. Every part is measured from the control's own
 // rectangle, so the thumb always fits inside it, at any size and scale.
 //
-// A proxy of the application's style, for QSlider: the thumb it draws is
-// where QSlider hit-tests and drags it. Everything other than sliders is
-// the application style's.
+// The channel, the thumb and the form's check boxes (which share this
+// look) are outlined in a colour that stands out from the form's
+// background by at least 3:1, in light and dark palettes alike.
+//
+// A proxy of the application's style, for QSlider and QCheckBox: the thumb
+// it draws is where QSlider hit-tests and drags it. Everything else is the
+// application style's.
 #pragma once
 
+#include <QColor>
 #include <QProxyStyle>
 
 namespace afx {
+
+// The least contrast of an outline against the form's background, and the
+// contrast of two colours as WCAG measures it (1 to 21).
+constexpr double kLeastContrast = 3.0;
+double ContrastRatio(const QColor& first, const QColor& second);
 
 class TrackbarStyle : public QProxyStyle {
 public:
@@ -21,6 +31,9 @@ public:
 
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget = nullptr) const override;
+    // The check box indicator: an outlined box with a check mark.
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl subControl,
                          const QWidget* widget = nullptr) const override;
     // Anywhere on the control but the thumb is the channel: a click there

@@ -3,6 +3,7 @@
 #include "afx/frame.h"
 #include "afx/mdiarea.h"
 #include "dialogbuilder.h"
+#include "displayflush.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -224,10 +225,22 @@ BOOL CWnd::ShowWindow(int nCmdShow)
     return wasVisible;
 }
 
+// Paints what needs painting now, as the window system's UpdateWindow
+// does, and sends it to the display at once: the message loop may not run
+// again before a long piece of work is over. A document window is painted
+// with its frame.
 void CWnd::UpdateWindow()
 {
-    if (m_pWidget)
-        m_pWidget->update();
+    if (!m_pWidget)
+        return;
+    QWidget* painted = m_pWidget;
+    for (QWidget* outer = m_pWidget->parentWidget(); outer && !outer->isWindow(); outer = outer->parentWidget())
+        if (qobject_cast<QMdiSubWindow*>(outer)) {
+            painted = outer;
+            break;
+        }
+    painted->repaint();
+    afx::FlushDisplay();
 }
 
 BOOL CWnd::EnableWindow(BOOL bEnable)
@@ -263,6 +276,12 @@ std::string CWnd::GetWindowText() const
     else
         value = m_pWidget->windowTitle();
     return value.toStdString();
+}
+
+void CWnd::SetAccessibleName(const std::string& name)
+{
+    if (m_pWidget)
+        m_pWidget->setAccessibleName(QString::fromStdString(name));
 }
 
 void CWnd::DragAcceptFiles(BOOL bAccept)

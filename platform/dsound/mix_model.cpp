@@ -59,18 +59,20 @@ SpatialMix Spatialize(const D3DVECTOR& position, const D3DVECTOR& velocity)
     const double distance = Length(position);
     const double distanceGain = distance <= kMinDistance ? 1.0 : kMinDistance / std::min(distance, kMaxDistance);
 
-    // Azimuth from straight ahead, -pi/2 (left) to pi/2 (right); a source at
-    // the listener's own position is straight ahead. The pan angle runs
-    // from 0 (left speaker only) to pi/2 (right speaker only).
-    const double lateral = distance > 0.0 ? std::clamp(position.x / distance, -1.0, 1.0) : 0.0;
-    const double panAngle = (std::asin(lateral) + std::numbers::pi / 2) / 2;
+    // How far to the side the source stands, 0 (ahead, behind, above, or at
+    // the listener's own position) to 1 (straight left or right). The side
+    // it stands on keeps its level; the other side is turned down by the
+    // ratio a constant-power pan across the two speakers would give.
+    const double lateral = distance > 0.0 ? std::clamp(std::abs(position.x) / distance, 0.0, 1.0) : 0.0;
+    const double farGain = std::sqrt((1.0 - lateral) / (1.0 + lateral));
+    const bool toTheLeft = position.x < 0.0f;
 
     const double awaySpeed = distance > 0.0 ? Dot(velocity, position) / distance : 0.0;
     const double radialSpeed = std::clamp(awaySpeed, -kSpeedOfSound / 2, kSpeedOfSound / 2);
 
     SpatialMix mix;
-    mix.gains.left = static_cast<float>(distanceGain * std::cos(panAngle));
-    mix.gains.right = static_cast<float>(distanceGain * std::sin(panAngle));
+    mix.gains.left = static_cast<float>(distanceGain * (toTheLeft ? 1.0 : farGain));
+    mix.gains.right = static_cast<float>(distanceGain * (toTheLeft ? farGain : 1.0));
     mix.pitch = static_cast<float>(kSpeedOfSound / (kSpeedOfSound + radialSpeed));
     return mix;
 }

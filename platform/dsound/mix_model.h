@@ -27,8 +27,11 @@ struct SpatialMix {
 
 // The listener stands at the origin facing +z with +y up (left-handed: +x is
 // to the right). Beyond the minimum distance of 1 the amplitude falls as 1/d
-// (up to the maximum distance); direction pans across the two speakers at
-// constant power by azimuth; Doppler scales the rate by c / (c + v) for the
+// (up to the maximum distance); direction is the pan law's: with s = |x| / d,
+// the channel on the source's side keeps gain 1 and the other gets
+// sqrt((1 - s) / (1 + s)), the two channels' ratio of a constant-power pan
+// by azimuth (a source ahead, behind, above or at the listener keeps both
+// channels at gain 1); Doppler scales the rate by c / (c + v) for the
 // speed v away from the listener, clamped to ±c/2, with c = 360 units/s.
 SpatialMix Spatialize(const D3DVECTOR& position, const D3DVECTOR& velocity);
 

@@ -1,7 +1,9 @@
 #include "sample_conversion.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace dsound {
 
@@ -62,6 +64,31 @@ struct IntegerToFloatCodec {
     }
 };
 
+// IEEE floats of 4 or 8 bytes, kept as 4-byte floats: a sample beyond ±1
+// is clipped there (never left to wrap wherever the engine turns it into
+// an integer), and one that is no number is silence.
+template <typename Program>
+struct FloatCodec {
+    using Stored = float;
+    static constexpr unsigned kBytes = sizeof(Program);
+
+    static Stored Encode(const BYTE* in)
+    {
+        Program value;
+        std::memcpy(&value, in, sizeof value);
+        if (!(value == value))
+            return 0.0f;
+        return static_cast<Stored>(std::clamp(value, Program{-1}, Program{1}));
+    }
+
+    static void Decode(Stored value, BYTE* out)
+    {
+        const auto program = static_cast<Program>(value);
+        std::memcpy(out, &program, sizeof program);
+    }
+};
+static_assert(std::endian::native == std::endian::little, "program samples are little-endian");
+
 template <typename Codec>
 void Store(unsigned channels, const BYTE* program, DWORD count, const ChannelSamples& stores, DWORD firstFrame)
 {
@@ -91,6 +118,13 @@ void Load(unsigned channels, const ChannelSamples& stores, DWORD firstFrame, DWO
 template <typename Action>
 void WithCodec(const SampleLayout& layout, Action&& action)
 {
+    if (layout.floatSamples) {
+        if (layout.bitsPerSample == 64)
+            action(FloatCodec<double>{});
+        else
+            action(FloatCodec<float>{});
+        return;
+    }
     switch (layout.bitsPerSample) {
     case 8:
         if (layout.stored == StoredSample::UnsignedByte)

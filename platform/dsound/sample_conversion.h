@@ -1,6 +1,7 @@
 // Moves frames between the program's interleaved PCM bytes and the engine's
-// per-channel sample buffers, widening 8-bit samples to 16 bits and
-// converting 24- and 32-bit integers to floats, and back.
+// per-channel sample buffers, widening 8-bit samples to 16 bits,
+// converting 24- and 32-bit integers to floats and 64-bit floats to 32-bit
+// ones (clipping floats to ±1), and back.
 #pragma once
 
 #include "sample_layout.h"

@@ -1,6 +1,7 @@
 #include "sample_layout.h"
 
 #include <climits>
+#include <optional>
 
 namespace dsound {
 
@@ -12,13 +13,43 @@ constexpr DWORD kMaxSampleRate = 200000;
 // 16 bytes.
 constexpr std::int64_t kMaxEngineBufferBytes = INT_MAX - 15;
 
-bool IsSupportedSampleSize(WORD bits)
+// The extensible record's part after the 16-byte one.
+constexpr WORD kExtensionBytes = sizeof(WAVEFORMATEXTENSIBLE) - sizeof(PCMWAVEFORMAT) - sizeof(WORD);
+
+bool IsSupportedSampleSize(WORD bits, bool floatSamples)
 {
+    if (floatSamples)
+        return bits == 32 || bits == 64;
     return bits == 8 || bits == 16 || bits == 24 || bits == 32;
 }
 
-StoredSample StoredSampleFor(WORD bits)
+// Whether the record holds integer or float samples; empty for any other
+// encoding. An extensible record must be complete, and its samples fill at
+// most their containers.
+std::optional<bool> FloatSamples(const PCMWAVEFORMAT& format)
 {
+    switch (format.wf.wFormatTag) {
+    case WAVE_FORMAT_PCM: return false;
+    case WAVE_FORMAT_IEEE_FLOAT: return true;
+    case WAVE_FORMAT_EXTENSIBLE: break;
+    default: return std::nullopt;
+    }
+    // The tag says the record is the start of an extensible one.
+    const auto& extensible = reinterpret_cast<const WAVEFORMATEXTENSIBLE&>(format);
+    if (extensible.cbSize < kExtensionBytes || extensible.wValidBitsPerSample == 0 ||
+        extensible.wValidBitsPerSample > format.wBitsPerSample)
+        return std::nullopt;
+    if (extensible.SubFormat == KSDATAFORMAT_SUBTYPE_PCM)
+        return false;
+    if (extensible.SubFormat == KSDATAFORMAT_SUBTYPE_IEEE_FLOAT)
+        return true;
+    return std::nullopt;
+}
+
+StoredSample StoredSampleFor(WORD bits, bool floatSamples)
+{
+    if (floatSamples)
+        return StoredSample::Float;
     switch (bits) {
     case 8: return StoredSample::UnsignedByte;
     case 16: return StoredSample::Short;
@@ -58,11 +89,12 @@ HRESULT DescribeBuffer(const DSBUFFERDESC& description, SampleLayout& layout)
 
     const PCMWAVEFORMAT& format = *description.lpwfxFormat;
     const WAVEFORMAT& wave = format.wf;
-    if (wave.wFormatTag != WAVE_FORMAT_PCM)
+    const std::optional<bool> floatSamples = FloatSamples(format);
+    if (!floatSamples)
         return DSERR_BADFORMAT;
     if (wave.nChannels != 1 && wave.nChannels != 2)
         return DSERR_BADFORMAT;
-    if (!IsSupportedSampleSize(format.wBitsPerSample))
+    if (!IsSupportedSampleSize(format.wBitsPerSample, *floatSamples))
         return DSERR_BADFORMAT;
     if (wave.nBlockAlign != wave.nChannels * format.wBitsPerSample / 8)
         return DSERR_BADFORMAT;
@@ -76,9 +108,10 @@ HRESULT DescribeBuffer(const DSBUFFERDESC& description, SampleLayout& layout)
     SampleLayout candidate;
     candidate.channels = wave.nChannels;
     candidate.bitsPerSample = format.wBitsPerSample;
+    candidate.floatSamples = *floatSamples;
     candidate.sampleRate = wave.nSamplesPerSec;
     candidate.frames = bytes / wave.nBlockAlign;
-    candidate.stored = StoredSampleFor(format.wBitsPerSample);
+    candidate.stored = StoredSampleFor(format.wBitsPerSample, *floatSamples);
     // A channel holds at most one engine buffer of the program's 8- or
     // 16-bit samples, or of floats; widened 8-bit samples span two.
     const unsigned limitSampleBytes =

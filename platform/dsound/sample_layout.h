@@ -1,7 +1,7 @@
-// How a buffer's samples look to the program (interleaved PCM of the format it
-// asked for) and how the engine keeps them (one mono OpenAL buffer per
-// channel, 8-bit, 16-bit or float), and the checks a buffer description must
-// pass before anything is allocated.
+// How a buffer's samples look to the program (interleaved integer PCM or IEEE
+// float samples of the format it asked for) and how the engine keeps them
+// (one mono OpenAL buffer per channel, 8-bit, 16-bit or float), and the
+// checks a buffer description must pass before anything is allocated.
 #pragma once
 
 #include "dsound/dsound.h"
@@ -11,7 +11,8 @@
 namespace dsound {
 
 // The sample types the engine keeps: the program's own 8- and 16-bit
-// samples as they are; 24- and 32-bit integers as floats. 8-bit samples
+// samples as they are; 24- and 32-bit integers, and 32- and 64-bit floats,
+// as 32-bit floats. 8-bit samples
 // can also be kept widened to 16 bits (moved to the top byte, which the
 // engine mixes at exactly the same level), where silence is zero bytes like
 // every other format's rather than 0x80.
@@ -20,6 +21,8 @@ enum class StoredSample { UnsignedByte, Short, Float };
 struct SampleLayout {
     unsigned channels = 1;
     unsigned bitsPerSample = 16;
+    // The program's samples are IEEE floats (32 or 64 bits), not integers.
+    bool floatSamples = false;
     DWORD sampleRate = 44100;
     DWORD frames = 0;
     StoredSample stored = StoredSample::Short;

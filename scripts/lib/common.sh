@@ -16,12 +16,19 @@ TEST_FRAMEWORK_PACKAGES=(libgtest-dev libgmock-dev)
 # PipeWire with its PulseAudio server and session manager (on a private
 # session bus), for the tests that play to it.
 PIPEWIRE_PACKAGES=(pipewire pipewire-pulse wireplumber dbus-daemon)
+# What making the Debian package needs (cpack's dependency list comes from
+# dpkg-shlibdeps), and lintian, which judges it.
+PACKAGING_PACKAGES=(dpkg-dev lintian)
 # What the tests need besides building: the framework, the demo's servers,
 # PipeWire, a window manager, the desktop's own tools that judge the
-# registration and the installed files, strace to hold a start at a chosen
-# call, clang-format for the style check, and clang for the fuzzing run.
+# registration and the installed files, an SVG renderer for the scalable
+# icons, the packaging tools, strace to hold a start at a chosen call,
+# clang-format for the style check, clang for the fuzzing run, the
+# accessibility bus and its Python client, qt6ct for a dark palette, and
+# XFixes to see the cursor.
 TEST_PACKAGES=("${TEST_FRAMEWORK_PACKAGES[@]}" "${DEMO_PACKAGES[@]}" "${PIPEWIRE_PACKAGES[@]}" openbox
-               xdg-utils libglib2.0-bin desktop-file-utils appstream strace clang-format clang libclang-rt-14-dev)
+               xdg-utils libglib2.0-bin desktop-file-utils appstream librsvg2-bin "${PACKAGING_PACKAGES[@]}"
+               strace clang-format clang libclang-rt-14-dev at-spi2-core python3-pyatspi qt6ct libxfixes-dev)
 
 missing_packages() {
     local pkg

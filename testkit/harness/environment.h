@@ -7,8 +7,10 @@
 // own process group and also ends with the process that started it.
 #pragma once
 
+#include "accessibility_bus.h"
 #include "build_outputs.h"
 #include "child_process.h"
+#include "cursor_image.h"
 #include "input.h"
 #include "program_process.h"
 #include "recorder.h"

@@ -42,6 +42,13 @@ void Input::Key(const std::string& keys) const
     Run({"key", "--delay", "30", keys});
 }
 
+void Input::KeyRepeated(const std::string& key, int count) const
+{
+    std::vector<std::string> args = {"key", "--delay", "5"};
+    args.insert(args.end(), static_cast<std::size_t>(count), key);
+    Run(args);
+}
+
 void Input::Type(const std::string& text) const
 {
     Run({"type", "--delay", "30", text});

@@ -20,6 +20,8 @@ public:
     void Focus(WindowId window) const;
     // One key or chord in xdotool's names: "Return", "ctrl+o", "alt+f".
     void Key(const std::string& keys) const;
+    // The same key `count` times over.
+    void KeyRepeated(const std::string& key, int count) const;
     void Type(const std::string& text) const;
     void MoveTo(Point at) const;
     void Click(Point at, int button = 1) const;

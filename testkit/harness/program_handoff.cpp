@@ -14,9 +14,11 @@ constexpr Seconds kHandOffTimeout(20);
 
 void OpenInRunningProgram(const XServer& display, const std::filesystem::path& program,
                           const std::filesystem::path& file, const Environment& environment,
-                          const std::filesystem::path& logDirectory)
+                          const std::filesystem::path& logDirectory, const std::vector<std::string>& switches)
 {
-    ProgramProcess second(display, program, {file.string()}, environment, logDirectory);
+    std::vector<std::string> args = switches;
+    args.push_back(file.string());
+    ProgramProcess second(display, program, args, environment, logDirectory);
     const auto exitCode = second.WaitForExit(kHandOffTimeout);
     if (exitCode != 0)
         throw std::runtime_error("the second start with " + file.string() + " did not hand it over (" +

@@ -7,14 +7,18 @@
 #include "x_server.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace e2e {
 
 // Starts `program` with `file` against `display` and `environment` (the
 // running program's own, so that the second start finds it), its logs in
-// `logDirectory`. Throws unless that start ends with 0 in time.
+// `logDirectory`, and `switches` before the file (the desktop entry's
+// "/dde", for the shell's hand-off). Throws unless that start ends with 0
+// in time.
 void OpenInRunningProgram(const XServer& display, const std::filesystem::path& program,
                           const std::filesystem::path& file, const Environment& environment,
-                          const std::filesystem::path& logDirectory);
+                          const std::filesystem::path& logDirectory, const std::vector<std::string>& switches = {});
 
 } // namespace e2e

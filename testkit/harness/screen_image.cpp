@@ -6,6 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace e2e {
 
@@ -95,6 +96,19 @@ ScreenImage CaptureScreen(const XServer& server)
     RunChecked({"import", "-silent", "-window", "root", "-depth", "8", "ppm:" + ppm.string()},
                server.ClientEnvironment(), Seconds(30));
     return ReadPpm(ppm);
+}
+
+ScreenImage CaptureSettledScreen(const XServer& server, std::chrono::milliseconds patience)
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    ScreenImage previous = CaptureScreen(server);
+    for (;;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ScreenImage current = CaptureScreen(server);
+        if (current == previous || std::chrono::steady_clock::now() >= deadline)
+            return current;
+        previous = std::move(current);
+    }
 }
 
 } // namespace e2e

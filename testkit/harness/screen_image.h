@@ -6,6 +6,7 @@
 #include "x_server.h"
 #include "x_windows.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -42,5 +43,9 @@ private:
 
 // The whole screen as it is now.
 ScreenImage CaptureScreen(const XServer& server);
+// The whole screen once the program has finished drawing it: the first of
+// two captures in a row that are the same (the last one when the screen
+// still changes after `patience`).
+ScreenImage CaptureSettledScreen(const XServer& server, std::chrono::milliseconds patience = std::chrono::seconds(10));
 
 } // namespace e2e

@@ -48,6 +48,12 @@ ComRef<IDirectSoundBuffer> CreateFilledBuffer(IDirectSound* device, const PcmFor
                                               const std::vector<std::uint8_t>& samples, DWORD flags)
 {
     PCMWAVEFORMAT record = MakePcmWaveFormat(format);
+    return CreateFilledBuffer(device, record, samples, flags);
+}
+
+ComRef<IDirectSoundBuffer> CreateFilledBuffer(IDirectSound* device, PCMWAVEFORMAT& record,
+                                              const std::vector<std::uint8_t>& samples, DWORD flags)
+{
     const DSBUFFERDESC description = MakeBufferDescription(record, static_cast<DWORD>(samples.size()), flags);
     IDirectSoundBuffer* made = nullptr;
     Check(device->CreateSoundBuffer(&description, &made, nullptr), "CreateSoundBuffer");

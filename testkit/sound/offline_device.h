@@ -35,6 +35,10 @@ ComRef<IDirectSound3DBuffer> Query3D(IDirectSoundBuffer* buffer);
 // written through Lock and Unlock; throws when the device refuses it.
 ComRef<IDirectSoundBuffer> CreateFilledBuffer(IDirectSound* device, const PcmFormat& format,
                                               const std::vector<std::uint8_t>& samples, DWORD flags = kAllControls);
+// The same for any format record (an IEEE float one, or the Format member of
+// a WAVEFORMATEXTENSIBLE).
+ComRef<IDirectSoundBuffer> CreateFilledBuffer(IDirectSound* device, PCMWAVEFORMAT& record,
+                                              const std::vector<std::uint8_t>& samples, DWORD flags = kAllControls);
 
 class OfflineDevice {
 public:

@@ -13,12 +13,19 @@ constexpr std::uint8_t kSubFormatTail[] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0
 
 std::vector<std::uint8_t> ExtensibleFmtBody(const WaveFormat& format, std::uint16_t subFormatTag)
 {
+    return ExtensibleFmtBody(format, subFormatTag, format.channels == 1 ? 0x4 : (1u << format.channels) - 1,
+                             format.bitsPerSample);
+}
+
+std::vector<std::uint8_t> ExtensibleFmtBody(const WaveFormat& format, std::uint16_t subFormatTag,
+                                            std::uint32_t channelMask, std::uint16_t validBits)
+{
     WaveFormat extensible = format;
     extensible.formatTag = kTagExtensible;
     std::vector<std::uint8_t> body = FmtBody(extensible);
-    AppendLittleEndian16(body, 22);                                                       // bytes that follow
-    AppendLittleEndian16(body, format.bitsPerSample);                                     // valid bits
-    AppendLittleEndian32(body, format.channels == 1 ? 0x4 : (1u << format.channels) - 1); // speaker positions
+    AppendLittleEndian16(body, 22); // bytes that follow
+    AppendLittleEndian16(body, validBits);
+    AppendLittleEndian32(body, channelMask);
     AppendLittleEndian16(body, subFormatTag);
     body.insert(body.end(), std::begin(kSubFormatTail), std::end(kSubFormatTail));
     return body;

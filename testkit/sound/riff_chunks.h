@@ -31,6 +31,10 @@ struct RiffChunk {
 // FmtBody): `format` with tag 0xFFFE, and
 // the sub-format whose leading tag is subFormatTag (1 PCM, 3 float).
 std::vector<std::uint8_t> ExtensibleFmtBody(const WaveFormat& format, std::uint16_t subFormatTag);
+// The same with the speaker positions `channelMask` (0 names none) and
+// `validBits` of each sample container holding the sample.
+std::vector<std::uint8_t> ExtensibleFmtBody(const WaveFormat& format, std::uint16_t subFormatTag,
+                                            std::uint32_t channelMask, std::uint16_t validBits);
 
 // The "LIST" chunk ffmpeg writes between "fmt " and "data" (26 bytes naming
 // itself), and the "fact" chunk with a frame count that coded formats carry.

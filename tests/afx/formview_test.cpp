@@ -9,9 +9,12 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QSet>
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -105,6 +108,65 @@ TEST(FormView, TheWindowShowsAtOnceAtTheDefaultSizeAndThenTakesTheFormsSize)
     });
 }
 
+// Which widgets have been painted, from the moment it is made.
+class PaintWatch : public QObject {
+public:
+    PaintWatch() { qApp->installEventFilter(this); }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
+
+    bool Painted(const QWidget* widget) const { return m_painted.contains(widget); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_painted.insert(watched);
+        return false;
+    }
+
+private:
+    QSet<const QObject*> m_painted;
+};
+
+// While a file is read the new window is already painted and the busy
+// cursor is up; a click that came meanwhile is handled once, after the
+// reading, not during it.
+TEST(FormView, TheNewWindowIsPaintedAndTheCursorBusyWhileTheFileIsRead)
+{
+    RunProgram({}, [] {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(App().m_pMainWnd->GetWidget()));
+        TestView* first = OpenForm();
+        ASSERT_NE(first, nullptr);
+        QWidget* go = Control(first, IDC_GO);
+        ASSERT_NE(go, nullptr);
+        const int goesBefore = first->m_nGo;
+
+        PaintWatch paints;
+        bool paintedAtOpen = false;
+        TestDoc::s_duringOpen = [&](CFrameWnd& frame) {
+            paintedAtOpen = paints.Painted(frame.GetWidget());
+            const QPoint centre = go->rect().center();
+            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QCoreApplication::postEvent(
+                    go,
+                    new QMouseEvent(type, centre, go->mapToGlobal(centre), Qt::LeftButton,
+                                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
+        };
+        AfxGetApp()->OpenDocumentFile(ScratchFile("second.tst").c_str());
+        TestDoc::s_duringOpen = nullptr;
+        CMDIChildWnd* child = App().MainFrame()->MDIGetActive();
+        ASSERT_NE(child, nullptr);
+        auto* second = dynamic_cast<TestDoc*>(ViewOf(child)->GetDocument());
+        ASSERT_NE(second, nullptr);
+        EXPECT_TRUE(paintedAtOpen) << "painted before the file was read";
+        EXPECT_TRUE(second->m_bBusyCursorAtOpen);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the busy cursor goes with the reading";
+        EXPECT_EQ(first->m_nGo, goesBefore) << "nothing handled while the file was read";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(first->m_nGo, goesBefore + 1) << "the click came through, once";
+    });
+}
+
 TEST(FormView, TheInitialUpdateShowsTheMembersInTheControls)
 {
     RunProgram({}, [] {
@@ -129,11 +191,13 @@ TEST(FormView, ClicksAndSliderReleasesReachTheViewsMessageMap)
 
         auto* slider = qobject_cast<QAbstractSlider*>(Control(view, IDC_LEVEL));
         ASSERT_NE(slider, nullptr);
+        slider->setValue(slider->value() + 1);
+        EXPECT_EQ(view->m_nReleased, 0) << "a value the program sets sends nothing";
         QTest::keyClick(slider, Qt::Key_Right);
-        EXPECT_EQ(view->m_nReleased, 0) << "keyboard moves send nothing";
+        EXPECT_EQ(view->m_nReleased, 1) << "a keyboard move, once its key is let go";
         QTest::mousePress(slider, Qt::LeftButton, {}, slider->rect().center());
         QTest::mouseRelease(slider, Qt::LeftButton, {}, slider->rect().center());
-        EXPECT_EQ(view->m_nReleased, 1);
+        EXPECT_EQ(view->m_nReleased, 2);
         EXPECT_EQ(view->m_nLastNotifyCode, NM_RELEASEDCAPTURE);
     });
 }

@@ -1,5 +1,6 @@
 // What the menus show and say: the status bar shows the prompt of the item
-// under the mouse whether the item is enabled or greyed, and for the items
+// under the mouse, or reached with the arrow keys, whether the item is
+// enabled or greyed, and for the items
 // of a document window's system menu; every separator of a menu resource
 // shows; the system menu holds Move, Close and Next, whose keys Ctrl+F4 and
 // Ctrl+F6 work wherever the focus is in the main window; closing the
@@ -67,6 +68,31 @@ TEST(MenuPrompts, ShowForEnabledAndGreyedItemsAndLeaveWithTheMenu)
         EXPECT_EQ(PromptUnderMouse(*file, recent), "Open this document") << "greyed";
         EXPECT_EQ(PromptUnderMouse(*file, open), "Open an existing document");
         EXPECT_EQ(PromptUnderMouse(*file, recent), "Open this document") << "back on the greyed item";
+        file->hide();
+        EXPECT_EQ(StatusMessage(), "Ready");
+    });
+}
+
+// The keyboard walks every item, greyed or not, showing each one's prompt.
+TEST(MenuPrompts, ArrowKeysReachGreyedItemsAndShowTheirPrompts)
+{
+    RunProgram({}, [] {
+        QMenu* file = MenuBarPopup("&File");
+        ASSERT_NE(file, nullptr);
+        Show(*file);
+        const auto down = [file] {
+            QTest::keyClick(file, Qt::Key_Down);
+            QCoreApplication::processEvents();
+            return std::make_pair(afx::CommandIdOf(file->activeAction()), StatusMessage());
+        };
+        EXPECT_EQ(down(), std::make_pair(afx::ID_FILE_OPEN, std::string("Open an existing document")));
+        EXPECT_EQ(down(), std::make_pair(afx::ID_FILE_MRU_FILE1, std::string("Open this document"))) << "greyed";
+        EXPECT_EQ(down().first, afx::ID_APP_EXIT);
+        QTest::keyClick(file, Qt::Key_Up);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(StatusMessage(), "Open this document") << "back on the greyed item";
+        QTest::keyClick(file, Qt::Key_Return);
+        EXPECT_TRUE(file->isVisible()) << "a greyed item does nothing when chosen";
         file->hide();
         EXPECT_EQ(StatusMessage(), "Ready");
     });

@@ -4,7 +4,7 @@
 // shell started for it; a start with /dde carries out its own request.
 #include "testapp.h"
 
-#include "singleinstance.h"
+#include "instance/singleinstance.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,8 +15,8 @@
 namespace testapp {
 namespace {
 
-using afx::ShellRequest;
-using afx::ShellRequestKind;
+using instance::ShellRequest;
+using instance::ShellRequestKind;
 
 ShellRequest Request(ShellRequestKind kind, const std::string& path)
 {
@@ -95,12 +95,12 @@ TEST_F(ShellRequests, ALaterStartHandsItsRequestToTheRunningProgram)
     const std::string path = ScratchFile("handed.tst");
     App().m_bEnableShellOpen = true;
     RunProgram({}, [&] {
-        const std::string channel = afx::ShellChannelPath("tester");
+        const std::string channel = instance::ShellChannelPath("tester");
         ASSERT_FALSE(channel.empty());
         std::atomic<bool> done = false;
         bool accepted = false;
         std::thread laterStart([&] {
-            accepted = afx::TryHandOff(Request(ShellRequestKind::Open, path), channel);
+            accepted = instance::TryHandOff(Request(ShellRequestKind::Open, path), channel);
             done = true;
         });
         while (!done)

@@ -9,6 +9,8 @@
 #include "cmdui.h"
 #include "testresources.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -25,6 +27,7 @@ namespace testapp {
 // ---- Document, view, frames -------------------------------------------------
 
 int TestDoc::s_nAlive = 0;
+std::function<void(CFrameWnd& frame)> TestDoc::s_duringOpen;
 const CRuntimeClass TestDoc::classTestDoc = CRuntimeClass::Dynamic<TestDoc>("TestDoc", &CDocument::classCDocument);
 
 TestDoc::TestDoc()
@@ -43,6 +46,10 @@ BOOL TestDoc::OnOpenDocument(LPCTSTR lpszPathName)
         if (CFrameWnd* frame = GetViews().front()->GetParentFrame()) {
             m_bFrameShownAtOpen = frame->IsWindowVisible();
             m_sizeFrameAtOpen = frame->GetWidget()->size();
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            m_bBusyCursorAtOpen = cursor && cursor->shape() == Qt::WaitCursor;
+            if (s_duringOpen)
+                s_duringOpen(*frame);
         }
     return CDocument::OnOpenDocument(lpszPathName);
 }

@@ -38,7 +38,10 @@ public:
     std::size_t m_nBytesRead = 0;
     bool m_bFrameShownAtOpen = false;
     QSize m_sizeFrameAtOpen;
+    bool m_bBusyCursorAtOpen = false;
     static int s_nAlive;
+    // Run as the file is opened, with the document's frame.
+    static std::function<void(CFrameWnd& frame)> s_duringOpen;
 };
 
 class TestView : public CFormView {

@@ -231,16 +231,21 @@ TEST_F(BuilderTest, ControlsReportClicksAndReleasedCapture)
     QTest::mouseClick(Control(1000), Qt::LeftButton);
     Control(1000)->setFocus();
     QTest::keyClick(Control(1000), Qt::Key_Space);
+    QTest::keyClick(Control(1000), Qt::Key_Return);
+    QTest::keyClick(Control(1000), Qt::Key_Enter);
     QTest::mouseClick(Control(1003), Qt::LeftButton);
     EXPECT_TRUE(Control<QCheckBox>(1003)->isChecked());
-    EXPECT_EQ(m_clicks, (std::vector<int>{1000, 1000, 1003}));
+    EXPECT_EQ(m_clicks, (std::vector<int>{1000, 1000, 1000, 1000, 1003})) << "Enter presses the focused button";
 
     auto* slider = Control<afx::Trackbar>(1005);
     slider->setValue(40);
+    EXPECT_TRUE(m_notifications.empty()) << "a value the program sets notifies nothing";
     QTest::keyClick(slider, Qt::Key_Right);
-    EXPECT_TRUE(m_notifications.empty()) << "value changes notify nothing";
+    EXPECT_EQ(m_notifications, (std::vector<std::pair<int, UINT>>{{1005, NM_RELEASEDCAPTURE}}))
+        << "a keyboard move ends when its key is let go";
     QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, QPoint(1, slider->height() / 2));
-    EXPECT_EQ(m_notifications, (std::vector<std::pair<int, UINT>>{{1005, NM_RELEASEDCAPTURE}}));
+    EXPECT_EQ(m_notifications,
+              (std::vector<std::pair<int, UINT>>{{1005, NM_RELEASEDCAPTURE}, {1005, NM_RELEASEDCAPTURE}}));
 }
 
 TEST(FindControl, LooksInsideContainersButNotInsideOtherWindows)

@@ -4,16 +4,19 @@
 // mark only while it has the keyboard focus. The same tests run at 2x
 // scaling (QT_SCALE_FACTOR=2) as a test of their own.
 #include "trackbar.h"
+#include "trackbarstyle.h"
 
 #include "afx/styles.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -142,6 +145,64 @@ TEST_P(TrackbarLook, ShowsAFocusMarkOnlyWhileItHasTheKeyboardFocus)
     EXPECT_GT(changedOnEdge, focused.width() / 4) << "a visible mark along the top edge";
     m_host->setFocus();
     EXPECT_EQ(Drawn(), unfocused) << "gone with the focus";
+}
+
+// The contrast of a drawn pixel against the background.
+double ContrastAt(const QImage& image, QPoint at, QColor background)
+{
+    return afx::ContrastRatio(QColor(image.pixel(at)), background);
+}
+
+// The midpoints of a rectangle's four sides, in device pixels.
+std::vector<QPoint> SideMidpoints(const QRect& rect, qreal scale)
+{
+    const QRect device(QPoint(qRound(rect.left() * scale), qRound(rect.top() * scale)),
+                       QPoint(qRound((rect.right() + 1) * scale) - 1, qRound((rect.bottom() + 1) * scale) - 1));
+    const QPoint centre = device.center();
+    return {{device.left(), centre.y()},
+            {device.right(), centre.y()},
+            {centre.x(), device.top()},
+            {centre.x(), device.bottom()}};
+}
+
+// Seen against the form's background, the thumb's and the channel's
+// outlines stand out by at least 3:1 (the least contrast for the parts of
+// a control), and so does a check box's box.
+TEST_P(TrackbarLook, ChannelThumbAndCheckBoxStandOutFromTheBackgroundByThreeToOne)
+{
+    m_trackbar->setValue(0);
+    const QImage image = Drawn();
+    const QColor background = m_host->palette().color(QPalette::Window);
+    ASSERT_EQ(QColor(image.pixel(0, 0)), background) << "the control's corner shows the background";
+    for (const QPoint& side : SideMidpoints(Thumb(), image.devicePixelRatio()))
+        EXPECT_GE(ContrastAt(image, side, background), afx::kLeastContrast)
+            << "thumb side at " << side.x() << "," << side.y();
+
+    // The channel's two edges, met from each side of the control, away from
+    // the thumb.
+    const std::vector<QRgb> line = Across(image, 0.2);
+    const auto firstDrawn =
+        std::find_if(line.begin(), line.end(), [&](QRgb pixel) { return QColor(pixel) != background; });
+    const auto lastDrawn =
+        std::find_if(line.rbegin(), line.rend(), [&](QRgb pixel) { return QColor(pixel) != background; });
+    ASSERT_NE(firstDrawn, line.end()) << "a channel is drawn";
+    EXPECT_GE(afx::ContrastRatio(QColor(*firstDrawn), background), afx::kLeastContrast);
+    EXPECT_GE(afx::ContrastRatio(QColor(*lastDrawn), background), afx::kLeastContrast);
+
+    auto* checkBox = new QCheckBox(QStringLiteral("Loop"), m_host.get());
+    checkBox->setStyle(afx::TrackbarStyle::Shared());
+    checkBox->setGeometry(60, 160, 60, 24);
+    checkBox->show();
+    for (const bool checked : {false, true}) {
+        checkBox->setChecked(checked);
+        QStyleOptionButton option;
+        option.initFrom(checkBox);
+        const QRect box = checkBox->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, checkBox);
+        const QImage drawn = checkBox->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (const QPoint& side : SideMidpoints(box, drawn.devicePixelRatio()))
+            EXPECT_GE(ContrastAt(drawn, side, background), afx::kLeastContrast)
+                << (checked ? "checked" : "unchecked") << " box side at " << side.x() << "," << side.y();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, TrackbarLook,

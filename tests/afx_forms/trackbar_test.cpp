@@ -3,8 +3,12 @@
 #include "afx/styles.h"
 #include "slider_input.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -86,10 +90,73 @@ TEST_P(TrackbarKeyTest, KeysMoveAsATrackbarDoes)
         QTest::keyClick(m_trackbar.get(), keyCase.key);
         EXPECT_EQ(m_trackbar->value(), keyCase.expected) << "key " << keyCase.key;
     }
-    EXPECT_EQ(m_released->count(), 0) << "keyboard moves never release a capture";
+    EXPECT_EQ(m_released->count(), std::size(cases)) << "each move ends when its key is let go";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothOrientations, TrackbarKeyTest, testing::Values(kVertical, kHorizontal));
+
+// A move of the user's ends once, when it is over; a key that moves
+// nothing, or a key while the mouse holds the thumb, ends none.
+TEST_F(TrackbarTest, AHeldKeyEndsItsMoveWhenItIsLetGo)
+{
+    Make(kHorizontal);
+    m_trackbar->setValue(0);
+    for (int repeat = 0; repeat < 5; ++repeat)
+        QTest::keyPress(m_trackbar.get(), Qt::Key_Right, Qt::NoModifier);
+    QKeyEvent autoRelease(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(m_trackbar.get(), &autoRelease);
+    EXPECT_EQ(m_trackbar->value(), 5);
+    EXPECT_EQ(m_released->count(), 0) << "nothing while the key repeats";
+    QTest::keyRelease(m_trackbar.get(), Qt::Key_Right, Qt::NoModifier);
+    EXPECT_EQ(m_released->count(), 1);
+
+    QTest::keyClick(m_trackbar.get(), Qt::Key_Home);
+    QTest::keyClick(m_trackbar.get(), Qt::Key_Home);
+    EXPECT_EQ(m_released->count(), 2) << "Home at the minimum moves nothing";
+
+    testsupport::PressAndDragThumb(*m_trackbar, Right());
+    QTest::keyClick(m_trackbar.get(), Qt::Key_Left);
+    EXPECT_EQ(m_released->count(), 2) << "the drag's release ends the move";
+    QTest::mouseRelease(m_trackbar.get(), Qt::LeftButton, Qt::NoModifier, Right());
+    EXPECT_EQ(m_released->count(), 3);
+}
+
+TEST_F(TrackbarTest, AWheelTurnEndsAMoveAtOnce)
+{
+    Make(kVertical);
+    m_trackbar->setValue(0);
+    const QPoint centre(m_trackbar->width() / 2, m_trackbar->height() / 2);
+    QWheelEvent turn(centre, m_trackbar->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(m_trackbar.get(), &turn);
+    EXPECT_NE(m_trackbar->value(), 0);
+    EXPECT_EQ(m_released->count(), 1);
+}
+
+// A screen reader reads and sets the position in the user's unit; what it
+// sets is the user's move.
+TEST_F(TrackbarTest, AScreenReaderReadsAndSetsTheValueInTheUsersUnit)
+{
+    Make(kHorizontal);
+    m_trackbar->setRange(-10000, 0);
+    m_trackbar->SetReading({0.01, [](int position) { return QStringLiteral("%1 dB").arg(position / 100.0); }});
+    m_trackbar->setValue(-600);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(m_trackbar.get());
+    ASSERT_NE(accessible, nullptr);
+    ASSERT_NE(accessible->valueInterface(), nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::Slider);
+    EXPECT_DOUBLE_EQ(accessible->valueInterface()->currentValue().toDouble(), -6.0);
+    EXPECT_DOUBLE_EQ(accessible->valueInterface()->minimumValue().toDouble(), -100.0);
+    EXPECT_DOUBLE_EQ(accessible->valueInterface()->minimumStepSize().toDouble(), 0.01);
+    EXPECT_EQ(accessible->text(QAccessible::Description), QStringLiteral("-6 dB"));
+    EXPECT_EQ(m_released->count(), 0) << "a value the program sets is no move";
+
+    accessible->valueInterface()->setCurrentValue(-20.004);
+    EXPECT_EQ(m_trackbar->value(), -2000) << "the nearest position";
+    EXPECT_EQ(m_released->count(), 1);
+    accessible->valueInterface()->setCurrentValue(-500.0);
+    EXPECT_EQ(m_trackbar->value(), -10000) << "kept within the range";
+}
 
 TEST_F(TrackbarTest, ReleasedCaptureFollowsTheEndOfAThumbDrag)
 {

@@ -1,8 +1,9 @@
 // The installation: cmake --install into a fresh prefix gives a program, a
 // desktop entry and AppStream metainfo that the desktop's validators pass,
-// sharp icons at every hicolor size and a man page; the installed program,
+// the program's and the wave-file type's icons at every hicolor size and
+// as scalable SVGs of the same art, and a man page; the installed program,
 // started with that prefix on the XDG path, agrees with the installed entry
-// and writes no entry of its own.
+// and writes neither an entry nor icons of its own.
 #include "private_desktop.h"
 #include "test_application.h"
 #include "test_files.h"
@@ -12,8 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <vector>
 
 namespace desktoptest {
 namespace {
@@ -50,6 +54,25 @@ bool IsPaletteColour(QRgb pixel)
     return qAlpha(pixel) == 0 || (qAlpha(pixel) == 255 && palette.count(pixel | 0xff000000u) == 1);
 }
 
+// The mean difference of two pictures of one size, over every channel of
+// every pixel in premultiplied colour, as a share of full scale.
+double MeanDifference(const QImage& a, const QImage& b)
+{
+    const QImage left = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage right = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (left.size() != right.size() || left.isNull())
+        return 1;
+    double sum = 0;
+    for (int y = 0; y < left.height(); ++y)
+        for (int x = 0; x < left.width(); ++x) {
+            const QRgb l = left.pixel(x, y);
+            const QRgb r = right.pixel(x, y);
+            sum += std::abs(qAlpha(l) - qAlpha(r)) + std::abs(qRed(l) - qRed(r)) + std::abs(qGreen(l) - qGreen(r)) +
+                   std::abs(qBlue(l) - qBlue(r));
+        }
+    return sum / (4.0 * 255 * left.width() * left.height());
+}
+
 class Install : public ::testing::Test {
 protected:
     void SetUp() override
@@ -82,20 +105,72 @@ TEST_F(Install, GivesValidDesktopFilesSharpIconsAndAManPage)
                          &output),
               0)
         << output;
+    EXPECT_NE(ReadText(entry).find("\nKeywords="), std::string::npos) << "what a desktop's search finds it by";
     EXPECT_TRUE(fs::is_regular_file(m_prefix / "bin/corvale"));
-    EXPECT_TRUE(fs::is_regular_file(m_prefix / "share/man/man1/corvale.1"));
+    EXPECT_EQ(RunCommand(QStringLiteral("sh"),
+                         {QStringLiteral("-c"), QStringLiteral("zcat \"$1\" | head -1"), QStringLiteral("sh"),
+                          Q(m_prefix / "share/man/man1/corvale.1.gz")},
+                         &output),
+              0);
+    EXPECT_EQ(output.substr(0, 12), ".TH CORVALE ") << output;
+    EXPECT_FALSE(fs::exists(m_prefix / "share/doc")) << "the Debian files are the package's alone";
+}
 
-    for (const int size : {16, 32, 48, 64, 128, 256}) {
-        const std::string pixels = std::to_string(size);
-        const QImage icon(Q(m_prefix / "share/icons/hicolor" / (pixels + "x" + pixels) / "apps/corvale.png"));
-        ASSERT_EQ(icon.size(), QSize(size, size));
-        int opaque = 0;
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
-                ASSERT_TRUE(IsPaletteColour(icon.pixel(x, y))) << size << " px at " << x << "," << y;
-                opaque += qAlpha(icon.pixel(x, y)) != 0;
+struct IconCase {
+    const char* name;                    // the icon's path in a theme size's folder
+    std::vector<int> sharpSizes;         // whole multiples of the art's sizes
+    std::vector<int> sizesOfTheLargeArt; // those drawn from the SVG's art
+};
+
+// Each PNG size is there and drawn from the art: repeated pixels where the
+// size is a whole multiple of the art, and what the installed SVG gives at
+// that size wherever it comes from the art the SVG is drawn from
+// (rsvg-convert, the renderer of GNOME's icon loading, draws the SVG).
+TEST_F(Install, IconsAreSharpAtWholeMultiplesAndDrawnLikeTheScalableIcon)
+{
+    const IconCase cases[] = {
+        {"apps/corvale", {32, 64, 128, 256}, {32, 48, 64, 128, 256}},
+        {"mimetypes/audio-x-wav", {16, 32, 48, 64, 128, 256}, {32, 64, 128, 256}},
+    };
+    const fs::path theme = m_prefix / "share/icons/hicolor";
+    std::string output;
+    for (const IconCase& icon : cases) {
+        SCOPED_TRACE(icon.name);
+        const fs::path svg = theme / "scalable" / (std::string(icon.name) + ".svg");
+        ASSERT_TRUE(fs::is_regular_file(svg));
+        for (const int size : {16, 32, 48, 64, 128, 256}) {
+            SCOPED_TRACE(size);
+            const std::string pixels = std::to_string(size);
+            const QImage png(Q(theme / (pixels + "x" + pixels) / (std::string(icon.name) + ".png")));
+            ASSERT_EQ(png.size(), QSize(size, size));
+            int opaque = 0;
+            bool sharp = true;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) {
+                    sharp = sharp && IsPaletteColour(png.pixel(x, y));
+                    opaque += qAlpha(png.pixel(x, y)) != 0;
+                }
+            EXPECT_GT(opaque, size * size / 8);
+            const bool wholeMultiple = std::count(icon.sharpSizes.begin(), icon.sharpSizes.end(), size) != 0;
+            if (wholeMultiple) {
+                EXPECT_TRUE(sharp) << "a whole multiple of the art repeats its pixels";
             }
-        EXPECT_GT(opaque, size * size / 8) << size;
+            if (std::count(icon.sizesOfTheLargeArt.begin(), icon.sizesOfTheLargeArt.end(), size) == 0)
+                continue;
+            const fs::path rendered = m_root / ("svg-" + pixels + ".png");
+            ASSERT_EQ(RunCommand(QStringLiteral("rsvg-convert"),
+                                 {QStringLiteral("-w"), QString::number(size), QStringLiteral("-h"),
+                                  QString::number(size), Q(svg), QStringLiteral("-o"), Q(rendered)},
+                                 &output),
+                      0)
+                << output;
+            const double difference = MeanDifference(png, QImage(Q(rendered)));
+            if (wholeMultiple) {
+                EXPECT_EQ(difference, 0) << "the SVG's squares fall on whole pixels";
+            } else {
+                EXPECT_LT(difference, 0.005) << "drawn as the SVG draws at this size";
+            }
+        }
     }
 }
 
@@ -122,7 +197,7 @@ TEST_F(Install, TheInstalledProgramAgreesWithTheInstalledEntry)
     const std::string gio =
         desktop.RunTool(QStringLiteral("gio"), {QStringLiteral("mime"), QStringLiteral("audio/x-wav")});
     EXPECT_EQ(gio.substr(0, gio.find('\n')), "Default application for “audio/x-wav”: corvale.desktop") << gio;
-    EXPECT_TRUE(fs::exists(desktop.DataHome() / "icons/hicolor/32x32/mimetypes/audio-x-wav.png"));
+    EXPECT_FALSE(fs::exists(desktop.DataHome() / "icons")) << "the installed icons answer already";
 
     // The program from the build folder is another program: its entry
     // points at the build.

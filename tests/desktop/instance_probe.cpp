@@ -8,8 +8,8 @@
 // that a test can release several probes at the same moment. Prints
 // "primary", "request <path>" per request received, or "handed-off"; the
 // primary ends after its first request.
-#include "singleinstance.h"
-#include "singleinstanceserver.h"
+#include "instance/singleinstance.h"
+#include "instance/singleinstanceserver.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,18 +41,18 @@ int main(int argc, char** argv)
         while (!QFileInfo::exists(QString::fromLocal8Bit(argv[3])))
             QThread::usleep(200);
 
-    const afx::ShellRequest request{afx::ShellRequestKind::Open,
-                                    afx::AbsolutePathFrom(argv[2], QDir::currentPath().toStdString()),
-                                    "",
-                                    "",
-                                    "",
-                                    false};
-    afx::InstanceJoin join = afx::JoinRunningInstance(channel, &request);
+    const instance::ShellRequest request{instance::ShellRequestKind::Open,
+                                         instance::AbsolutePathFrom(argv[2], QDir::currentPath().toStdString()),
+                                         "",
+                                         "",
+                                         "",
+                                         false};
+    instance::InstanceJoin join = instance::JoinRunningInstance(channel, &request);
     switch (join.outcome) {
-    case afx::InstanceJoin::Outcome::HandedOff: Say("handed-off"); return 0;
-    case afx::InstanceJoin::Outcome::First: {
-        afx::CSingleInstanceServer server(channel);
-        server.Serve(std::move(join.channel), [](const afx::ShellRequest& received) {
+    case instance::InstanceJoin::Outcome::HandedOff: Say("handed-off"); return 0;
+    case instance::InstanceJoin::Outcome::First: {
+        instance::CSingleInstanceServer server(channel);
+        server.Serve(std::move(join.channel), [](const instance::ShellRequest& received) {
             Say("request " + received.path);
             QCoreApplication::exit(0);
         });
@@ -60,7 +60,7 @@ int main(int argc, char** argv)
         QTimer::singleShot(kPrimaryLifetimeMs, [] { QCoreApplication::exit(1); });
         return app.exec();
     }
-    case afx::InstanceJoin::Outcome::Alone: break;
+    case instance::InstanceJoin::Outcome::Alone: break;
     }
     return 3;
 }

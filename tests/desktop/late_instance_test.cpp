@@ -5,8 +5,8 @@
 #include "corvale_program.h"
 #include "test_files.h"
 
-#include "instancechannel.h"
-#include "shellrequest.h"
+#include "instance/instancechannel.h"
+#include "instance/shellrequest.h"
 
 #include <QThread>
 #include <gtest/gtest.h>
@@ -27,16 +27,16 @@ constexpr int kPatienceMs = 20000;
 
 // One request read off a connection; nothing for a connection that sends
 // none (a probe) or something malformed.
-std::optional<afx::ShellRequest> ReadRequest(int sender)
+std::optional<instance::ShellRequest> ReadRequest(int sender)
 {
     std::vector<std::uint8_t> bytes;
     for (;;) {
-        const afx::ShellFrameScan scan = afx::ScanShellRequestFrame(bytes);
-        if (scan.state == afx::ShellFrameScan::State::Complete)
-            return afx::DecodeShellRequest(bytes);
+        const instance::ShellFrameScan scan = instance::ScanShellRequestFrame(bytes);
+        if (scan.state == instance::ShellFrameScan::State::Complete)
+            return instance::DecodeShellRequest(bytes);
         pollfd readable{sender, POLLIN, 0};
         std::uint8_t chunk[512];
-        if (scan.state == afx::ShellFrameScan::State::Malformed || ::poll(&readable, 1, kPatienceMs) != 1)
+        if (scan.state == instance::ShellFrameScan::State::Malformed || ::poll(&readable, 1, kPatienceMs) != 1)
             return std::nullopt;
         const ssize_t count = ::recv(sender, chunk, sizeof chunk, 0);
         if (count <= 0)
@@ -52,12 +52,12 @@ public:
     explicit LateInstance(const std::string& channel) : m_channel(channel)
     {
         EXPECT_TRUE(m_channel.TryLock());
-        EXPECT_EQ(m_channel.Listen(), afx::CInstanceChannel::ListenResult::Listening);
+        EXPECT_EQ(m_channel.Listen(), instance::CInstanceChannel::ListenResult::Listening);
         m_thread = std::async(std::launch::async, [this] { Serve(); });
     }
 
     // Every request sent, once one was taken (or none came).
-    std::vector<afx::ShellRequest> Received()
+    std::vector<instance::ShellRequest> Received()
     {
         m_thread.wait();
         return m_received;
@@ -72,36 +72,37 @@ private:
             const int sender = ::accept4(m_channel.ListeningDescriptor(), nullptr, nullptr, SOCK_CLOEXEC);
             if (sender < 0)
                 continue;
-            if (const std::optional<afx::ShellRequest> request = ReadRequest(sender)) {
+            if (const std::optional<instance::ShellRequest> request = ReadRequest(sender)) {
                 m_received.push_back(*request);
-                const std::uint8_t answer = m_received.size() > 1 ? afx::kShellRequestTaken : afx::kShellRequestRefused;
+                const std::uint8_t answer =
+                    m_received.size() > 1 ? instance::kShellRequestTaken : instance::kShellRequestRefused;
                 std::uint8_t confirmed = 0;
                 pollfd readable{sender, POLLIN, 0};
-                taken = ::send(sender, &answer, 1, MSG_NOSIGNAL) == 1 && answer == afx::kShellRequestTaken &&
+                taken = ::send(sender, &answer, 1, MSG_NOSIGNAL) == 1 && answer == instance::kShellRequestTaken &&
                         ::poll(&readable, 1, kPatienceMs) == 1 && ::recv(sender, &confirmed, 1, 0) == 1 &&
-                        confirmed == afx::kShellRequestConfirmed;
+                        confirmed == instance::kShellRequestConfirmed;
             }
             ::close(sender);
         }
     }
 
-    afx::CInstanceChannel m_channel;
-    std::vector<afx::ShellRequest> m_received;
+    instance::CInstanceChannel m_channel;
+    std::vector<instance::ShellRequest> m_received;
     std::future<void> m_thread;
 };
 
 TEST(LateInstance, AStartTurnedDownAtFirstHandsOverOnceTakenAndCarriesOutNothing)
 {
     const fs::path missing = TestFolder() / "missing.wav";
-    LateInstance instance(afx::ShellChannelPath("corvale"));
+    LateInstance instance(instance::ShellChannelPath("corvale"));
     const testsupport::ProgramRun run = testsupport::RunCorvale({missing.string()}, [] {});
-    const std::vector<afx::ShellRequest> received = instance.Received();
+    const std::vector<instance::ShellRequest> received = instance.Received();
 
     EXPECT_EQ(run.status, 0);
     EXPECT_FALSE(run.scenarioRan) << "the run ended without its message loop";
     EXPECT_EQ(run.messages, std::vector<std::string>{}) << "it did not try to open the file itself";
-    const afx::ShellRequest open{afx::ShellRequestKind::Open, missing.string(), "", "", "", false};
-    EXPECT_EQ(received, (std::vector<afx::ShellRequest>{open, open}));
+    const instance::ShellRequest open{instance::ShellRequestKind::Open, missing.string(), "", "", "", false};
+    EXPECT_EQ(received, (std::vector<instance::ShellRequest>{open, open}));
 }
 
 } // namespace

@@ -9,9 +9,9 @@
 #include "app/corvale_app.h"
 #include "app/main_frame.h"
 #include "filedialog.h"
+#include "instance/singleinstance.h"
 #include "recentfilelist.h"
 #include "res/resource.h"
-#include "singleinstance.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -60,11 +60,11 @@ DropOutcome DropOnMainWindow(const std::vector<QUrl>& urls)
 // whether the program took the request and then did either.
 bool HandOffOpen(const fs::path& path)
 {
-    const afx::ShellRequest request{afx::ShellRequestKind::Open, path.string(), "", "", "", true};
-    const std::string channel = afx::ShellChannelPath("corvale");
+    const instance::ShellRequest request{instance::ShellRequestKind::Open, path.string(), "", "", "", true};
+    const std::string channel = instance::ShellChannelPath("corvale");
     const auto shown = [] { return std::make_pair(ActiveWindowTitle(), WindowTitles()); };
     const auto before = shown();
-    auto sent = std::async(std::launch::async, [&] { return afx::TryHandOff(request, channel); });
+    auto sent = std::async(std::launch::async, [&] { return instance::TryHandOff(request, channel); });
     while (sent.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     // The request is carried out once its confirmation is read, some passes

@@ -1,4 +1,4 @@
-#include "pathnames.h"
+#include "files/pathnames.h"
 #include "recentfilelist.h"
 #include "test_files.h"
 
@@ -34,7 +34,7 @@ TEST_P(PathShortening, KeepsRootFirstFolderAndNameWithinThirtyCharacters)
     const auto& [path, shown] = GetParam();
     const std::string abbreviated = afx::AbbreviatePath(path, afx::kRecentFileDisplayLength);
     EXPECT_EQ(abbreviated, shown);
-    if (afx::DisplayLength(afx::FileNameOf(path)) <= afx::kRecentFileDisplayLength) {
+    if (afx::DisplayLength(files::FileNameOf(path)) <= afx::kRecentFileDisplayLength) {
         EXPECT_LE(afx::DisplayLength(abbreviated), afx::kRecentFileDisplayLength);
     }
 }

@@ -1,14 +1,14 @@
 // The desktop registration's parts on private XDG folders: which
 // application answers for a type, the edit of mimeapps.list, the entry's
 // Exec, the theme icons, and what one registration writes.
-#include "desktopentry.h"
-#include "mimeappslist.h"
-#include "mimeassociations.h"
 #include "pixelart.h"
-#include "shellregistration.h"
 #include "test_application.h"
 #include "test_files.h"
-#include "themeicons.h"
+#include "xdg/desktopentry.h"
+#include "xdg/mimeappslist.h"
+#include "xdg/mimeassociations.h"
+#include "xdg/shellregistration.h"
+#include "xdg/themeicons.h"
 
 #include <QImage>
 
@@ -103,7 +103,7 @@ protected:
 
     fs::path m_root;
     std::map<std::string, std::string> m_saved;
-    afx::ShellFileTypeInfo m_info;
+    xdg::ShellFileTypeInfo m_info;
 };
 
 // Who answers for audio/x-wav, with files (relative to the root) and, for
@@ -125,11 +125,11 @@ TEST_P(WhoAnswers, AsTheXdgLookupOrderSays)
         ::setenv("XDG_CURRENT_DESKTOP", param.desktop, 1);
     for (const auto& [file, text] : param.files)
         desktoptest::WriteText(m_root / file, text);
-    std::optional<afx::UserEntryAssumption> assumption;
+    std::optional<xdg::UserEntryAssumption> assumption;
     if (param.assumeOwnEntry)
-        assumption = afx::UserEntryAssumption{"corvale.desktop",
+        assumption = xdg::UserEntryAssumption{"corvale.desktop",
                                               *param.assumeOwnEntry ? std::optional(kWaveTypes) : std::nullopt};
-    const afx::CMimeAssociations associations(afx::XdgFolders::FromEnvironment(), assumption);
+    const xdg::CMimeAssociations associations(xdg::XdgFolders::FromEnvironment(), assumption);
     EXPECT_EQ(associations.DefaultApplication("audio/x-wav"), param.expected);
 }
 
@@ -213,15 +213,15 @@ TEST_F(XdgTest, AFreshMimeinfoCacheIsReadAndAStaleOneIsNot)
     InstallSystemPlayer("text/plain;");
     desktoptest::WriteText(applications / "mimeinfo.cache", "[MIME Cache]\naudio/x-wav=org.other.Player.desktop;\n");
     fs::last_write_time(applications / "mimeinfo.cache", fs::last_write_time(applications) + std::chrono::seconds(5));
-    EXPECT_EQ(afx::CMimeAssociations(afx::XdgFolders::FromEnvironment()).DefaultApplication("audio/x-wav"), kPlayer);
+    EXPECT_EQ(xdg::CMimeAssociations(xdg::XdgFolders::FromEnvironment()).DefaultApplication("audio/x-wav"), kPlayer);
 
     fs::last_write_time(applications, fs::last_write_time(applications / "mimeinfo.cache") + std::chrono::seconds(5));
-    EXPECT_EQ(afx::CMimeAssociations(afx::XdgFolders::FromEnvironment()).DefaultApplication("audio/x-wav"), "");
+    EXPECT_EQ(xdg::CMimeAssociations(xdg::XdgFolders::FromEnvironment()).DefaultApplication("audio/x-wav"), "");
 }
 
 TEST_F(XdgTest, WithNothingElseTheProgramBecomesTheDefaultWithItsIcons)
 {
-    const afx::ShellRegistrationResult result = afx::RegisterShellFileTypes(m_info);
+    const xdg::ShellRegistrationResult result = xdg::RegisterShellFileTypes(m_info);
     EXPECT_TRUE(result.entryWritten);
     EXPECT_TRUE(result.iconsInstalled);
     EXPECT_TRUE(result.isDefault);
@@ -236,7 +236,7 @@ TEST_F(XdgTest, WithNothingElseTheProgramBecomesTheDefaultWithItsIcons)
                                               "Terminal=false\n"
                                               "X-Written-At-Start=true\n");
 
-    for (const int size : afx::kThemeIconSizes) {
+    for (const int size : xdg::kThemeIconSizes) {
         const QImage icon(QString::fromStdString(DocumentIcon(size).string()));
         ASSERT_EQ(icon.size(), QSize(size, size)) << size;
     }
@@ -250,7 +250,7 @@ TEST_F(XdgTest, WithNothingElseTheProgramBecomesTheDefaultWithItsIcons)
 
     // Every later start finds everything in place and writes nothing.
     const auto written = fs::last_write_time(UserMimeapps());
-    EXPECT_TRUE(afx::RegisterShellFileTypes(m_info).isDefault);
+    EXPECT_TRUE(xdg::RegisterShellFileTypes(m_info).isDefault);
     EXPECT_EQ(fs::last_write_time(UserMimeapps()), written);
     EXPECT_EQ(desktoptest::ReadText(UserMimeapps()), "[Default Applications]\naudio/x-wav=corvale.desktop;\n");
 }
@@ -259,10 +259,10 @@ TEST_F(XdgTest, ASystemPlayerKeepsEveryTypeAndTheProgramIsOffered)
 {
     InstallSystemPlayer();
     for (int start = 0; start < 3; ++start) {
-        const afx::ShellRegistrationResult result = afx::RegisterShellFileTypes(m_info);
+        const xdg::ShellRegistrationResult result = xdg::RegisterShellFileTypes(m_info);
         EXPECT_FALSE(result.isDefault);
         EXPECT_EQ(result.existingDefault, kPlayer);
-        const afx::CMimeAssociations now(afx::XdgFolders::FromEnvironment());
+        const xdg::CMimeAssociations now(xdg::XdgFolders::FromEnvironment());
         for (const std::string& type : kWaveTypes) {
             EXPECT_EQ(now.DefaultApplication(type), kPlayer) << type << ", start " << start;
             const std::vector<std::string> offered = now.Applications(type);
@@ -289,7 +289,7 @@ TEST_P(UsersList, IsLeftAsItWas)
     InstallSystemPlayer("audio/x-wav;");
     desktoptest::WriteText(UserMimeapps(), GetParam().mimeapps);
     for (int start = 0; start < 2; ++start)
-        EXPECT_EQ(afx::RegisterShellFileTypes(m_info).isDefault, GetParam().isDefault);
+        EXPECT_EQ(xdg::RegisterShellFileTypes(m_info).isDefault, GetParam().isDefault);
     EXPECT_EQ(desktoptest::ReadText(UserMimeapps()), GetParam().mimeapps);
     EXPECT_EQ(fs::exists(DocumentIcon(16)), GetParam().isDefault);
     EXPECT_TRUE(fs::exists(Entry()));
@@ -314,7 +314,7 @@ TEST_F(XdgTest, ARemovedAssociationIsRespectedEvenWithNothingElse)
     const std::string removed = "[Removed Associations]\naudio/x-wav=corvale.desktop;\n";
     desktoptest::WriteText(UserMimeapps(), removed);
     for (int start = 0; start < 2; ++start)
-        EXPECT_FALSE(afx::RegisterShellFileTypes(m_info).isDefault);
+        EXPECT_FALSE(xdg::RegisterShellFileTypes(m_info).isDefault);
     EXPECT_EQ(desktoptest::ReadText(UserMimeapps()), removed);
     EXPECT_FALSE(fs::exists(DocumentIcon(16)));
 }
@@ -324,7 +324,7 @@ TEST_F(XdgTest, AListThatCannotBeReadIsNeverReplacedNorOutranked)
     InstallSystemPlayer();
     fs::create_directories(UserMimeapps().parent_path());
     ASSERT_EQ(::mkfifo(UserMimeapps().c_str(), 0600), 0);
-    const afx::ShellRegistrationResult result = afx::RegisterShellFileTypes(m_info);
+    const xdg::ShellRegistrationResult result = xdg::RegisterShellFileTypes(m_info);
     EXPECT_FALSE(result.isDefault);
     EXPECT_TRUE(fs::is_fifo(UserMimeapps()));
     EXPECT_FALSE(fs::exists(Entry())) << "without the player's default written down, no entry may outrank it";
@@ -335,40 +335,42 @@ TEST_F(XdgTest, AnInstalledEntryForThisProgramIsUsedAndNoneWritten)
     const fs::path program = m_root / "prefix/bin/corvale";
     desktoptest::WriteText(program, "");
     m_info.programPath = program.string();
-    afx::ShellFileTypeInfo installed = m_info;
+    xdg::ShellFileTypeInfo installed = m_info;
     installed.programPath = (m_root / "prefix/bin/../bin/corvale").string();
     desktoptest::WriteText(m_root / "usr-share/applications/corvale.desktop",
-                           afx::DesktopEntryText(afx::DesktopEntryInfoOf(installed)));
+                           xdg::DesktopEntryText(xdg::DesktopEntryInfoOf(installed)));
 
     // An earlier start from a build folder wrote an entry of its own.
-    afx::ShellFileTypeInfo fromBuild = m_info;
+    xdg::ShellFileTypeInfo fromBuild = m_info;
     fromBuild.programPath = "/src/build/corvale";
-    ASSERT_TRUE(afx::RegisterShellFileTypes(fromBuild).entryWritten);
+    ASSERT_TRUE(xdg::RegisterShellFileTypes(fromBuild).entryWritten);
     ASSERT_TRUE(fs::exists(Entry()));
+    ASSERT_TRUE(fs::exists(DocumentIcon(16)));
+    fs::remove_all(m_root / "data/icons");
 
-    const afx::ShellRegistrationResult result = afx::RegisterShellFileTypes(m_info);
+    const xdg::ShellRegistrationResult result = xdg::RegisterShellFileTypes(m_info);
     EXPECT_TRUE(result.usesInstalledEntry);
     EXPECT_TRUE(result.isDefault);
     EXPECT_FALSE(fs::exists(Entry())) << "the earlier start's entry would hide the installed one";
     EXPECT_EQ(desktoptest::ReadText(m_root / "data/applications/mimeinfo.cache"), "[MIME Cache]\n");
-    EXPECT_TRUE(fs::exists(DocumentIcon(16)));
+    EXPECT_FALSE(fs::exists(m_root / "data/icons")) << "the installation's icons answer";
 
     // One the user made is theirs.
     desktoptest::WriteText(Entry(), "[Desktop Entry]\nType=Application\nName=Mine\nExec=/bin/true\n");
-    EXPECT_TRUE(afx::RegisterShellFileTypes(m_info).usesInstalledEntry);
+    EXPECT_TRUE(xdg::RegisterShellFileTypes(m_info).usesInstalledEntry);
     EXPECT_TRUE(fs::exists(Entry()));
 
     // An entry of the same name for another program is not this one's.
     m_info.programPath = "/usr/bin/corvale";
-    EXPECT_FALSE(afx::RegisterShellFileTypes(m_info).usesInstalledEntry);
+    EXPECT_FALSE(xdg::RegisterShellFileTypes(m_info).usesInstalledEntry);
     EXPECT_TRUE(fs::exists(Entry()));
 }
 
 TEST_F(XdgTest, DesktopDatabaseIsRefreshedOnlyWhenTheEntryChanged)
 {
     InstallTool("update-desktop-database", "printf '%s\\n' \"$@\" >> \"${0%/*}/args\"\n");
-    EXPECT_TRUE(afx::RegisterShellFileTypes(m_info).databaseRefreshed);
-    EXPECT_FALSE(afx::RegisterShellFileTypes(m_info).databaseRefreshed);
+    EXPECT_TRUE(xdg::RegisterShellFileTypes(m_info).databaseRefreshed);
+    EXPECT_FALSE(xdg::RegisterShellFileTypes(m_info).databaseRefreshed);
     EXPECT_EQ(desktoptest::ReadText(m_root / "bin/args"), "-q\n" + (m_root / "data/applications").string() + "\n");
 }
 
@@ -387,13 +389,13 @@ TEST(ExecQuoting, ArgumentsAreQuotedAsTheEntryFormatRequiresAndReadBack)
         {"/opt/new\nline", "\"/opt/new\\nline\""},
     };
     for (const auto& [argument, quoted] : cases) {
-        EXPECT_EQ(afx::QuoteExecArgument(argument), quoted) << argument;
-        afx::DesktopEntryInfo info;
+        EXPECT_EQ(xdg::QuoteExecArgument(argument), quoted) << argument;
+        xdg::DesktopEntryInfo info;
         info.name = "X";
         info.programPath = argument;
         info.shellSwitch = "/dde";
-        const std::string entry = afx::DesktopEntryText(info);
-        EXPECT_EQ(afx::ExecProgramOf(entry), argument) << entry;
+        const std::string entry = xdg::DesktopEntryText(info);
+        EXPECT_EQ(xdg::ExecProgramOf(entry), argument) << entry;
     }
 }
 
@@ -414,7 +416,7 @@ TEST(MimeappsList, OneDefaultIsEditedAndEveryOtherLineKept)
          "audio/x-wav=z.desktop\n"},
     };
     for (const auto& [before, after] : cases)
-        EXPECT_EQ(afx::WithDefaultApplication(before, "audio/x-wav", "corvale.desktop"), after) << before;
+        EXPECT_EQ(xdg::WithDefaultApplication(before, "audio/x-wav", "corvale.desktop"), after) << before;
 }
 
 } // namespace

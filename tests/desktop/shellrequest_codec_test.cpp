@@ -1,4 +1,4 @@
-#include "shellrequest.h"
+#include "instance/shellrequest.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 
 namespace {
 
-using afx::ShellRequest;
-using afx::ShellRequestKind;
+using instance::ShellRequest;
+using instance::ShellRequestKind;
 using Bytes = std::vector<std::uint8_t>;
 
 // Offsets in a message: prefix, header, then the path field.
@@ -44,42 +44,43 @@ Bytes RawMessage(std::uint8_t kind, const std::vector<std::string>& fields, std:
     return message;
 }
 
-const ShellRequest kOpen{ShellRequestKind::Open, "/home/ann/music/drum loop.wav", "", "", "", true};
+const instance::ShellRequest kOpen{instance::ShellRequestKind::Open, "/home/ann/music/drum loop.wav", "", "", "", true};
 
 TEST(ShellRequestCodec, EveryKindSurvivesTheRoundTrip)
 {
-    const std::vector<ShellRequest> requests = {
+    const std::vector<instance::ShellRequest> requests = {
         kOpen,
-        {ShellRequestKind::Open, "/a.wav", "", "", "", false},
-        {ShellRequestKind::Print, "/srv/Grüße/ä\nb.wav", "", "", "", true},
-        {ShellRequestKind::PrintTo, "/x/y.wav", "Office Laser", "winspool", "USB001", false},
-        {ShellRequestKind::PrintTo, "/x/y.wav", "Office Laser", "", "", true},
-        {ShellRequestKind::DdeOnly, "", "", "", "", true},
-        {ShellRequestKind::Open, "/" + std::string(afx::kMaxShellRequestField - 1, 'p'), "", "", "", false},
+        {instance::ShellRequestKind::Open, "/a.wav", "", "", "", false},
+        {instance::ShellRequestKind::Print, "/srv/Grüße/ä\nb.wav", "", "", "", true},
+        {instance::ShellRequestKind::PrintTo, "/x/y.wav", "Office Laser", "winspool", "USB001", false},
+        {instance::ShellRequestKind::PrintTo, "/x/y.wav", "Office Laser", "", "", true},
+        {instance::ShellRequestKind::DdeOnly, "", "", "", "", true},
+        {instance::ShellRequestKind::Open, "/" + std::string(instance::kMaxShellRequestField - 1, 'p'), "", "", "",
+         false},
     };
-    for (const ShellRequest& request : requests) {
-        const Bytes message = afx::EncodeShellRequest(request);
+    for (const instance::ShellRequest& request : requests) {
+        const Bytes message = instance::EncodeShellRequest(request);
         ASSERT_FALSE(message.empty()) << request.path;
-        EXPECT_LE(message.size(), afx::kMaxShellRequestFrame);
-        EXPECT_EQ(afx::DecodeShellRequest(message), request) << request.path;
+        EXPECT_LE(message.size(), instance::kMaxShellRequestFrame);
+        EXPECT_EQ(instance::DecodeShellRequest(message), request) << request.path;
     }
 }
 
 TEST(ShellRequestCodec, EncoderRefusesRequestsNoReceiverWouldTake)
 {
-    const std::vector<ShellRequest> refused = {
-        {ShellRequestKind::Open, "relative.wav", "", "", "", false},
-        {ShellRequestKind::Open, "", "", "", "", false},
-        {ShellRequestKind::Open, std::string("/a\0b.wav", 8), "", "", "", false},
-        {ShellRequestKind::Open, "/" + std::string(afx::kMaxShellRequestField, 'p'), "", "", "", false},
-        {ShellRequestKind::Open, "/a.wav", "Laser", "", "", false},
-        {ShellRequestKind::Print, "/a.wav", "", "", "LPT1", false},
-        {ShellRequestKind::PrintTo, "/a.wav", "", "driver", "port", false},
-        {ShellRequestKind::DdeOnly, "/a.wav", "", "", "", true},
-        {static_cast<ShellRequestKind>(9), "/a.wav", "", "", "", false},
+    const std::vector<instance::ShellRequest> refused = {
+        {instance::ShellRequestKind::Open, "relative.wav", "", "", "", false},
+        {instance::ShellRequestKind::Open, "", "", "", "", false},
+        {instance::ShellRequestKind::Open, std::string("/a\0b.wav", 8), "", "", "", false},
+        {instance::ShellRequestKind::Open, "/" + std::string(instance::kMaxShellRequestField, 'p'), "", "", "", false},
+        {instance::ShellRequestKind::Open, "/a.wav", "Laser", "", "", false},
+        {instance::ShellRequestKind::Print, "/a.wav", "", "", "LPT1", false},
+        {instance::ShellRequestKind::PrintTo, "/a.wav", "", "driver", "port", false},
+        {instance::ShellRequestKind::DdeOnly, "/a.wav", "", "", "", true},
+        {static_cast<instance::ShellRequestKind>(9), "/a.wav", "", "", "", false},
     };
-    for (const ShellRequest& request : refused)
-        EXPECT_TRUE(afx::EncodeShellRequest(request).empty()) << request.path;
+    for (const instance::ShellRequest& request : refused)
+        EXPECT_TRUE(instance::EncodeShellRequest(request).empty()) << request.path;
 }
 
 struct MalformedCase {
@@ -89,7 +90,7 @@ struct MalformedCase {
 
 Bytes Edited(const std::function<void(Bytes&)>& edit)
 {
-    Bytes message = afx::EncodeShellRequest(kOpen);
+    Bytes message = instance::EncodeShellRequest(kOpen);
     edit(message);
     return message;
 }
@@ -98,7 +99,7 @@ class MalformedMessage : public ::testing::TestWithParam<MalformedCase> {};
 
 TEST_P(MalformedMessage, IsRejected)
 {
-    EXPECT_EQ(afx::DecodeShellRequest(GetParam().make()), std::nullopt);
+    EXPECT_EQ(instance::DecodeShellRequest(GetParam().make()), std::nullopt);
 }
 
 const std::string kPath = "/a.wav";
@@ -136,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                       }},
         MalformedCase{"FieldOverLimit",
                       [] {
-                          return RawMessage(1, {"/" + std::string(afx::kMaxShellRequestField, 'p'), "", "", ""});
+                          return RawMessage(1, {"/" + std::string(instance::kMaxShellRequestField, 'p'), "", "", ""});
                       }},
         MalformedCase{"RelativePath",
                       [] {
@@ -168,42 +169,43 @@ TEST(ShellRequestCodec, RawBuilderMatchesTheEncoder)
 {
     // The table above relies on RawMessage writing what the encoder writes.
     EXPECT_EQ(RawMessage(1, {kPath, "", "", ""}, 1),
-              afx::EncodeShellRequest({ShellRequestKind::Open, kPath, "", "", "", true}));
+              instance::EncodeShellRequest({instance::ShellRequestKind::Open, kPath, "", "", "", true}));
 }
 
 TEST(ShellRequestCodec, AnySingleByteChangeIsRejectedOrDecodesToWhatItSays)
 {
-    const Bytes original = afx::EncodeShellRequest({ShellRequestKind::PrintTo, "/m/a.wav", "P", "D", "Q", true});
+    const Bytes original =
+        instance::EncodeShellRequest({instance::ShellRequestKind::PrintTo, "/m/a.wav", "P", "D", "Q", true});
     for (std::size_t at = 0; at < original.size(); ++at) {
         for (const std::uint8_t flip : {0x01, 0x02, 0x10, 0x80, 0xFF}) {
             Bytes mutated = original;
             mutated[at] ^= flip;
-            if (const auto decoded = afx::DecodeShellRequest(mutated)) {
-                EXPECT_EQ(afx::EncodeShellRequest(*decoded), mutated) << "byte " << at;
+            if (const auto decoded = instance::DecodeShellRequest(mutated)) {
+                EXPECT_EQ(instance::EncodeShellRequest(*decoded), mutated) << "byte " << at;
             }
         }
     }
     for (std::size_t length = 0; length < original.size(); ++length)
-        EXPECT_EQ(afx::DecodeShellRequest(std::span(original).first(length)), std::nullopt) << length;
+        EXPECT_EQ(instance::DecodeShellRequest(std::span(original).first(length)), std::nullopt) << length;
 }
 
 TEST(ShellFrameScan, WaitsForTheWholeMessageAndRejectsOversizeAtOnce)
 {
-    using State = afx::ShellFrameScan::State;
-    const Bytes message = afx::EncodeShellRequest(kOpen);
+    using State = instance::ShellFrameScan::State;
+    const Bytes message = instance::EncodeShellRequest(kOpen);
     for (std::size_t length = 0; length < message.size(); ++length)
-        EXPECT_EQ(afx::ScanShellRequestFrame(std::span(message).first(length)).state, State::Incomplete) << length;
-    const afx::ShellFrameScan whole = afx::ScanShellRequestFrame(message);
+        EXPECT_EQ(instance::ScanShellRequestFrame(std::span(message).first(length)).state, State::Incomplete) << length;
+    const instance::ShellFrameScan whole = instance::ScanShellRequestFrame(message);
     EXPECT_EQ(whole.state, State::Complete);
     EXPECT_EQ(whole.frameLength, message.size());
 
     Bytes withMore = message;
     withMore.push_back(0);
-    EXPECT_EQ(afx::ScanShellRequestFrame(withMore).state, State::Malformed);
+    EXPECT_EQ(instance::ScanShellRequestFrame(withMore).state, State::Malformed);
 
     Bytes oversizePrefix(4);
-    PutBigEndian32(oversizePrefix, 0, static_cast<std::uint32_t>(afx::kMaxShellRequestFrame));
-    EXPECT_EQ(afx::ScanShellRequestFrame(oversizePrefix).state, State::Malformed);
+    PutBigEndian32(oversizePrefix, 0, static_cast<std::uint32_t>(instance::kMaxShellRequestFrame));
+    EXPECT_EQ(instance::ScanShellRequestFrame(oversizePrefix).state, State::Malformed);
 }
 
 struct AbsoluteCase {
@@ -220,7 +222,7 @@ TEST(ShellRequestPath, ResolvedAgainstTheSendersWorkingFolder)
         {"sub dir/a b.wav", "/w", "/w/sub dir/a b.wav"}, {"", "/w", ""},
     };
     for (const auto& [path, workingDir, absolute] : cases)
-        EXPECT_EQ(afx::AbsolutePathFrom(path, workingDir), absolute) << path;
+        EXPECT_EQ(instance::AbsolutePathFrom(path, workingDir), absolute) << path;
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "singleinstance.h"
-#include "singleinstanceserver.h"
+#include "instance/singleinstance.h"
+#include "instance/singleinstanceserver.h"
 #include "test_application.h"
 
 #include <QDir>
@@ -20,9 +20,9 @@
 
 namespace {
 
-using afx::CSingleInstanceServer;
-using afx::ShellRequest;
-using afx::ShellRequestKind;
+using instance::CSingleInstanceServer;
+using instance::ShellRequest;
+using instance::ShellRequestKind;
 using Bytes = std::vector<std::uint8_t>;
 using ListenResult = CSingleInstanceServer::ListenResult;
 
@@ -45,7 +45,7 @@ bool IsSocket(const std::string& path)
 // while this thread runs the server's event loop.
 bool HandOffFromAnotherThread(const ShellRequest& request, const std::string& channel)
 {
-    auto sent = std::async(std::launch::async, [&] { return afx::TryHandOff(request, channel); });
+    auto sent = std::async(std::launch::async, [&] { return instance::TryHandOff(request, channel); });
     static_cast<void>(QTest::qWaitFor(
         [&] { return sent.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, kPatienceMs));
     return sent.get();
@@ -56,8 +56,8 @@ protected:
     void SetUp() override
     {
         TestApplication();
-        m_channel = afx::ShellChannelPath(std::string("corvale-") +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_channel = instance::ShellChannelPath(std::string("corvale-") +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         ASSERT_FALSE(m_channel.empty());
     }
 
@@ -97,8 +97,8 @@ protected:
         char answer = 0;
         if (socket.read(&answer, 1) != 1)
             return -1;
-        if (answer == afx::kShellRequestTaken) {
-            const char confirmed = static_cast<char>(afx::kShellRequestConfirmed);
+        if (answer == instance::kShellRequestTaken) {
+            const char confirmed = static_cast<char>(instance::kShellRequestConfirmed);
             socket.write(&confirmed, 1);
             socket.waitForBytesWritten(kPatienceMs);
         }
@@ -125,20 +125,20 @@ TEST_F(SingleInstanceTest, ChannelIsAShortPathInTheUsersRuntimeFolder)
     const std::string runtime = std::getenv("XDG_RUNTIME_DIR");
     EXPECT_EQ(m_channel.rfind(runtime + "/", 0), 0u) << m_channel;
     EXPECT_LT(m_channel.size(), 108u);
-    EXPECT_EQ(afx::ShellChannelPath("Cor Vale/../x"), runtime + "/cor_vale____x.instance");
+    EXPECT_EQ(instance::ShellChannelPath("Cor Vale/../x"), runtime + "/cor_vale____x.instance");
 
     // A runtime folder too deep for a socket address gives no channel.
     const std::string deep = runtime + "/" + std::string(100, 'd');
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(deep)));
     ::chmod(deep.c_str(), 0700);
     ::setenv("XDG_RUNTIME_DIR", deep.c_str(), 1);
-    EXPECT_EQ(afx::ShellChannelPath("corvale"), "");
+    EXPECT_EQ(instance::ShellChannelPath("corvale"), "");
     ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
 }
 
 TEST_F(SingleInstanceTest, OneServerPerChannelOnAPrivateSocket)
 {
-    EXPECT_FALSE(afx::TryHandOff(kOpen, m_channel));
+    EXPECT_FALSE(instance::TryHandOff(kOpen, m_channel));
     {
         auto first = StartRecordingServer();
         EXPECT_TRUE(first->IsListening());
@@ -166,7 +166,7 @@ TEST_F(SingleInstanceTest, HandedOffRequestArrivesOnTheServersThread)
 TEST_F(SingleInstanceTest, MessageArrivingInPiecesIsAssembled)
 {
     auto server = StartRecordingServer();
-    const Bytes message = afx::EncodeShellRequest(kOpen);
+    const Bytes message = instance::EncodeShellRequest(kOpen);
     EXPECT_EQ(SendRaw(message, {1, 3, 4, 10, message.size() - 1}), 1);
     SendMarkerAndWait();
     EXPECT_EQ(m_received, (std::vector<ShellRequest>{kOpen, kMarker}));
@@ -175,18 +175,18 @@ TEST_F(SingleInstanceTest, MessageArrivingInPiecesIsAssembled)
 TEST_F(SingleInstanceTest, MalformedAndOversizedMessagesAreRefusedAndNotActedOn)
 {
     auto server = StartRecordingServer();
-    Bytes wrongMagic = afx::EncodeShellRequest(kOpen);
+    Bytes wrongMagic = instance::EncodeShellRequest(kOpen);
     wrongMagic[4] = 'X';
-    Bytes extraByte = afx::EncodeShellRequest(kOpen);
+    Bytes extraByte = instance::EncodeShellRequest(kOpen);
     extraByte.push_back(0);
-    Bytes relative = afx::EncodeShellRequest({ShellRequestKind::Open, "/relative.wav", "", "", "", false});
+    Bytes relative = instance::EncodeShellRequest({ShellRequestKind::Open, "/relative.wav", "", "", "", false});
     relative[16] = 'r';
     // A body larger than any message, announced and then sent in full.
-    Bytes oversized(4 + afx::kMaxShellRequestFrame, 'x');
+    Bytes oversized(4 + instance::kMaxShellRequestFrame, 'x');
     oversized[0] = 0;
     oversized[1] = 0;
-    oversized[2] = static_cast<std::uint8_t>(afx::kMaxShellRequestFrame >> 8);
-    oversized[3] = static_cast<std::uint8_t>(afx::kMaxShellRequestFrame);
+    oversized[2] = static_cast<std::uint8_t>(instance::kMaxShellRequestFrame >> 8);
+    oversized[3] = static_cast<std::uint8_t>(instance::kMaxShellRequestFrame);
 
     EXPECT_EQ(SendRaw(Bytes(40, 0xAB)), 0);
     EXPECT_EQ(SendRaw(wrongMagic), 0);
@@ -203,7 +203,7 @@ TEST_F(SingleInstanceTest, MalformedAndOversizedMessagesAreRefusedAndNotActedOn)
 TEST_F(SingleInstanceTest, StalledSenderDoesNotBlockTheNext)
 {
     auto server = StartRecordingServer();
-    const Bytes message = afx::EncodeShellRequest(kOpen);
+    const Bytes message = instance::EncodeShellRequest(kOpen);
     QLocalSocket stalled;
     stalled.connectToServer(QString::fromStdString(m_channel));
     ASSERT_TRUE(stalled.waitForConnected(kPatienceMs));

@@ -1,6 +1,6 @@
 // The mixer form: what it shows when a window opens, and what each control
 // does to the sound, heard through the offline device. Sliders apply their
-// group only when the mouse lets go of them.
+// group when the mouse or the key that moved them lets go of them.
 #include "mixer_fixtures.h"
 #include "slider_input.h"
 
@@ -66,6 +66,12 @@ void Keys(const CCorvaleView& view, int nID, Qt::Key key, int count = 1)
 {
     for (int i = 0; i < count; ++i)
         QTest::keyClick(&Slider(view, nID), key);
+}
+
+// Moves a slider as the program would: nothing is applied.
+void Place(const CCorvaleView& view, int nID, QAbstractSlider::SliderAction action)
+{
+    Slider(view, nID).triggerAction(action);
 }
 
 // The steady level of the sound now playing: the fade of a change is
@@ -192,7 +198,9 @@ TEST(MixerForm, PanReleasedTowardsASideMakesThatChannelLouderByThePanLaw)
     }
 }
 
-TEST(MixerForm, AKeyboardMoveWaitsForAMouseReleaseOnItsOwnGroup)
+// A key that moved a slider applies its group when it is let go, as a
+// mouse release does: only that group.
+TEST(MixerForm, AKeyboardMoveAppliesItsOwnGroupWhenTheKeyIsLetGo)
 {
     CorvaleSession::Run([](CorvaleSession& program) {
         CCorvaleView* view = PlayLooping(program);
@@ -201,15 +209,13 @@ TEST(MixerForm, AKeyboardMoveWaitsForAMouseReleaseOnItsOwnGroup)
 
         Keys(*view, IDC_VOLUME, Qt::Key_Home);
         ASSERT_EQ(Slider(*view, IDC_VOLUME).value(), -10000);
-        EXPECT_NEAR(Level(ListenSteady(program)), fullDb, 0.1);
-
-        ClickThumb(Slider(*view, IDC_PAN));
-        const StereoSignal afterPan = ListenSteady(program);
-        EXPECT_NEAR(Level(afterPan), fullDb, 0.1) << "the pan release applies the pan only";
-        EXPECT_NEAR(Balance(afterPan), 0.0, 0.1);
-
-        ClickThumb(Slider(*view, IDC_VOLUME));
         EXPECT_TRUE(Silent(ListenSteady(program)));
+
+        Place(*view, IDC_PAN, QAbstractSlider::SliderToMaximum);
+        Keys(*view, IDC_VOLUME, Qt::Key_End);
+        const StereoSignal restored = ListenSteady(program);
+        EXPECT_NEAR(Level(restored), fullDb, 0.1);
+        EXPECT_NEAR(Balance(restored), 0.0, 0.1) << "the volume key applies the volume only";
     });
 }
 
@@ -220,9 +226,9 @@ TEST(MixerForm, ReleasingOnePositionSliderSetsAllThreeComponents)
         ASSERT_NE(view, nullptr);
         IDirectSound3DBuffer& buffer3D = *view->GetDocument()->m_pSound->m_p3DBuffer;
 
-        Keys(*view, IDC_POSITION_X, Qt::Key_End);
-        Keys(*view, IDC_POSITION_Y, Qt::Key_PageDown);
-        Keys(*view, IDC_POSITION_Z, Qt::Key_PageUp);
+        Place(*view, IDC_POSITION_X, QAbstractSlider::SliderToMaximum);
+        Place(*view, IDC_POSITION_Y, QAbstractSlider::SliderPageStepAdd);
+        Place(*view, IDC_POSITION_Z, QAbstractSlider::SliderPageStepSub);
         const int nX = Slider(*view, IDC_POSITION_X).value();
         const int nY = Slider(*view, IDC_POSITION_Y).value();
         const int nZ = Slider(*view, IDC_POSITION_Z).value();
@@ -252,12 +258,12 @@ TEST(MixerForm, ReleasingOneVelocitySliderSetsAllThreeComponents)
         ASSERT_NE(view, nullptr);
         IDirectSound3DBuffer& buffer3D = *view->GetDocument()->m_pSound->m_p3DBuffer;
         // The sound three units straight ahead.
-        Keys(*view, IDC_POSITION_Z, Qt::Key_End);
+        Place(*view, IDC_POSITION_Z, QAbstractSlider::SliderToMaximum);
         ClickThumb(Slider(*view, IDC_POSITION_Z));
         EXPECT_NEAR(DominantFrequency(ListenSteady(program).left), kToneHz, 0.5);
 
-        Keys(*view, IDC_VELOCITY_Z, Qt::Key_End);
-        Keys(*view, IDC_VELOCITY_X, Qt::Key_PageUp);
+        Place(*view, IDC_VELOCITY_Z, QAbstractSlider::SliderToMaximum);
+        Place(*view, IDC_VELOCITY_X, QAbstractSlider::SliderPageStepSub);
         const int nX = Slider(*view, IDC_VELOCITY_X).value();
         ASSERT_LT(nX, 0);
         EXPECT_NEAR(DominantFrequency(ListenSteady(program).left), kToneHz, 0.5) << "nothing released yet";
@@ -301,7 +307,7 @@ TEST(MixerForm, StopReadsNoControlAndTheNextPlayReadsTheLoopBox)
         ASSERT_TRUE(Heard(program.Listen(0.1)));
 
         Click(*view, IDC_LOOP);
-        Keys(*view, IDC_VOLUME, Qt::Key_Home);
+        Place(*view, IDC_VOLUME, QAbstractSlider::SliderToMinimum);
         Click(*view, IDC_STOP);
         EXPECT_TRUE(Silent(program.Listen(0.2).Slice(kFadeOutSeconds, 1.0)));
         EXPECT_EQ(view->m_bLoop, FALSE);

@@ -9,7 +9,8 @@
 namespace dsoundtest {
 namespace {
 
-const double kCentredDb = kToneDb - 10 * std::log10(2.0);
+// A buffer at the listener plays at the tone's own level on both sides.
+const double kCentredDb = kToneDb;
 constexpr double kFirstSeconds = 0.005;
 // The engine starts any source about a millisecond after Play (the same
 // for a buffer never played before): the first frames are counted from

@@ -101,9 +101,9 @@ TEST(DeviceLoss, OnceAServerIsBackBuffersPlayAgain)
     const auto onset = OnsetSeconds(e2e::ChannelSignal(heard, 0));
     ASSERT_TRUE(onset) << "nothing reached the sound server that came back";
     const Signal steady = e2e::ChannelSignal(heard, 0).Slice(*onset + 0.2, 0.8);
-    // Both tones centred, each at constant-power half of amplitude 0.5.
-    EXPECT_NEAR(testsupport::ToneAmplitude(steady, kOldHz), 0.354, 0.02);
-    EXPECT_NEAR(testsupport::ToneAmplitude(steady, kNewHz), 0.354, 0.02);
+    // Both tones centred, each at its own amplitude 0.5.
+    EXPECT_NEAR(testsupport::ToneAmplitude(steady, kOldHz), 0.5, 0.02);
+    EXPECT_NEAR(testsupport::ToneAmplitude(steady, kNewHz), 0.5, 0.02);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Formats and sizes: what the device refuses, that every format it takes is
 // heard at its level and pitch, and what Lock and Unlock hand out and keep.
+#include "coded_samples.h"
 #include "listening.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace dsoundtest {
@@ -197,6 +199,103 @@ TEST_P(EveryFormat, AFreshBufferIsSilenceAroundWhatWasWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, EveryFormat, testing::ValuesIn(kFormats), FormatName);
+
+// ---- Float and extensible format records ---------------------------------
+
+struct RecordCase {
+    const char* name;
+    WORD tag; // WAVE_FORMAT_IEEE_FLOAT or WAVE_FORMAT_EXTENSIBLE
+    WORD channels;
+    WORD bits;
+    // Extensible records only.
+    GUID subFormat;
+    WORD validBits;
+    bool accepted;
+};
+
+const GUID kNoSubFormat{};
+
+// A format record of `c` at 48 kHz, the extensible one in full.
+WAVEFORMATEXTENSIBLE RecordOf(const RecordCase& c)
+{
+    WAVEFORMATEXTENSIBLE record{};
+    record.Format = MakePcmWaveFormat({c.channels, 48000, c.bits});
+    record.Format.wf.wFormatTag = c.tag;
+    if (c.tag == WAVE_FORMAT_EXTENSIBLE) {
+        record.cbSize = 22;
+        record.wValidBitsPerSample = c.validBits;
+        record.dwChannelMask = c.channels == 2 ? 0x3 : 0x4;
+        record.SubFormat = c.subFormat;
+    }
+    return record;
+}
+
+bool IsFloat(const RecordCase& c)
+{
+    return c.tag == WAVE_FORMAT_IEEE_FLOAT || c.subFormat == KSDATAFORMAT_SUBTYPE_IEEE_FLOAT;
+}
+
+class FormatRecord : public testing::TestWithParam<RecordCase> {};
+
+TEST_P(FormatRecord, IsTakenAndHeardAtItsLevelOrRefused)
+{
+    const RecordCase& c = GetParam();
+    const OfflineDevice device;
+    WAVEFORMATEXTENSIBLE record = RecordOf(c);
+    const std::vector<std::uint8_t> samples = CodedTone(IsFloat(c) ? SampleCoding::Float : SampleCoding::Pcm, c.bits,
+                                                        48000, std::vector<double>(c.channels, 1000), 1.0);
+    if (!c.accepted) {
+        const DSBUFFERDESC description =
+            MakeBufferDescription(record.Format, static_cast<DWORD>(samples.size()), DSBCAPS_CTRLVOLUME);
+        IDirectSoundBuffer* buffer = nullptr;
+        EXPECT_TRUE(FAILED(device.Device()->CreateSoundBuffer(&description, &buffer, nullptr)));
+        EXPECT_EQ(buffer, nullptr);
+        return;
+    }
+    auto buffer = CreateFilledBuffer(device.Device(), record.Format, samples, DSBCAPS_CTRLVOLUME);
+    ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
+    const StereoSignal heard = device.RenderSeconds(0.5).Slice(0.1, 0.3);
+    EXPECT_NEAR(RmsDb(heard.left), kToneDb, 0.2);
+    EXPECT_NEAR(RmsDb(heard.right), kToneDb, 0.2);
+    EXPECT_NEAR(DominantFrequency(heard.left), 1000, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, FormatRecord,
+    testing::Values(
+        RecordCase{"Float32Mono", WAVE_FORMAT_IEEE_FLOAT, 1, 32, kNoSubFormat, 0, true},
+        RecordCase{"Float64Stereo", WAVE_FORMAT_IEEE_FLOAT, 2, 64, kNoSubFormat, 0, true},
+        RecordCase{"Float16IsNoFloat", WAVE_FORMAT_IEEE_FLOAT, 1, 16, kNoSubFormat, 0, false},
+        RecordCase{"ExtensibleFloat", WAVE_FORMAT_EXTENSIBLE, 2, 32, KSDATAFORMAT_SUBTYPE_IEEE_FLOAT, 32, true},
+        RecordCase{"ExtensiblePcm16", WAVE_FORMAT_EXTENSIBLE, 1, 16, KSDATAFORMAT_SUBTYPE_PCM, 16, true},
+        RecordCase{"ExtensiblePcm24InThirtyTwo", WAVE_FORMAT_EXTENSIBLE, 2, 32, KSDATAFORMAT_SUBTYPE_PCM, 24, true},
+        RecordCase{"ExtensibleValidBitsBeyondTheContainer", WAVE_FORMAT_EXTENSIBLE, 1, 16, KSDATAFORMAT_SUBTYPE_PCM, 24,
+                   false},
+        RecordCase{"ExtensibleUnknownSubFormat", WAVE_FORMAT_EXTENSIBLE, 1, 16,
+                   GUID{0x00000002, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}}, 16, false},
+        RecordCase{"Adpcm", 2, 1, 16, kNoSubFormat, 0, false}),
+    [](const testing::TestParamInfo<RecordCase>& info) { return info.param.name; });
+
+// A float sample beyond full scale is clipped to it, and read back clipped;
+// one that is no number is silence.
+TEST(FloatSamples, AreClippedToFullScale)
+{
+    const OfflineDevice device;
+    WAVEFORMATEXTENSIBLE record = RecordOf({"", WAVE_FORMAT_IEEE_FLOAT, 1, 32, kNoSubFormat, 0, true});
+    std::vector<std::uint8_t> samples;
+    for (const float value : {2.5f, -7.0f, 0.25f, std::numeric_limits<float>::quiet_NaN()})
+        AppendCodedSample(samples, SampleCoding::Float, 32, value);
+    auto buffer = CreateFilledBuffer(device.Device(), record.Format, samples);
+
+    LPVOID first = nullptr, second = nullptr;
+    DWORD firstBytes = 0, secondBytes = 0;
+    ASSERT_EQ(buffer->Lock(0, static_cast<DWORD>(samples.size()), &first, &firstBytes, &second, &secondBytes, 0),
+              DS_OK);
+    std::vector<float> read(firstBytes / sizeof(float));
+    std::memcpy(read.data(), first, firstBytes);
+    EXPECT_EQ(read, (std::vector<float>{1.0f, -1.0f, 0.25f, 0.0f}));
+    EXPECT_EQ(buffer->Unlock(first, firstBytes, second, secondBytes), DS_OK);
+}
 
 // ---- Lock and Unlock -----------------------------------------------------
 

@@ -113,9 +113,10 @@ fs::path Home()
     return std::getenv("HOME");
 }
 
-// Opens the default output, plays the tone once to its end and closes
-// everything: 0, or the number of the step that failed.
-int PlayTone()
+// Opens the default output, plays the tone (`hz` in a file at `rate`) once
+// to its end and closes everything: 0, or the number of the step that
+// failed.
+int PlayTone(DWORD rate, double hz)
 {
     IDirectSound* made = nullptr;
     if (DirectSoundCreate(nullptr, &made, nullptr) != DS_OK)
@@ -123,8 +124,8 @@ int PlayTone()
     const ComRef<IDirectSound> device(made);
     // Without 3D, a centred buffer plays at the file's own level on both
     // sides.
-    const PcmFormat format{1, 48000, 16};
-    const auto buffer = CreateFilledBuffer(device.get(), format, ToneSamples(format, kToneSeconds, {kToneHz}),
+    const PcmFormat format{1, rate, 16};
+    const auto buffer = CreateFilledBuffer(device.get(), format, ToneSamples(format, kToneSeconds, {hz}),
                                            DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPAN);
     if (buffer->Play(0, 0, 0) != DS_OK)
         return 2;
@@ -136,9 +137,16 @@ int PlayTone()
 }
 
 // In a child process, with the settings of the moment.
-[[noreturn]] void PlayToneOnDefaultOutput()
+[[noreturn]] void PlayToneOnDefaultOutput(DWORD rate = 48000, double hz = kToneHz)
 {
-    std::exit(PlayTone());
+    std::exit(PlayTone(rate, hz));
+}
+
+// OpenAL Soft's wave writer as the default output, writing to `written`.
+std::string WaveWriterSettings(const fs::path& written)
+{
+    return "drivers = wave\nsample-type = int16\nchannels = stereo\nfrequency = 48000\n[wave]\nfile = " +
+           written.string() + "\n";
 }
 
 class RealOutput : public testing::Test {
@@ -155,9 +163,7 @@ protected:
 TEST_F(RealOutput, TheUsersOwnDriverChoiceWins)
 {
     const fs::path written = Home() / "heard.wav";
-    WriteText(Home() / ".alsoftrc", "drivers = wave\nsample-type = int16\nchannels = stereo\nfrequency = 48000\n"
-                                    "[wave]\nfile = " +
-                                        written.string() + "\n");
+    WriteText(Home() / ".alsoftrc", WaveWriterSettings(written));
     EXPECT_EXIT(PlayToneOnDefaultOutput(), testing::ExitedWithCode(0), "");
 
     const e2e::Recording heard = e2e::ReadWaveRecording(written);
@@ -169,6 +175,32 @@ TEST_F(RealOutput, TheUsersOwnDriverChoiceWins)
         const Signal steady = e2e::ChannelSignal(heard, channel).Slice(*onset + 0.05, kToneSeconds - 0.1);
         EXPECT_NEAR(DominantFrequency(steady), kToneHz, 1.0);
         EXPECT_NEAR(RmsDb(steady), kToneDb, 0.2);
+    }
+}
+
+// A 3 kHz tone in an 8 kHz file: the layer's band-limited sinc keeps its
+// level where nobody chose a resampler; a user's own choice of the engine's
+// linear one, which loses 3.7 dB of it, is what plays.
+TEST_F(RealOutput, TheUsersOwnResamplerWins)
+{
+    constexpr double kHighHz = 3000;
+    for (const bool userChoosesLinear : {false, true}) {
+        SCOPED_TRACE(userChoosesLinear ? "resampler = linear" : "no resampler set");
+        const fs::path written = Home() / "resampled.wav";
+        WriteText(Home() / ".alsoftrc",
+                  WaveWriterSettings(written) + (userChoosesLinear ? "[general]\nresampler = linear\n" : ""));
+        EXPECT_EXIT(PlayToneOnDefaultOutput(8000, kHighHz), testing::ExitedWithCode(0), "");
+
+        const e2e::Recording heard = e2e::ReadWaveRecording(written);
+        const Signal left = e2e::ChannelSignal(heard, 0);
+        const auto onset = OnsetSeconds(left);
+        ASSERT_TRUE(onset) << "the wave writer's file holds no sound";
+        const Signal steady = left.Slice(*onset + 0.05, kToneSeconds - 0.1);
+        EXPECT_NEAR(DominantFrequency(steady), kHighHz, 3.0);
+        if (userChoosesLinear)
+            EXPECT_NEAR(RmsDb(steady), kToneDb - 3.66, 0.3);
+        else
+            EXPECT_NEAR(RmsDb(steady), kToneDb, 0.75);
     }
 }
 

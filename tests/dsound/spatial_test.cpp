@@ -7,9 +7,9 @@
 namespace dsoundtest {
 namespace {
 
-// A buffer at the listener's own position is centred: each channel at
-// constant-power half, 3 dB below the tone.
-const double kCentredDb = kToneDb - 10 * std::log10(2.0);
+// A buffer at the listener's own position is centred: each channel at the
+// tone's own level.
+const double kCentredDb = kToneDb;
 
 struct SpatialCase {
     const char* name;
@@ -47,24 +47,28 @@ TEST_P(Spatial, PlacesTheSound)
         EXPECT_NEAR(TotalRmsDb(heard), kToneDb + spatial.totalDb, 0.25);
 }
 
-// 1/3 is -9.54 dB, 1/5 -13.98 dB; all the way to one side the near channel
-// gains the 3.01 dB the far one loses.
+// 1/3 is -9.54 dB, 1/5 -13.98 dB; both channels at the tone's level add up
+// to 3.01 dB above it; all the way to one side the near channel keeps its
+// level and the far one is silent.
 INSTANTIATE_TEST_SUITE_P(
     Positions, Spatial,
-    testing::Values(SpatialCase{"AtTheListener", {0, 0, 0}, 0, 0, 0, 0, 0},
-                    SpatialCase{"AtMinimumDistanceAhead", {0, 0, 1}, 0, 0, 0, 0, 0},
-                    SpatialCase{"InsideMinimumDistance", {0, 0, 0.5f}, 0, 0, 0, 0, 0},
-                    SpatialCase{"FiveAhead", {0, 0, 5}, 0, 0, -13.98, -13.98, -13.98},
-                    SpatialCase{"FiveBehind", {0, 0, -5}, 0, 0, -13.98, -13.98, -13.98},
-                    SpatialCase{"FiveAbove", {0, 5, 0}, 0, 0, -13.98, -13.98, -13.98},
-                    SpatialCase{"ThreeRight", {3, 0, 0}, 0, 0, kSilent, -9.54 + 3.01, -9.54},
-                    SpatialCase{"ThreeLeft", {-3, 0, 0}, 0, 0, -9.54 + 3.01, kSilent, -9.54},
-                    // 45 degrees to the right: pan angle 67.5 degrees.
-                    SpatialCase{"DiagonalFrontRight", {2, 0, 2}, 0, 0, -9.03 - 5.33, -9.03 + 2.32, -9.03},
+    testing::Values(SpatialCase{"AtTheListener", {0, 0, 0}, 0, 0, 0, 0, 3.01},
+                    SpatialCase{"AtMinimumDistanceAhead", {0, 0, 1}, 0, 0, 0, 0, 3.01},
+                    SpatialCase{"InsideMinimumDistance", {0, 0, 0.5f}, 0, 0, 0, 0, 3.01},
+                    SpatialCase{"FiveAhead", {0, 0, 5}, 0, 0, -13.98, -13.98, -13.98 + 3.01},
+                    SpatialCase{"FiveBehind", {0, 0, -5}, 0, 0, -13.98, -13.98, -13.98 + 3.01},
+                    SpatialCase{"FiveAbove", {0, 5, 0}, 0, 0, -13.98, -13.98, -13.98 + 3.01},
+                    SpatialCase{"OneLeft", {-1, 0, 0}, 0, 0, 0, kSilent, 0},
+                    SpatialCase{"TwoAhead", {0, 0, 2}, 0, 0, -6.02, -6.02, -6.02 + 3.01},
+                    SpatialCase{"TwoAbove", {0, 2, 0}, 0, 0, -6.02, -6.02, -6.02 + 3.01},
+                    SpatialCase{"ThreeRight", {3, 0, 0}, 0, 0, kSilent, -9.54, -9.54},
+                    SpatialCase{"ThreeLeft", {-3, 0, 0}, 0, 0, -9.54, kSilent, -9.54},
+                    // 45 degrees to the right: the left channel 7.66 dB below the right.
+                    SpatialCase{"DiagonalFrontRight", {2, 0, 2}, 0, 0, -16.69, -9.03, -8.34},
                     SpatialCase{
                         "PanAndPositionEachSilenceASide", {-3, 0, 0}, 0, DSBPAN_RIGHT, kSilent, kSilent, kSilent},
-                    SpatialCase{"PanAddsToDistance", {0, 0, 5}, 0, -600, -13.98, -19.98, -16.02},
-                    SpatialCase{"VolumeAddsToDirection", {3, 0, 0}, -600, 0, kSilent, -9.54 + 3.01 - 6, -15.54}),
+                    SpatialCase{"PanAddsToDistance", {0, 0, 5}, 0, -600, -13.98, -19.98, -13.01},
+                    SpatialCase{"VolumeAddsToDirection", {3, 0, 0}, -600, 0, kSilent, -9.54 - 6, -15.54}),
     [](const testing::TestParamInfo<SpatialCase>& info) { return info.param.name; });
 
 struct DopplerCase {

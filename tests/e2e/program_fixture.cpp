@@ -17,7 +17,7 @@ void ProgramTest::TearDown()
 
 ProgramProcess& ProgramTest::StartProgram(const std::vector<std::string>& args)
 {
-    return Start(ProgramPath(), args, m_sound.ClientEnvironment());
+    return Start(ProgramPath(), args, m_sound.ClientEnvironment().Merged(m_programEnvironment));
 }
 
 ProgramProcess& ProgramTest::StartProgramWithoutSound(const std::vector<std::string>& args)

@@ -32,7 +32,8 @@ protected:
     explicit ProgramTest(int screenWidth = 1280, int screenHeight = 1024) : m_display(screenWidth, screenHeight) {}
     void TearDown() override;
 
-    // Starts the built program with `args`, reaching the sound server.
+    // Starts the built program with `args`, reaching the sound server, with
+    // m_programEnvironment on top.
     ProgramProcess& StartProgram(const std::vector<std::string>& args = {});
     // Starts it where no sound server can be reached.
     ProgramProcess& StartProgramWithoutSound(const std::vector<std::string>& args = {});
@@ -46,6 +47,7 @@ protected:
     XServer m_display;
     SoundServer m_sound;
     Input m_input{m_display};
+    Environment m_programEnvironment;
     std::unique_ptr<ProgramProcess> m_program;
 };
 

@@ -59,7 +59,7 @@ TEST_F(RoutingTest, TheMixerMovesThePlayingStreamToAnotherOutputUnderThePrograms
     Wait(kFirstSoundDelay);
 
     const Stream before = OnlyStream(m_sound);
-    EXPECT_NE(before.description.find("application.name = \"corvale\""), std::string::npos) << before.description;
+    EXPECT_NE(before.description.find("application.name = \"Corvale\""), std::string::npos) << before.description;
     const auto first = StartRecording("first.wav");
     const auto second = std::make_unique<Recorder>(m_sound, m_artifacts / "second.wav", kSecondSink + ".monitor");
     // The mixer moves a stream the server has linked and plays: PipeWire's
@@ -89,7 +89,7 @@ TEST_F(RoutingTest, TheMixerMovesThePlayingStreamToAnotherOutputUnderThePrograms
 
     const Stream after = OnlyStream(m_sound);
     EXPECT_EQ(after.index, before.index);
-    EXPECT_NE(after.description.find("application.name = \"corvale\""), std::string::npos) << after.description;
+    EXPECT_NE(after.description.find("application.name = \"Corvale\""), std::string::npos) << after.description;
 
     MenuCommand({"alt+f", "x"});
     ASSERT_EQ(m_program->WaitForExit(Seconds(20)), 0) << m_program->Stderr();

@@ -70,8 +70,10 @@ TEST_F(SlidersTest, PositionXAtPlusThreeMovesTheToneRightAndFurtherAwayAndVeloci
 
     EXPECT_NEAR(atListener.leftDb, atListener.rightDb, 0.5);
     EXPECT_GT(toTheRight.rightDb - toTheRight.leftDb, 40.0);
-    // Three units away the tone is a third as loud: 9.5 dB quieter.
-    EXPECT_NEAR(toTheRight.totalDb - atListener.totalDb, -9.54, 1.0);
+    // Three units away the tone is a third as loud on the right, 9.5 dB
+    // quieter, and silent on the left: 12.6 dB below both sides at the
+    // listener.
+    EXPECT_NEAR(toTheRight.totalDb - atListener.totalDb, -12.55, 1.0);
     EXPECT_NEAR(toTheRight.frequency, kToneHz, 0.5);
     // Moving away from the listener at +3.00 units per second, along the
     // line from the listener at the origin to the tone at x = +3.00.

@@ -6,7 +6,7 @@
 // back exactly its bytes; anything else is refused with its own message.
 #include "fuzz_target.h"
 
-#include "fileopen.h"
+#include "files/fileopen.h"
 
 #include <array>
 #include <cstdlib>
@@ -145,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string path = session.Path().string();
     std::string message;
-    const afx::UniqueFile file = afx::OpenForReading(path, message);
+    const files::UniqueFile file = files::OpenForReading(path, message);
     const std::string expected = Expected(kind, path);
     if (expected.empty()) {
         fuzz::Require(file != nullptr && message.empty(), "a regular file opens without a message");

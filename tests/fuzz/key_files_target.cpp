@@ -5,9 +5,9 @@
 // and leaves every other line as it was.
 #include "fuzz_target.h"
 
-#include "mimeappslist.h"
-#include "profilefile.h"
-#include "textlines.h"
+#include "files/profilefile.h"
+#include "files/textlines.h"
+#include "xdg/mimeappslist.h"
 
 #include <string>
 #include <vector>
@@ -23,10 +23,10 @@ constexpr const char* kDesktopId = "corvale.desktop";
 std::vector<std::string> UntouchedLines(std::string_view text)
 {
     std::vector<std::string> lines;
-    for (const std::string_view line : afx::TextLines(text)) {
-        const std::string_view trimmed = afx::TrimmedText(line);
+    for (const std::string_view line : files::TextLines(text)) {
+        const std::string_view trimmed = files::TrimmedText(line);
         const std::size_t equals = line.find('=');
-        const bool typeEntry = equals != std::string_view::npos && afx::TrimmedText(line.substr(0, equals)) == kType;
+        const bool typeEntry = equals != std::string_view::npos && files::TrimmedText(line.substr(0, equals)) == kType;
         if (!trimmed.empty() && trimmed.front() != '[' && !typeEntry)
             lines.emplace_back(line);
     }
@@ -39,14 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
 
-    fuzz::Require(afx::UnescapedProfileValue(afx::EscapedProfileValue(bytes)) == bytes,
+    fuzz::Require(files::UnescapedProfileValue(files::EscapedProfileValue(bytes)) == bytes,
                   "a value stored in the profile reads back as the same bytes");
-    const std::map<std::string, std::string> values = afx::ProfileGroupValues(bytes, kGroup);
-    const std::string rewritten = afx::WithProfileGroup(bytes, kGroup, values);
-    fuzz::Require(afx::ProfileGroupValues(rewritten, kGroup) == values, "the list written back reads as the list read");
+    const std::map<std::string, std::string> values = files::ProfileGroupValues(bytes, kGroup);
+    const std::string rewritten = files::WithProfileGroup(bytes, kGroup, values);
+    fuzz::Require(files::ProfileGroupValues(rewritten, kGroup) == values,
+                  "the list written back reads as the list read");
 
-    const std::string edited = afx::WithDefaultApplication(bytes, kType, kDesktopId);
-    const std::vector<std::string> listed = afx::ListedDesktopIds(edited, afx::kDefaultApplicationsGroup, kType);
+    const std::string edited = xdg::WithDefaultApplication(bytes, kType, kDesktopId);
+    const std::vector<std::string> listed = xdg::ListedDesktopIds(edited, xdg::kDefaultApplicationsGroup, kType);
     fuzz::Require(!listed.empty() && listed.front() == kDesktopId, "the edit makes the program the default");
     fuzz::Require(UntouchedLines(edited) == UntouchedLines(bytes), "the edit keeps every other line");
     return 0;

@@ -1,7 +1,7 @@
 #include "seed_corpus.h"
 
+#include "instance/shellrequest.h"
 #include "riff_chunks.h"
-#include "shellrequest.h"
 #include "wavefile.h"
 
 #include <fstream>
@@ -98,12 +98,12 @@ std::vector<Seed> ChunkLayoutSeeds()
     };
 }
 
-Bytes Request(afx::ShellRequestKind kind, std::string path, std::string printer = {}, std::string driver = {},
+Bytes Request(instance::ShellRequestKind kind, std::string path, std::string printer = {}, std::string driver = {},
               std::string port = {}, bool startedWithDde = false)
 {
-    const afx::ShellRequest request{
+    const instance::ShellRequest request{
         kind, std::move(path), std::move(printer), std::move(driver), std::move(port), startedWithDde};
-    Bytes message = afx::EncodeShellRequest(request);
+    Bytes message = instance::EncodeShellRequest(request);
     if (message.empty())
         throw std::logic_error("a seed request the encoder refuses");
     return message;
@@ -151,7 +151,7 @@ std::vector<Seed> WaveFileSeeds()
 
 std::vector<Seed> ShellRequestSeeds()
 {
-    using Kind = afx::ShellRequestKind;
+    using Kind = instance::ShellRequestKind;
     return {
         {"open", Request(Kind::Open, "/home/user/sound.wav")},
         {"open-from-shell", Request(Kind::Open, "/srv/a b/sound.wav", {}, {}, {}, true)},
@@ -159,7 +159,7 @@ std::vector<Seed> ShellRequestSeeds()
         {"print-to", Request(Kind::PrintTo, "/tmp/x.wav", "Office Printer", "driver", "port 1")},
         {"dde-only", Request(Kind::DdeOnly, {}, {}, {}, {}, true)},
         {"awkward-path", Request(Kind::Open, "/tmp/-lead \"quoted\"\nnew line \xff\xfe.wav")},
-        {"longest-path", Request(Kind::Open, std::string("/").append(afx::kMaxShellRequestField - 1, 'p'))},
+        {"longest-path", Request(Kind::Open, std::string("/").append(instance::kMaxShellRequestField - 1, 'p'))},
     };
 }
 

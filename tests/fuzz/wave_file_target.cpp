@@ -10,6 +10,7 @@
 #include "afx/messagebox.h"
 #include "dsound/dsound_offline.h"
 #include "dsound/dsound_ref.h"
+#include "sound/sampledecoding.h"
 #include "sound/soundbuffer.h"
 #include "sound/wavelayout.h"
 
@@ -143,14 +144,18 @@ void CheckLoaded(const CSoundBuffer& sound, const std::vector<std::string>& mess
         fuzz::Require(!sound.m_pBuffer && messages.empty(), "a file under 44 bytes gives nothing and says nothing");
         return;
     }
-    if (layout->encoding != WaveEncoding::Pcm)
-        fuzz::Require(!sound.m_pBuffer, "samples that are not PCM are never played");
+    const std::optional<SampleDecoding> decoding = SampleDecoding::For(*layout);
+    if (!decoding)
+        fuzz::Require(!sound.m_pBuffer, "samples in an encoding that is not read are never played");
     if (!sound.m_pBuffer) {
         fuzz::Require(messages.size() == 1 && messages.front() == kCreateBufferFailed,
                       "a header without a buffer reports the refused buffer");
         return;
     }
-    const bool complete = layout->dwDataSize <= fileBytes - static_cast<std::size_t>(layout->lDataOffset);
+    const std::size_t held = fileBytes - static_cast<std::size_t>(layout->lDataOffset);
+    const bool complete = decoding && !decoding->IsVerbatim()
+                              ? layout->dwDataSize / decoding->FileBlockAlign() * decoding->FileBlockAlign() <= held
+                              : layout->dwDataSize <= held;
     if (!complete) {
         fuzz::Require(messages.size() == 1 && messages.front() == kReadingDataFailed && !sound.m_p3DBuffer,
                       "missing sample bytes report the failed read and leave no 3D interface");
@@ -165,7 +170,9 @@ void CheckLoaded(const CSoundBuffer& sound, const std::vector<std::string>& mess
 // samples as floats, which hold only 24 bits, so those are not compared.
 void CheckSamplesKept(const CSoundBuffer& sound, const WaveLayout& layout, const std::vector<std::uint8_t>& bytes)
 {
-    if (!sound.m_p3DBuffer || layout.wBitsPerSample == 32)
+    const std::optional<SampleDecoding> decoding = SampleDecoding::For(layout);
+    if (!sound.m_p3DBuffer || layout.wBitsPerSample == 32 || !decoding || !decoding->IsVerbatim() ||
+        decoding->FormatTag() != WAVE_FORMAT_PCM)
         return;
     LPVOID first = nullptr;
     LPVOID second = nullptr;

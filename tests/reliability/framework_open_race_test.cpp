@@ -4,7 +4,7 @@
 // waits on the pipe. A racer renames a pipe and a regular file over the
 // name in turn, keeping each pipe open for writing so that an open that
 // does reach one returns (and is caught) instead of hanging the test.
-#include "fileopen.h"
+#include "files/fileopen.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +73,7 @@ TEST(SwappedFile, TheFrameworksOpenHandsBackARegularFileOrRefusesButNeverAPipe)
         const SwapRacer racer(path);
         for (int i = 0; i < kOpens; ++i) {
             std::string message;
-            const afx::UniqueFile file = afx::OpenForReading(path.string(), message);
+            const files::UniqueFile file = files::OpenForReading(path.string(), message);
             struct stat opened {};
             if (!file) {
                 ++refused;

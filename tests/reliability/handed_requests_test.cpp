@@ -10,7 +10,7 @@
 #include "docview/corvale_doc.h"
 
 #include "afx/messagebox.h"
-#include "singleinstance.h"
+#include "instance/singleinstance.h"
 
 #include <gtest/gtest.h>
 
@@ -118,8 +118,8 @@ TEST(HandedRequests, AThousandStartsAtOnceOpenAThousandDocumentsInTheOneInstance
 std::future<bool> HandOver(const fs::path& file)
 {
     return std::async(std::launch::async, [file] {
-        const afx::ShellRequest open{afx::ShellRequestKind::Open, file.string(), "", "", "", false};
-        return afx::TryHandOff(open, afx::ShellChannelPath("corvale"));
+        const instance::ShellRequest open{instance::ShellRequestKind::Open, file.string(), "", "", "", false};
+        return instance::TryHandOff(open, instance::ShellChannelPath("corvale"));
     });
 }
 

@@ -2,6 +2,7 @@
 // the real path on the offline device: the file's own tone is heard at its
 // own pitch for its own length, or the file is refused with the message for
 // a format the device does not take; never chunk bytes played as sound.
+#include "coded_samples.h"
 #include "messagerecorder.h"
 #include "riff_chunks.h"
 #include "sound/soundbuffer.h"
@@ -12,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -30,9 +33,14 @@ using testsupport::WaveFormat;
 constexpr double kToneSeconds = 0.25;
 constexpr const char* kRefused = "Error - DS - CreateSoundBuffer";
 constexpr const char* kReadingData = "Error - DS - Reading Data";
+constexpr std::uint16_t kTagAdpcm = 2;
+constexpr std::uint16_t kTagALaw = 6;
 constexpr std::uint16_t kTagFloat = 3;
 constexpr std::uint16_t kTagMuLaw = 7;
 constexpr std::uint16_t kTagPcm = 1;
+// The speakers of 5.1: front left, front right, centre, LFE, back left and
+// back right.
+constexpr std::uint32_t kFivePointOne = 0x3F;
 
 const PcmFormat kMono16{1, 22050, 16};
 const PcmFormat kStereo16{2, 44100, 16};
@@ -92,11 +100,29 @@ std::vector<LayoutCase> LayoutCases()
     const Bytes mono24 = Tone(kMono24, {660});
     const WaveFormat mono16 = WaveFormatOf(kMono16);
     const WaveFormat sixChannels{.channels = 6, .sampleRate = 22050, .blockAlign = 12, .bitsPerSample = 16};
+    const WaveFormat nineChannels{.channels = 9, .sampleRate = 22050, .blockAlign = 18, .bitsPerSample = 16};
     const WaveFormat float32{
         .formatTag = kTagFloat, .channels = 1, .sampleRate = 22050, .blockAlign = 4, .bitsPerSample = 32};
+    const WaveFormat float64{
+        .formatTag = kTagFloat, .channels = 1, .sampleRate = 22050, .blockAlign = 8, .bitsPerSample = 64};
     const WaveFormat muLaw{
         .formatTag = kTagMuLaw, .channels = 1, .sampleRate = 22050, .blockAlign = 1, .bitsPerSample = 8};
-    const Bytes floats(mono.size() * 2, 0);
+    const WaveFormat aLaw{
+        .formatTag = kTagALaw, .channels = 1, .sampleRate = 22050, .blockAlign = 1, .bitsPerSample = 8};
+    const WaveFormat adpcm{
+        .formatTag = kTagAdpcm, .channels = 1, .sampleRate = 22050, .blockAlign = 256, .bitsPerSample = 4};
+    // ALSA's S24_LE: 24 bits in 4 bytes, stereo block align 8; and 24 bits
+    // in a block of 5 bytes, which fits no reading.
+    const WaveFormat stereo24InFour{.channels = 2, .sampleRate = 48000, .blockAlign = 8, .bitsPerSample = 24};
+    const WaveFormat mono24InFive{.channels = 1, .sampleRate = 48000, .blockAlign = 5, .bitsPerSample = 24};
+    using testsupport::CodedTone;
+    using testsupport::SampleCoding;
+    const Bytes floats = CodedTone(SampleCoding::Float, 32, 22050, {440}, kToneSeconds);
+    const Bytes doubles = CodedTone(SampleCoding::Float, 64, 22050, {440}, kToneSeconds);
+    const Bytes muLawTone = CodedTone(SampleCoding::MuLaw, 8, 22050, {440}, kToneSeconds);
+    const Bytes aLawTone = CodedTone(SampleCoding::ALaw, 8, 22050, {440}, kToneSeconds);
+    const Bytes fivePointOne = CodedTone(SampleCoding::Pcm, 16, 22050, {500, 1250, 0, 0, 0, 0}, kToneSeconds);
+    const Bytes arecord24 = CodedTone(SampleCoding::Pcm24InFourBytes, 24, 48000, {500, 1250}, kToneSeconds);
     const auto frames = static_cast<std::uint32_t>(mono.size() / 2);
     return {
         {"Canonical", Canonical(kMono16, mono), {440}, {}},
@@ -125,19 +151,45 @@ std::vector<LayoutCase> LayoutCases()
                    {"data", mono24}}),
          {660},
          {}},
-        {"ExtensibleSixChannels",
-         RiffWave({{"fmt ", testsupport::ExtensibleFmtBody(sixChannels, kTagPcm)}, {"data", Bytes(4410 * 12, 0)}}),
+        {"ExtensibleFivePointOne",
+         RiffWave({{"fmt ", testsupport::ExtensibleFmtBody(sixChannels, kTagPcm, kFivePointOne, 16)},
+                   {"data", fivePointOne}}),
+         {500, 1250},
+         {}},
+        {"ExtensibleSixChannelsWithoutMask",
+         RiffWave({{"fmt ", testsupport::ExtensibleFmtBody(sixChannels, kTagPcm, 0, 16)}, {"data", fivePointOne}}),
+         {500, 1250},
+         {}},
+        {"ExtensibleNineChannels",
+         RiffWave({{"fmt ", testsupport::ExtensibleFmtBody(nineChannels, kTagPcm)}, {"data", Bytes(4410 * 18, 0)}}),
          {},
          {kRefused}},
-        {"FloatCanonical", RiffWave({{"fmt ", FmtBody(float32)}, {"data", floats}}), {}, {kRefused}},
+        {"FloatCanonical", RiffWave({{"fmt ", FmtBody(float32)}, {"data", floats}}), {440}, {}},
+        {"Float64",
+         RiffWave({{"fmt ", FmtBody(float64, 2)}, testsupport::FactChunk(frames), {"data", doubles}}),
+         {440},
+         {}},
         {"FloatExtensibleWithFact",
          RiffWave({{"fmt ", testsupport::ExtensibleFmtBody(float32, kTagFloat)},
                    testsupport::FactChunk(frames),
                    {"data", floats}}),
+         {440},
+         {}},
+        {"MuLaw",
+         RiffWave({{"fmt ", FmtBody(muLaw, 2)}, testsupport::FactChunk(frames), {"data", muLawTone}}),
+         {440},
+         {}},
+        {"ALaw", RiffWave({{"fmt ", FmtBody(aLaw, 2)}, testsupport::FactChunk(frames), {"data", aLawTone}}), {440}, {}},
+        {"Adpcm",
+         RiffWave({{"fmt ", FmtBody(adpcm, 4)}, testsupport::FactChunk(frames), {"data", mono}}),
          {},
          {kRefused}},
-        {"MuLaw",
-         RiffWave({{"fmt ", FmtBody(muLaw, 2)}, testsupport::FactChunk(frames), {"data", mono}}),
+        {"Arecord24BitsInFourBytes",
+         RiffWave({{"fmt ", FmtBody(stereo24InFour)}, {"data", arecord24}}),
+         {500, 1250},
+         {}},
+        {"TwentyFourBitsInFiveBytes",
+         RiffWave({{"fmt ", FmtBody(mono24InFive)}, {"data", Bytes(4800 * 5, 0)}}),
          {},
          {kRefused}},
         {"DataLargerThanTheFile",
@@ -196,6 +248,133 @@ TEST_P(WaveLayout, PlaysItsOwnToneForItsLengthOrIsRefused)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, WaveLayout, ::testing::ValuesIn(LayoutCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Levels ----------------------------------------------------------------
+
+constexpr double kSilent = -1000;
+constexpr double kLevelSeconds = 0.5;
+// Half of full scale: the level of every tone below at the file's own level.
+const double kHalfScaleToneDb = testsupport::AmplitudeToDb(0.5) - 10 * std::log10(2.0);
+
+struct LevelCase {
+    const char* name;
+    Bytes file;
+    double hz;
+    // Each channel against a half-scale tone, at the default settings
+    // (volume Max, pan centre, 3D at the listener).
+    double leftDb;
+    double rightDb;
+    double toleranceDb;
+};
+
+void PrintTo(const LevelCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+Bytes FileOf(const WaveFormat& format, const Bytes& samples)
+{
+    return RiffWave({{"fmt ", FmtBody(format)}, {"data", samples}});
+}
+
+Bytes FivePointOneWith(std::size_t channel, double hz)
+{
+    std::vector<double> channels(6, 0.0);
+    channels[channel] = hz;
+    const WaveFormat format{.channels = 6, .sampleRate = 48000, .blockAlign = 12, .bitsPerSample = 16};
+    return RiffWave({{"fmt ", testsupport::ExtensibleFmtBody(format, kTagPcm, kFivePointOne, 16)},
+                     {"data", testsupport::CodedTone(testsupport::SampleCoding::Pcm, 16, 48000, channels, 1.0)}});
+}
+
+// The level of a sine of amplitude 4 clipped to ±1, against a half-scale
+// tone: what a float file beyond full scale must play at.
+double ClippedSineDb()
+{
+    double power = 0;
+    constexpr int kSteps = 100000;
+    for (int i = 0; i < kSteps; ++i) {
+        const double value = std::clamp(4 * std::sin(2 * std::numbers::pi * i / kSteps), -1.0, 1.0);
+        power += value * value / kSteps;
+    }
+    return 10 * std::log10(power) - kHalfScaleToneDb;
+}
+
+std::vector<LevelCase> LevelCases()
+{
+    using testsupport::CodedTone;
+    using testsupport::SampleCoding;
+    const auto mono = [](std::uint16_t tag, std::uint16_t bits, std::uint32_t rate = 48000) {
+        return WaveFormat{.formatTag = tag,
+                          .channels = 1,
+                          .sampleRate = rate,
+                          .blockAlign = static_cast<std::uint16_t>(bits / 8),
+                          .bitsPerSample = bits};
+    };
+    const WaveFormat float32 = mono(kTagFloat, 32);
+    const WaveFormat stereo24InFour{.channels = 2, .sampleRate = 48000, .blockAlign = 8, .bitsPerSample = 24};
+    return {
+        {"Pcm16", FileOf(mono(kTagPcm, 16), CodedTone(SampleCoding::Pcm, 16, 48000, {1000}, 1.0)), 1000, 0, 0, 0.05},
+        {"Float32", FileOf(float32, CodedTone(SampleCoding::Float, 32, 48000, {1000}, 1.0)), 1000, 0, 0, 0.2},
+        {"Float64", FileOf(mono(kTagFloat, 64), CodedTone(SampleCoding::Float, 64, 48000, {1000}, 1.0)), 1000, 0, 0,
+         0.2},
+        {"FloatExtensible",
+         RiffWave({{"fmt ", testsupport::ExtensibleFmtBody(float32, kTagFloat)},
+                   {"data", CodedTone(SampleCoding::Float, 32, 48000, {1000}, 1.0)}}),
+         1000, 0, 0, 0.2},
+        {"FloatBeyondFullScaleIsClipped", FileOf(float32, CodedTone(SampleCoding::Float, 32, 48000, {1000}, 1.0, 4.0)),
+         1000, ClippedSineDb(), ClippedSineDb(), 0.2},
+        {"MuLaw", FileOf(mono(kTagMuLaw, 8), CodedTone(SampleCoding::MuLaw, 8, 48000, {1000}, 1.0)), 1000, 0, 0, 0.4},
+        {"ALaw", FileOf(mono(kTagALaw, 8), CodedTone(SampleCoding::ALaw, 8, 48000, {1000}, 1.0)), 1000, 0, 0, 0.4},
+        {"Arecord24BitsInFourBytes",
+         FileOf(stereo24InFour, CodedTone(SampleCoding::Pcm24InFourBytes, 24, 48000, {1000, 1000}, 1.0)), 1000, 0, 0,
+         0.2},
+        {"FivePointOneFrontLeft", FivePointOneWith(0, 1000), 1000, 0, kSilent, 0.2},
+        {"FivePointOneFrontRight", FivePointOneWith(1, 1000), 1000, kSilent, 0, 0.2},
+        {"FivePointOneCentre", FivePointOneWith(2, 1000), 1000, -3.01, -3.01, 0.2},
+        {"FivePointOneBackLeft", FivePointOneWith(4, 1000), 1000, -3.01, kSilent, 0.2},
+        {"FivePointOneLfeLeftOut", FivePointOneWith(3, 1000), 1000, kSilent, kSilent, 0},
+        // The engine's sinc resampler keeps a high tone in a low-rate file.
+        {"HighToneInAnEightKilohertzFile",
+         FileOf(mono(kTagPcm, 16, 8000), CodedTone(SampleCoding::Pcm, 16, 8000, {3000}, 1.0)), 3000, 0, 0, 0.75},
+    };
+}
+
+class EncodingLevel : public ::testing::TestWithParam<LevelCase> {
+protected:
+    testsupport::TemporaryDirectory m_dir{"corvale-sound"};
+    MessageRecorder m_messages;
+    testsupport::OfflineDevice m_device;
+};
+
+void ExpectChannelLevel(const Signal& signal, double expectedDb, double toleranceDb, double hz, const char* channel)
+{
+    SCOPED_TRACE(channel);
+    if (expectedDb == kSilent) {
+        EXPECT_LT(testsupport::RmsDb(signal), -70);
+        return;
+    }
+    EXPECT_NEAR(testsupport::RmsDb(signal) - kHalfScaleToneDb, expectedDb, toleranceDb);
+    // The engine steps through an 8 kHz file 0.05 % fast.
+    EXPECT_NEAR(testsupport::DominantFrequency(signal), hz, std::max(1.0, 0.001 * hz));
+}
+
+TEST_P(EncodingLevel, PlaysAtTheFilesOwnLevel)
+{
+    const LevelCase& c = GetParam();
+    const auto path = m_dir / "sound.wav";
+    testsupport::WriteFile(path, c.file);
+
+    CSoundBuffer sound(path.c_str(), m_device.Device(), testsupport::kAllControls);
+    EXPECT_TRUE(m_messages.Texts().empty());
+    ASSERT_EQ(sound.Play(0), 1);
+
+    const testsupport::StereoSignal heard = m_device.RenderSeconds(kLevelSeconds).Slice(0.1, 0.3);
+    ExpectChannelLevel(heard.left, c.leftDb, c.toleranceDb, c.hz, "left");
+    ExpectChannelLevel(heard.right, c.rightDb, c.toleranceDb, c.hz, "right");
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, EncodingLevel, ::testing::ValuesIn(LevelCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,17 +1,19 @@
 // Writes the files an installation gives the desktop, from the program's
 // own resources (the same ones its start-up registration uses): the desktop
-// entry, whose Exec starts PROGRAM (a name found on PATH, or a path), and
-// the application's icon in the hicolor theme at every theme size.
+// entry, whose Exec starts PROGRAM (a name found on PATH, or a path), the
+// application's icon and the wave-file type's icon in the hicolor theme at
+// every theme size and as a scalable SVG.
 //
 //   corvale_desktop_assets OUTPUT_DIR PROGRAM
 //
-// OUTPUT_DIR receives applications/corvale.desktop and
-// icons/hicolor/<size>x<size>/apps/corvale.png.
+// OUTPUT_DIR receives applications/corvale.desktop,
+// icons/hicolor/<size>x<size>/{apps/corvale,mimetypes/audio-x-wav}.png and
+// icons/hicolor/scalable/{apps/corvale,mimetypes/audio-x-wav}.svg.
 #include "afx/commandids.h"
 #include "afx/resources.h"
+#include "files/safefile.h"
 #include "registrationinfo.h"
-#include "safefile.h"
-#include "themeicons.h"
+#include "xdg/themeicons.h"
 
 #include "res/resource.h"
 #include "res/resource_table.h"
@@ -19,6 +21,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+namespace {
+
+bool WriteIcon(const std::string& themeDir, const std::string& context, const std::string& name,
+               const std::vector<QImage>& images)
+{
+    return xdg::InstallThemeIcon(themeDir, context, name, images) != files::FileWriteStatus::Failed &&
+           xdg::InstallScalableThemeIcon(themeDir, context, name, images) != files::FileWriteStatus::Failed;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -28,18 +41,19 @@ int main(int argc, char** argv)
     }
     const std::string output = argv[1];
     afx::SetResources(&res::CorvaleResources());
-    const afx::ShellFileTypeInfo info = afx::ShellFileTypeInfoFromResources(
+    const xdg::ShellFileTypeInfo info = afx::ShellFileTypeInfoFromResources(
         IDR_WAVETYPE, IDR_MAINFRAME, afx::LoadString(afx::AFX_IDS_APP_TITLE), argv[2]);
 
     const std::string entry = output + "/applications/" + info.desktopId + ".desktop";
-    if (afx::UpdateFileContents(entry, afx::DesktopEntryText(afx::DesktopEntryInfoOf(info))) ==
-        afx::FileWriteStatus::Failed) {
+    if (files::UpdateFileContents(entry, xdg::DesktopEntryText(xdg::DesktopEntryInfoOf(info))) ==
+        files::FileWriteStatus::Failed) {
         std::fprintf(stderr, "cannot write %s\n", entry.c_str());
         return EXIT_FAILURE;
     }
-    if (afx::InstallThemeIcon(output + "/icons/hicolor", "apps", info.desktopId, info.applicationIcon) ==
-        afx::FileWriteStatus::Failed) {
-        std::fprintf(stderr, "cannot write the icons in %s\n", output.c_str());
+    const std::string themeDir = output + "/icons/hicolor";
+    if (!WriteIcon(themeDir, "apps", info.desktopId, info.applicationIcon) ||
+        !WriteIcon(themeDir, "mimetypes", xdg::DocumentIconName(info), info.documentIcon)) {
+        std::fprintf(stderr, "cannot write the icons in %s\n", themeDir.c_str());
         return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;

@@ -14,7 +14,7 @@ struct HeadlessDemoResult {
     std::filesystem::path screenshot; // the main window, PNG
     double recordedSeconds = 0;
     double soundingSeconds = 0; // how long sound was heard in it
-    double levelDb = 0;         // RMS of both channels while sound was heard, dB full scale
+    double levelDb = 0;         // RMS of both channels while sound was heard, dB to a full-scale sine
     double peakDb = 0;
 };
 

@@ -23,11 +23,15 @@ int main(int argc, char** argv)
                      "and pressing Sound > Play All ..."
                   << std::endl;
         const demo::HeadlessDemoResult result = demo::RunHeadlessDemo(sounds, output);
-        std::printf("Mix:        %s (%.1f s recorded, sound for %.1f s at %.1f dBFS RMS, peak %.1f dBFS)\n",
+        // The level is both channels' power together: a full-scale sine in
+        // both reads 0 dBFS (sox's RMS level, the channels' mean power
+        // referred to a full-scale square wave, reads 3 dB lower).
+        std::printf("Mix:        %s (%.1f s recorded, sound for %.1f s at %.1f dBFS RMS, where a full-scale sine "
+                    "in both channels is 0 dBFS; peak %.1f dBFS)\n",
                     result.mix.c_str(), result.recordedSeconds, result.soundingSeconds, result.levelDb, result.peakDb);
         std::printf("Screenshot: %s\n", result.screenshot.c_str());
-        std::printf("Corvale plays integer PCM wave files (8 to 32 bits, mono or stereo) as any tool writes them; "
-                    "float and compressed ones are refused.\n");
+        std::printf("Corvale plays integer PCM (8 to 32 bits), float, mu-law and A-law wave files as any tool "
+                    "writes them, mono, stereo or surround (mixed down to stereo); compressed ones are refused.\n");
         if (result.soundingSeconds <= 0) {
             std::cerr << "corvale_headless_demo: the mix is silent\n";
             return 1;

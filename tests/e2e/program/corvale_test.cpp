@@ -1,11 +1,14 @@
 #include "corvale_test.h"
 
+#include "docview/slider_units.h"
 #include "form_locator.h"
 #include "mixer_form_layout.h"
 #include "program_handoff.h"
 #include "wavefile.h"
 #include "window_titles.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <thread>
 
 namespace e2e {
@@ -28,6 +31,11 @@ constexpr double kSilentRms = 1e-4;
 // How far past a slider's end its thumb is dragged, in dialog units: well
 // beyond the channel, still inside the form.
 constexpr int kPastEndDlu = 10;
+
+// The sliders' thumb: inside a focus margin of 2 pixels, half the
+// slider's thickness long, travelling the rest of its length from the
+// slider's minimum to its maximum.
+constexpr int kSliderFocusMargin = 2;
 
 } // namespace
 
@@ -114,6 +122,31 @@ void CorvaleTest::DragSliderFromMiddleTo(int id, SliderEnd end)
         to.x = m_form.x + (end == SliderEnd::Maximum ? slider.x + slider.width + past : slider.x - past);
     }
     m_input.Drag(from, to);
+}
+
+void CorvaleTest::SetSliderWithKeys(int id, int value)
+{
+    const MixerFormLayout& layout = MixerFormLayout::Get();
+    const PixelRect& slider = layout.Control(id);
+    const bool vertical = layout.IsVerticalSlider(id);
+    ClickControl(id);
+    m_input.Focus(m_mainWindow);
+    if (value != 0)
+        m_input.KeyRepeated(value > 0 ? (vertical ? "Down" : "Right") : (vertical ? "Up" : "Left"), std::abs(value));
+
+    const int length = (vertical ? slider.height : slider.width) - 2 * kSliderFocusMargin;
+    const int thickness = (vertical ? slider.width : slider.height) - 2 * kSliderFocusMargin;
+    const int thumbLength = thickness / 2 + 1;
+    const int travel = length - thumbLength;
+    const int offset =
+        static_cast<int>(std::lround(double(value - kSlider3DMin) * travel / (kSlider3DMax - kSlider3DMin)));
+    const int along = kSliderFocusMargin + offset + thumbLength / 2;
+    Point thumb = ControlCenter(id);
+    if (vertical)
+        thumb.y = m_form.y + slider.y + along;
+    else
+        thumb.x = m_form.x + slider.x + along;
+    m_input.Click(thumb);
 }
 
 void CorvaleTest::MenuCommand(const std::vector<std::string>& keys)

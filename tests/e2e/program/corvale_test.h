@@ -59,6 +59,12 @@ protected:
     // value 0 of its range puts it) past the given end and releases it
     // there.
     void DragSliderFromMiddleTo(int id, SliderEnd end);
+    // Sets a 3D position or velocity slider standing at 0 to `value` (in
+    // hundredths of a unit) exactly, as a person does with
+    // the keyboard: a click on its thumb gives it the focus, the arrow keys
+    // move it one step each, and a click on the thumb where it then stands
+    // releases it there.
+    void SetSliderWithKeys(int id, int value);
 
     // A menu command by its mnemonics, e.g. {"alt+s", "p"}, given to the
     // main window.

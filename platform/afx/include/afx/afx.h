@@ -28,7 +28,7 @@
 // (CSliderCtrl, CButton) exchanged with members by DDX.
 //
 // Windows and resources (wnd.h, object.h, styles.h, rect.h, resources.h,
-// messagebox.h): CWnd on one widget, run-time classes, the style bits the
-// program's resources use, the resources handed over as data, and
-// AfxMessageBox.
+// messagebox.h, waitcursor.h): CWnd on one widget, run-time classes, the
+// style bits the program's resources use, the resources handed over as
+// data, AfxMessageBox, and the busy cursor CWaitCursor.
 #pragma once

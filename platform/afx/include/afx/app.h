@@ -37,8 +37,10 @@ class CRecentFileList;
 
 namespace afx {
 class CShellOpen;
-struct ShellRequest;
 } // namespace afx
+namespace instance {
+struct ShellRequest;
+} // namespace instance
 
 class CWinApp : public CCmdTarget {
 public:
@@ -82,7 +84,7 @@ public:
     void EnableShellOpen();
     void RegisterShellFileTypes(BOOL bCompat = FALSE);
     // Carries out a shell request from a later start (or this one's /dde).
-    virtual void OnShellRequest(const afx::ShellRequest& request);
+    virtual void OnShellRequest(const instance::ShellRequest& request);
 
     // Command handlers the framework offers: a program binds ID_FILE_OPEN
     // to OnFileOpen in its map; Exit and the recent files are bound here.

@@ -5,6 +5,9 @@
 
 #include "afx/wnd.h"
 
+#include <functional>
+#include <string>
+
 class QAbstractButton;
 
 namespace afx {
@@ -36,6 +39,11 @@ public:
     int GetLineSize() const;
     int SetPageSize(int nSize);
     int GetPageSize() const;
+
+    // How assistive technologies read the position: as position x dScale
+    // in the unit the user knows, and in words (describe(position)). A value
+    // they set is applied as the user's own move (NM_RELEASEDCAPTURE).
+    void SetReading(double dScale, std::function<std::string(int nPos)> describe);
 
 private:
     afx::Trackbar* Trackbar() const;

@@ -113,6 +113,7 @@ struct DesktopResource {
     std::string genericName;
     std::string comment;
     std::string categories; // ';'-terminated
+    std::string keywords;   // the desktop entry's search words, ';'-terminated
     std::map<UINT, std::vector<std::string>> mimeTypes;
 };
 

@@ -54,6 +54,10 @@ public:
     BOOL IsWindowEnabled() const;
     BOOL IsWindowVisible() const;
     std::string GetWindowText() const;
+    // The name assistive technologies (a screen reader) give the window, for
+    // a control that shows no text of its own; by default it is its text,
+    // or the label it is the buddy of.
+    void SetAccessibleName(const std::string& name);
     void DragAcceptFiles(BOOL bAccept = TRUE);
 
     // Copies controls to members (TRUE) or members to controls (FALSE)

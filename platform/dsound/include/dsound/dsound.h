@@ -58,6 +58,16 @@ constexpr LONG DSBPAN_CENTER = 0;
 constexpr LONG DSBPAN_RIGHT = 10000;
 
 constexpr WORD WAVE_FORMAT_PCM = 1;
+constexpr WORD WAVE_FORMAT_IEEE_FLOAT = 3;
+constexpr WORD WAVE_FORMAT_EXTENSIBLE = 0xFFFE;
+
+// Sub-formats of an extensible format record: integer PCM and IEEE float.
+// {00000001-0000-0010-8000-00AA00389B71}
+constexpr GUID KSDATAFORMAT_SUBTYPE_PCM = {
+    0x00000001, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
+// {00000003-0000-0010-8000-00AA00389B71}
+constexpr GUID KSDATAFORMAT_SUBTYPE_IEEE_FLOAT = {
+    0x00000003, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
 
 // {279AFA86-4981-11CE-A521-0020AF0BE560}
 constexpr IID IID_IDirectSound3DBuffer = {0x279AFA86, 0x4981, 0x11CE, {0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B, 0xE5, 0x60}};
@@ -77,11 +87,26 @@ struct PCMWAVEFORMAT {
     WAVEFORMAT wf;
     WORD wBitsPerSample;
 };
+
+// The extensible format record: the 16-byte record with the tag
+// WAVE_FORMAT_EXTENSIBLE, the size of what follows it (22), the bits of each
+// sample container that hold the sample, the speakers the channels feed,
+// and the sub-format.
+struct WAVEFORMATEXTENSIBLE {
+    PCMWAVEFORMAT Format;
+    WORD cbSize;
+    WORD wValidBitsPerSample;
+    DWORD dwChannelMask;
+    GUID SubFormat;
+};
 #pragma pack(pop)
 static_assert(sizeof(PCMWAVEFORMAT) == 16);
+static_assert(sizeof(WAVEFORMATEXTENSIBLE) == 40);
 
 // The buffer description in its original five-field form. lpwfxFormat points
-// at a PCMWAVEFORMAT.
+// at a PCMWAVEFORMAT: integer PCM (8, 16, 24 or 32 bits) or IEEE float (32 or
+// 64 bits), one or two channels; or, with the tag WAVE_FORMAT_EXTENSIBLE, at
+// the Format member of a WAVEFORMATEXTENSIBLE with either sub-format.
 struct DSBUFFERDESC {
     DWORD dwSize;
     DWORD dwFlags;
@@ -141,3 +166,16 @@ public:
 // Opens the system's default output (device must be null) through OpenAL
 // Soft. outer must be null.
 HRESULT DirectSoundCreate(const GUID* device, IDirectSound** directSound, IUnknown* outer);
+
+// How sound servers' mixers show the program's output stream: the
+// application's name, its icon's name (in the desktop's icon theme) and the
+// stream's media role ("music", "game", "production"...); a null field is
+// left as it is. What the user set in the environment for the sound server
+// (PULSE_PROP and its kin) wins. It changes the process's environment:
+// call it once, before DirectSoundCreate and before any thread starts.
+struct DSSTREAMPROPERTIES {
+    const char* lpszApplicationName;
+    const char* lpszIconName;
+    const char* lpszMediaRole;
+};
+void DirectSoundSetStreamProperties(const DSSTREAMPROPERTIES& properties);
