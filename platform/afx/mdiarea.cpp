@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMdiSubWindow>
+#include <QMoveEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -22,12 +23,6 @@ std::vector<QSize> SizesOf(const std::vector<QMdiSubWindow*>& windows)
     for (const QMdiSubWindow* subWindow : windows)
         sizes.push_back(subWindow->size());
     return sizes;
-}
-
-void MoveTo(const std::vector<QMdiSubWindow*>& windows, const std::vector<QPoint>& positions)
-{
-    for (std::size_t index = 0; index < windows.size(); ++index)
-        afx::MdiArea::MoveWindow(*windows[index], positions[index]);
 }
 
 template <typename Keep>
@@ -251,7 +246,7 @@ void afx::MdiArea::HandOverActivation(QMdiSubWindow* leaving)
 void afx::MdiArea::Cascade()
 {
     const std::vector<QMdiSubWindow*> windows = Only(StackingOrder(), IsArranged);
-    MoveTo(windows, CascadePositions(SizesOf(windows), ClientSize(), CascadeStep()));
+    Arrange(windows, CascadePositions(SizesOf(windows), ClientSize(), CascadeStep()));
 }
 
 // The topmost window takes the first cell.
@@ -259,7 +254,7 @@ void afx::MdiArea::Tile()
 {
     std::vector<QMdiSubWindow*> windows = Only(StackingOrder(), IsArranged);
     std::reverse(windows.begin(), windows.end());
-    MoveTo(windows, TilePositions(SizesOf(windows), ClientSize()));
+    Arrange(windows, TilePositions(SizesOf(windows), ClientSize()));
 }
 
 void afx::MdiArea::ArrangeIcons()
@@ -267,7 +262,7 @@ void afx::MdiArea::ArrangeIcons()
     const std::vector<QMdiSubWindow*> icons =
         Only({m_windows.begin(), m_windows.end()},
              [](const QMdiSubWindow& subWindow) { return !subWindow.isHidden() && subWindow.isMinimized(); });
-    MoveTo(icons, IconPositions(SizesOf(icons), ClientSize()));
+    Arrange(icons, IconPositions(SizesOf(icons), ClientSize()));
 }
 
 void afx::MdiArea::PlaceNewWindow(QMdiSubWindow& subWindow, QSize size)
@@ -275,6 +270,27 @@ void afx::MdiArea::PlaceNewWindow(QMdiSubWindow& subWindow, QSize size)
     m_ptLastPlaced = NextCascadePosition(m_bPlacedAny ? &m_ptLastPlaced : nullptr, size, ClientSize(), CascadeStep());
     m_bPlacedAny = true;
     MoveWindow(subWindow, m_ptLastPlaced);
+}
+
+// Qt's area measures its scroll bars against every window at each move of
+// one: while the area arranges its windows it does so once, afterwards.
+void afx::MdiArea::Arrange(const std::vector<QMdiSubWindow*>& windows, const std::vector<QPoint>& positions)
+{
+    if (windows.empty())
+        return;
+    const bool wasArranging = std::exchange(m_bArranging, true);
+    for (std::size_t index = 0; index < windows.size(); ++index)
+        MoveWindow(*windows[index], positions[index]);
+    m_bArranging = wasArranging;
+    QMoveEvent moved(windows.back()->pos(), windows.back()->pos());
+    QCoreApplication::sendEvent(windows.back(), &moved);
+}
+
+bool afx::MdiArea::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_bArranging && event->type() == QEvent::Move)
+        return false;
+    return QMdiArea::eventFilter(watched, event);
 }
 
 void afx::MdiArea::MoveWindow(QMdiSubWindow& subWindow, QPoint position)

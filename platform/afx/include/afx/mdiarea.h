@@ -88,8 +88,10 @@ signals:
 
 protected:
     bool viewportEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Arrange(const std::vector<QMdiSubWindow*>& windows, const std::vector<QPoint>& positions);
     void OnAboutToActivate(QMdiSubWindow& subWindow);
     void OnWindowStateChanged(QMdiSubWindow& subWindow, Qt::WindowStates oldState, Qt::WindowStates newState);
     void CompleteQtActivation();
@@ -112,6 +114,7 @@ private:
     bool m_bClosingAll = false;
     // Qt's area is letting go of a window (and may activate another).
     bool m_bLettingGo = false;
+    bool m_bArranging = false;
     // Where the windows closed while the main window closes wait for the
     // area's deletion.
     QWidget* m_closedWindows = nullptr;
