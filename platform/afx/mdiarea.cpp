@@ -116,20 +116,9 @@ void afx::MdiArea::OnWindowStateChanged(QMdiSubWindow& subWindow, Qt::WindowStat
     }
 }
 
-// Qt's area lets go of a window when it leaves the area's viewport. Taking
-// it out of the area with removeSubWindow() would walk the keyboard focus
-// chain of every window; a move to a holder in the same main window does
-// not.
 void afx::MdiArea::RemoveWindow(QMdiSubWindow& subWindow)
 {
     Forget(&subWindow);
-    if (!m_bClosingAll)
-        return;
-    if (!m_closedWindows) {
-        m_closedWindows = new QWidget(this);
-        m_closedWindows->hide();
-    }
-    subWindow.setParent(m_closedWindows);
 }
 
 void afx::MdiArea::Forget(QObject* subWindow)
@@ -167,7 +156,7 @@ std::vector<QMdiSubWindow*> afx::MdiArea::StackingOrder() const
 
 QMdiSubWindow* afx::MdiArea::ActiveWindow() const
 {
-    return m_active && m_active->mdiArea() == this && !m_active->isHidden() ? m_active.data() : nullptr;
+    return m_active && Holds(m_active) && !m_active->isHidden() ? m_active.data() : nullptr;
 }
 
 void afx::MdiArea::Activate(QMdiSubWindow* subWindow, bool bDeferQt)

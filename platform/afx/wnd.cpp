@@ -179,15 +179,17 @@ BOOL CWnd::DestroyWindow()
 
     if (owned) {
         // A document window leaves the area's list now, and Qt's own when it
-        // is deleted; while the main window closes, the area keeps it to
-        // delete with itself, all its windows at once.
+        // is deleted. While the main window closes (hidden already) the
+        // area keeps its windows as they are and deletes them with itself,
+        // all at once.
         auto* subWindow = qobject_cast<QMdiSubWindow*>(widget);
         auto* area = subWindow ? qobject_cast<afx::MdiArea*>(subWindow->mdiArea()) : nullptr;
         if (area)
             area->RemoveWindow(*subWindow);
-        widget->hide();
-        if (!area || !area->IsClosingAll())
+        if (!area || !area->IsClosingAll()) {
+            widget->hide();
             widget->deleteLater();
+        }
     }
     return TRUE;
 }

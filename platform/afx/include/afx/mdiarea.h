@@ -40,8 +40,8 @@ public:
 
     // Adds a document window (the way addSubWindow does). RemoveWindow()
     // takes one off the area's list as it closes; Qt's area lets go of it
-    // once it is deleted, or at once while the main window closes every
-    // document (the area then deletes it with itself).
+    // once it is deleted (while the main window closes every document, the
+    // area's own deletion takes them all at once).
     void AddWindow(QMdiSubWindow& subWindow, Qt::WindowFlags flags);
     void RemoveWindow(QMdiSubWindow& subWindow);
     // The windows in the order they were added, and how many there are.
@@ -68,8 +68,8 @@ public:
     void HandOverActivation(QMdiSubWindow* leaving);
 
     // The main window is closing every document: the area's windows stay
-    // where they are until the area itself is deleted with them, and no
-    // window takes over the activation from one that closes.
+    // as they are until the area itself is deleted with them, and no window
+    // takes over the activation from one that closes.
     void BeginClosingAll() { m_bClosingAll = true; }
     bool IsClosingAll() const { return m_bClosingAll; }
 
@@ -115,9 +115,6 @@ private:
     // Qt's area is letting go of a window (and may activate another).
     bool m_bLettingGo = false;
     bool m_bArranging = false;
-    // Where the windows closed while the main window closes wait for the
-    // area's deletion.
-    QWidget* m_closedWindows = nullptr;
     bool m_bQtActivationPosted = false;
     QPoint m_ptLastPlaced;
     bool m_bPlacedAny = false;
