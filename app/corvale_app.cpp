@@ -4,6 +4,7 @@
 #include "afx/doctemplate.h"
 #include "afx/messagebox.h"
 #include "app/about_dlg.h"
+#include "app/app_sound_device.h"
 #include "app/child_frame.h"
 #include "app/main_frame.h"
 #include "docview/corvale_doc.h"
@@ -14,6 +15,11 @@
 #include <memory>
 
 CCorvaleApp theApp;
+
+IDirectSound* AppSoundDevice()
+{
+    return theApp.m_pDirectSound;
+}
 
 const AFX_MSGMAP* CCorvaleApp::GetThisMessageMap()
 {

@@ -28,8 +28,7 @@ endif()
 
 add_executable(corvale_desktop_assets ${CMAKE_SOURCE_DIR}/tools/desktop_assets/main.cpp)
 # It writes the entry and icons with the program's own registration code.
-target_link_libraries(corvale_desktop_assets PRIVATE corvale_core corvale_files corvale_xdg)
-target_include_directories(corvale_desktop_assets PRIVATE ${CMAKE_SOURCE_DIR}/platform/afx)
+target_link_libraries(corvale_desktop_assets PRIVATE corvale_resources corvale_files corvale_xdg)
 
 set(CORVALE_ASSETS_DIR ${CMAKE_BINARY_DIR}/desktop-assets)
 set(CORVALE_ICON_FILES)

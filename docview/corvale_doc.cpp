@@ -1,6 +1,6 @@
 #include "docview/corvale_doc.h"
 
-#include "app/corvale_app.h"
+#include "app/app_sound_device.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ BOOL CCorvaleDoc::OnOpenDocument(LPCTSTR lpszPathName)
 {
     if (!CDocument::OnOpenDocument(lpszPathName))
         return FALSE;
-    m_pSound = std::make_unique<CSoundBuffer>(lpszPathName, theApp.m_pDirectSound, kSoundFlags);
+    m_pSound = std::make_unique<CSoundBuffer>(lpszPathName, AppSoundDevice(), kSoundFlags);
     return TRUE;
 }
 

@@ -1,8 +1,9 @@
-// The header at the start of a RIFF WAVE file, taken as the canonical
-// 44-byte layout: a "fmt " chunk of 16 bytes directly followed by the
-// "data" chunk, the samples starting at byte 44. Every field is read from
-// its fixed offset whatever the file holds there: no tag is compared and no
-// chunk is searched for.
+// The first 44 bytes of a wave file, decoded as the canonical layout: a
+// "fmt " chunk of 16 bytes directly followed by the "data" chunk, the
+// samples starting at byte 44. Decoding reads every field from its fixed
+// offset whatever the file holds there; the chunks of a RIFF WAVE file are
+// walked by ReadWaveLayout (wavelayout.h), which falls back on these fixed
+// fields only for a file whose chunks cannot be walked.
 #pragma once
 
 #include "wintypes/wintypes.h"

@@ -1,6 +1,6 @@
-#include "control_checks.h"
+#include "bench/controls/control_checks.h"
 
-#include "clocks.h"
+#include "bench/support/clocks.h"
 
 #include <QCoreApplication>
 

@@ -7,16 +7,16 @@
 //  - Play All over 25, 50 and 100 open document windows: the command from
 //    the main frame until every sound plays; against Play called on the
 //    sound buffers directly. The goal is set for 100.
-#include "in_process_program.h"
-#include "play_all.h"
-#include "private_home.h"
-#include "slider_release.h"
+#include "bench/controls/play_all.h"
+#include "bench/controls/slider_release.h"
+#include "bench/support/in_process_program.h"
+#include "bench/support/private_home.h"
 
-#include "benchmark_main.h"
-#include "figure_table.h"
-#include "options.h"
-#include "paired_trials.h"
-#include "wavefile.h"
+#include "bench/support/benchmark_main.h"
+#include "bench/support/figure_table.h"
+#include "bench/support/options.h"
+#include "bench/support/paired_trials.h"
+#include "testkit/sound/wavefile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,8 +41,8 @@ int RunWith(const Options& options)
     const int rounds = static_cast<int>(options.Number("rounds", 31));
     const PrivateHome home;
     const auto tone = home.File("tone.wav");
-    testsupport::WriteToneWave(tone, {.channels = 1, .sampleRate = 44100, .frequency = 1000.0, .amplitude = 0.5},
-                               2 * 44100 * 2);
+    testkit::WriteToneWave(tone, {.channels = 1, .sampleRate = 44100, .frequency = 1000.0, .amplitude = 0.5},
+                           2 * 44100 * 2);
 
     // Play All at growing window counts shows how its cost grows; the
     // goal is set for 100.

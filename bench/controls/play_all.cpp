@@ -1,15 +1,15 @@
-#include "play_all.h"
+#include "bench/controls/play_all.h"
 
-#include "control_checks.h"
+#include "bench/controls/control_checks.h"
 
 #include "afx/mdichild.h"
 #include "app/main_frame.h"
 #include "docview/corvale_view.h"
 #include "res/resource.h"
 
-#include "clocks.h"
-#include "paired_trials.h"
-#include "wavefile.h"
+#include "bench/support/clocks.h"
+#include "bench/support/paired_trials.h"
+#include "testkit/sound/wavefile.h"
 
 #include <stdexcept>
 
@@ -48,9 +48,9 @@ void OpenWindows(InProcessProgram& program, const PrivateHome& home, int windows
 {
     for (int i = static_cast<int>(program.Windows().size()); i < windows; ++i) {
         const auto path = home.File("tone" + std::to_string(i) + ".wav");
-        testsupport::WriteToneWave(
-            path, {.channels = 1, .sampleRate = 44100, .frequency = 200.0 + 10.0 * i, .amplitude = 0.01},
-            2 * 44100 * 2);
+        testkit::WriteToneWave(path,
+                               {.channels = 1, .sampleRate = 44100, .frequency = 200.0 + 10.0 * i, .amplitude = 0.01},
+                               2 * 44100 * 2);
         if (!program.Open(path.string()))
             throw std::runtime_error("cannot open " + path.string());
     }

@@ -5,8 +5,8 @@
 // heard through the offline device.
 #pragma once
 
-#include "in_process_program.h"
-#include "private_home.h"
+#include "bench/support/in_process_program.h"
+#include "bench/support/private_home.h"
 
 #include <vector>
 

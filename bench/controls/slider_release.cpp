@@ -1,15 +1,15 @@
-#include "slider_release.h"
+#include "bench/controls/slider_release.h"
 
-#include "control_checks.h"
-#include "slider_input.h"
+#include "bench/controls/control_checks.h"
+#include "testkit/gestures/slider_input.h"
 
 #include "afx/mdichild.h"
 #include "app/main_frame.h"
 #include "docview/corvale_view.h"
 #include "res/resource.h"
 
-#include "clocks.h"
-#include "paired_trials.h"
+#include "bench/support/clocks.h"
+#include "bench/support/paired_trials.h"
 
 #include <QSlider>
 
@@ -29,14 +29,14 @@ double TimedRelease(QSlider& slider, double fraction, const std::function<bool(i
     auto inside = [&slider](QPoint p) {
         return QPoint(std::clamp(p.x(), 0, slider.width() - 1), std::clamp(p.y(), 0, slider.height() - 1));
     };
-    const QPoint low = inside(testsupport::PastMinimum(slider));
-    const QPoint high = inside(testsupport::PastMaximum(slider));
+    const QPoint low = inside(testkit::PastMinimum(slider));
+    const QPoint high = inside(testkit::PastMaximum(slider));
     const QPoint to(static_cast<int>(std::lround(low.x() + fraction * (high.x() - low.x()))),
                     static_cast<int>(std::lround(low.y() + fraction * (high.y() - low.y()))));
     const int before = slider.value();
-    testsupport::PressAndDragThumb(slider, to);
+    testkit::PressAndDragThumb(slider, to);
     const double released = WallSeconds();
-    testsupport::ReleaseMouse(slider, to);
+    testkit::ReleaseMouse(slider, to);
     const double took = TimeUntil(released, [&] { return applied(slider.value()); });
     if (slider.value() == before)
         throw std::runtime_error("the drag did not move the slider");

@@ -5,7 +5,7 @@
 // offline device.
 #pragma once
 
-#include "in_process_program.h"
+#include "bench/support/in_process_program.h"
 
 #include <filesystem>
 #include <vector>

@@ -10,18 +10,16 @@
 // 1,500). Then, without windows, what the sound buffers alone cost: ten
 // thousand files opened as a document opens them (a CSoundBuffer on an
 // offline device) and mixed, against read() of the same files.
-#include "running_program.h"
-
-#include "benchmark_main.h"
-#include "clocks.h"
-#include "figure_table.h"
-#include "options.h"
-#include "resident_memory.h"
-#include "self_run.h"
-#include "temporary_directory.h"
-#include "wavefile.h"
-
-#include "window_manager.h"
+#include "bench/documents/running_program.h"
+#include "bench/support/benchmark_main.h"
+#include "bench/support/clocks.h"
+#include "bench/support/figure_table.h"
+#include "bench/support/options.h"
+#include "bench/support/self_run.h"
+#include "testkit/files/temporary_directory.h"
+#include "testkit/harness/window_manager.h"
+#include "testkit/process/resident_memory.h"
+#include "testkit/sound/wavefile.h"
 
 #include "dsound/dsound_offline.h"
 #include "sound/soundbuffer.h"
@@ -79,7 +77,7 @@ Opened OpenAsDocuments(const std::vector<std::string>& files)
     if (FAILED(DirectSoundCreateOffline(48000, &device)))
         throw std::runtime_error("no offline device");
     Opened opened;
-    const std::int64_t before = testsupport::ResidentBytes();
+    const std::int64_t before = testkit::ResidentBytes();
     const double start = WallSeconds();
     std::vector<std::unique_ptr<CSoundBuffer>> documents;
     for (const std::string& file : files) {
@@ -89,7 +87,7 @@ Opened OpenAsDocuments(const std::vector<std::string>& files)
         ++opened.documents;
     }
     opened.seconds = WallSeconds() - start;
-    opened.residentGrowth = testsupport::ResidentBytes() - before;
+    opened.residentGrowth = testkit::ResidentBytes() - before;
 
     for (const auto& document : documents)
         document->Play(DSBPLAY_LOOPING);
@@ -105,7 +103,7 @@ Opened OpenAsDocuments(const std::vector<std::string>& files)
 Opened ReadIntoMemory(const std::vector<std::string>& files)
 {
     Opened opened;
-    const std::int64_t before = testsupport::ResidentBytes();
+    const std::int64_t before = testkit::ResidentBytes();
     const double start = WallSeconds();
     std::vector<std::vector<char>> contents;
     for (const std::string& file : files) {
@@ -115,7 +113,7 @@ Opened ReadIntoMemory(const std::vector<std::string>& files)
             ++opened.documents;
     }
     opened.seconds = WallSeconds() - start;
-    opened.residentGrowth = testsupport::ResidentBytes() - before;
+    opened.residentGrowth = testkit::ResidentBytes() - before;
     return opened;
 }
 
@@ -164,14 +162,14 @@ void RunWithWindows(const Options& options)
     const int sample = static_cast<int>(options.Number("sample", 20));
     const int endings = std::min(1500, count);
     const double seconds = options.Number("seconds-each", 0.1);
-    const testsupport::TemporaryDirectory scratch("corvale-bench-documents");
+    const testkit::TemporaryDirectory scratch("corvale-bench-documents");
     const auto frames = static_cast<std::uint32_t>(seconds * kRate);
     const std::vector<std::filesystem::path> files =
         Paths(FileNames((scratch.Path() / "files").string(), count + 3 * endings + 10 * sample));
     std::filesystem::create_directories(scratch.Path() / "files");
     for (const std::filesystem::path& file : files)
-        testsupport::WriteToneWave(file.string(),
-                                   {.channels = 1, .sampleRate = kRate, .frequency = 440.0, .amplitude = 0.25}, frames);
+        testkit::WriteToneWave(file.string(),
+                               {.channels = 1, .sampleRate = kRate, .frequency = 440.0, .amplitude = 0.25}, frames);
     const double sampleBytes = 2.0 * frames;
 
     const e2e::XServer display;
@@ -294,11 +292,11 @@ int RunWithoutWindows(const Options& options)
 {
     const int count = static_cast<int>(options.Number("buffers", kGoalDocuments));
     const double seconds = options.Number("seconds-each", 0.1);
-    const testsupport::TemporaryDirectory scratch("corvale-bench-documents");
+    const testkit::TemporaryDirectory scratch("corvale-bench-documents");
     const auto frames = static_cast<std::uint32_t>(seconds * kRate);
     for (const std::string& file : FileNames(scratch.Path().string(), count))
-        testsupport::WriteToneWave(file, {.channels = 1, .sampleRate = kRate, .frequency = 440.0, .amplitude = 0.25},
-                                   2 * frames);
+        testkit::WriteToneWave(file, {.channels = 1, .sampleRate = kRate, .frequency = 440.0, .amplitude = 0.25},
+                               2 * frames);
 
     const auto args = [&](const std::string& way) {
         return std::vector<std::string>{"--trial=" + way, "--folder=" + scratch.Path().string(),

@@ -1,13 +1,13 @@
-#include "running_program.h"
+#include "bench/documents/running_program.h"
 
-#include "clocks.h"
-#include "input.h"
-#include "program_handoff.h"
-#include "resident_memory.h"
-#include "text_file.h"
-#include "window_titles.h"
+#include "bench/support/clocks.h"
+#include "testkit/harness/input.h"
+#include "testkit/harness/program_handoff.h"
+#include "testkit/harness/text_file.h"
+#include "testkit/harness/window_titles.h"
+#include "testkit/process/resident_memory.h"
 
-#include "build_outputs.h"
+#include "testkit/harness/build_outputs.h"
 
 #include <csignal>
 #include <list>
@@ -43,7 +43,7 @@ RunningProgram::RunningProgram(const e2e::XServer& display, const e2e::SoundServ
 
 std::int64_t RunningProgram::ResidentBytes() const
 {
-    return testsupport::ResidentBytesOf(m_program->Pid());
+    return testkit::ResidentBytesOf(m_program->Pid());
 }
 
 void RunningProgram::WaitForDocument(const std::filesystem::path& file, e2e::Seconds patience)

@@ -5,9 +5,9 @@
 // window manager closing its main window.
 #pragma once
 
-#include "program_process.h"
-#include "sound_server.h"
-#include "x_server.h"
+#include "testkit/harness/program_process.h"
+#include "testkit/harness/sound_server.h"
+#include "testkit/harness/x_server.h"
 
 #include <filesystem>
 #include <memory>

@@ -4,15 +4,15 @@
 // suspends when idle, as desktops do), over ten seconds. Baselines in the same run: the same server with no client at
 // all, and a process holding a plain OpenAL Soft device with the same
 // settings, left running with nothing to play.
-#include "benchmark_main.h"
-#include "figure_table.h"
-#include "options.h"
-#include "process_cpu.h"
-#include "temporary_directory.h"
-#include "wavefile.h"
+#include "bench/support/benchmark_main.h"
+#include "bench/support/figure_table.h"
+#include "bench/support/options.h"
+#include "bench/support/process_cpu.h"
+#include "testkit/files/temporary_directory.h"
+#include "testkit/sound/wavefile.h"
 
-#include "child_process.h"
-#include "sound_server.h"
+#include "testkit/harness/child_process.h"
+#include "testkit/harness/sound_server.h"
 
 #include "sound/soundbuffer.h"
 
@@ -85,10 +85,10 @@ std::string Percent(double value)
 int RunBenchmark(const Options& options)
 {
     const double seconds = options.Number("seconds", 10.0);
-    const testsupport::TemporaryDirectory scratch("corvale-bench-idle");
+    const testkit::TemporaryDirectory scratch("corvale-bench-idle");
     const auto tone = scratch.Path() / "tone.wav";
-    testsupport::WriteToneWave(tone, {.channels = 1, .sampleRate = 44100, .frequency = 1000.0, .amplitude = 0.5},
-                               44100 * 2);
+    testkit::WriteToneWave(tone, {.channels = 1, .sampleRate = 44100, .frequency = 1000.0, .amplitude = 0.5},
+                           44100 * 2);
 
     const e2e::SoundServer server("corvale_bench_idle");
     // As on a desktop, the server suspends a sink that nothing plays into.

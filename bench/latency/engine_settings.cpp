@@ -1,4 +1,4 @@
-#include "engine_settings.h"
+#include "bench/latency/engine_settings.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

@@ -5,17 +5,17 @@
 // file (ALSOFT_CONF), each in fresh processes (OpenAL Soft reads its
 // configuration once per process); each setting is also played looping to
 // look for dropouts.
-#include "latency_trial.h"
+#include "bench/latency/latency_trial.h"
 
-#include "benchmark_main.h"
-#include "figure_table.h"
-#include "options.h"
-#include "paired_trials.h"
-#include "self_run.h"
-#include "temporary_directory.h"
-#include "wavefile.h"
+#include "bench/support/benchmark_main.h"
+#include "bench/support/figure_table.h"
+#include "bench/support/options.h"
+#include "bench/support/paired_trials.h"
+#include "bench/support/self_run.h"
+#include "testkit/files/temporary_directory.h"
+#include "testkit/sound/wavefile.h"
 
-#include "sound_server.h"
+#include "testkit/harness/sound_server.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -119,10 +119,10 @@ int RunBenchmark(const Options& options)
     const int processes = static_cast<int>(options.Number("processes", 3));
     const std::string loopSeconds = options.Text("loop-seconds", "5");
 
-    testsupport::TemporaryDirectory scratch("corvale-bench-latency");
+    testkit::TemporaryDirectory scratch("corvale-bench-latency");
     const std::filesystem::path tone = scratch.Path() / "tone.wav";
-    testsupport::WriteToneWave(tone, {.channels = 1, .sampleRate = kToneRate, .frequency = 1000.0, .amplitude = 0.5},
-                               static_cast<std::uint32_t>(kToneSeconds * kToneRate) * 2);
+    testkit::WriteToneWave(tone, {.channels = 1, .sampleRate = kToneRate, .frequency = 1000.0, .amplitude = 0.5},
+                           static_cast<std::uint32_t>(kToneSeconds * kToneRate) * 2);
 
     const e2e::SoundServer sound("corvale_bench");
     ApplyToThisProcess(sound.ClientEnvironment());

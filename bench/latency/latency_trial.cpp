@@ -1,11 +1,11 @@
-#include "latency_trial.h"
+#include "bench/latency/latency_trial.h"
 
-#include "engine_settings.h"
-#include "monitor_capture.h"
+#include "bench/latency/engine_settings.h"
+#include "bench/latency/monitor_capture.h"
 
 #include "sound/soundbuffer.h"
 
-#include "clocks.h"
+#include "bench/support/clocks.h"
 #include "dsound/dsound_ref.h"
 
 #include <cmath>

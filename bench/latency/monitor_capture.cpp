@@ -1,6 +1,6 @@
-#include "monitor_capture.h"
+#include "bench/latency/monitor_capture.h"
 
-#include "clocks.h"
+#include "bench/support/clocks.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -31,9 +31,9 @@ MonitorCapture::MonitorCapture(const std::string& monitor, int fragmentMilliseco
                     "--rate=" + std::to_string(kRate),
                     "--channels=" + std::to_string(kChannels),
                     "--latency-msec=" + std::to_string(fragmentMilliseconds)};
-    options.stdoutFd = pipe.write.Get();
+    options.stdoutFd = pipe.write.get();
     m_process = std::make_unique<e2e::ChildProcess>(options);
-    pipe.write.Close();
+    pipe.write = {};
     m_pipe = std::move(pipe.read);
     if (ReadChunk(kStartTimeout).samples.empty())
         throw std::runtime_error("parec captured nothing from " + monitor);
@@ -46,11 +46,11 @@ MonitorCapture::~MonitorCapture()
 
 MonitorCapture::Chunk MonitorCapture::ReadChunk(double timeoutSeconds)
 {
-    pollfd ready{m_pipe.Get(), POLLIN, 0};
+    pollfd ready{m_pipe.get(), POLLIN, 0};
     if (poll(&ready, 1, static_cast<int>(std::ceil(timeoutSeconds * 1000))) <= 0)
         return {};
     std::array<std::uint8_t, 64 * 1024> bytes{};
-    const ssize_t got = read(m_pipe.Get(), bytes.data(), bytes.size());
+    const ssize_t got = read(m_pipe.get(), bytes.data(), bytes.size());
     const double arrived = WallSeconds();
     if (got <= 0)
         throw std::runtime_error("parec stopped");

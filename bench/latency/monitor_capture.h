@@ -3,8 +3,8 @@
 // to tell when a sound first reached the sound server.
 #pragma once
 
-#include "child_process.h"
-#include "file_descriptor.h"
+#include "testkit/harness/child_process.h"
+#include "testkit/harness/file_descriptor.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "channel_levels.h"
+#include "bench/mixing/channel_levels.h"
 
 #include <cmath>
 #include <limits>

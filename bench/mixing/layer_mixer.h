@@ -4,11 +4,11 @@
 // interface, and started looping.
 #pragma once
 
-#include "offline_mixer.h"
-#include "voice_scene.h"
+#include "bench/mixing/offline_mixer.h"
+#include "bench/mixing/voice_scene.h"
 
 #include "dsound/dsound_ref.h"
-#include "offline_device.h"
+#include "testkit/sound/offline_device.h"
 
 #include <vector>
 
@@ -23,7 +23,7 @@ public:
     int Sources() const override { return static_cast<int>(m_buffers.size()); }
 
 private:
-    testsupport::OfflineDevice m_device;
+    testkit::OfflineDevice m_device;
     std::vector<ComRef<IDirectSoundBuffer>> m_buffers;
     std::vector<ComRef<IDirectSound3DBuffer>> m_3DBuffers;
 };

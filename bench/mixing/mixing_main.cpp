@@ -4,19 +4,24 @@
 // For each count of buffers, every round renders the same seconds of 48 kHz
 // stereo offline four ways: through the layer, through raw OpenAL voiced as
 // the layer voices it (the baseline), the same with the engine's linear
-// resampler (what the layer's choice of resampler costs), and through raw
-// OpenAL with one 3D source per sound (for comparison). The cost is the rendering thread's CPU
-// time, on one pinned core.
-#include "channel_levels.h"
-#include "layer_mixer.h"
-#include "openal_mixer.h"
+// resampler set on every source, and through raw OpenAL with one 3D source
+// per sound (for comparison). The cost is the rendering thread's CPU time,
+// on one pinned core.
+//
+// Then the same scene of 8 kHz buffers, which the layer keeps upsampled to
+// the output's rate: through the layer, and through raw OpenAL mixing the
+// 8 kHz buffers themselves with the linear resampler and with the
+// band-limited sinc (what keeping their high tones costs either way).
+#include "bench/mixing/channel_levels.h"
+#include "bench/mixing/layer_mixer.h"
+#include "bench/mixing/openal_mixer.h"
 
-#include "benchmark_main.h"
-#include "clocks.h"
-#include "figure_table.h"
-#include "one_core.h"
-#include "options.h"
-#include "paired_trials.h"
+#include "bench/support/benchmark_main.h"
+#include "bench/support/clocks.h"
+#include "bench/support/figure_table.h"
+#include "bench/support/one_core.h"
+#include "bench/support/options.h"
+#include "bench/support/paired_trials.h"
 
 #include <cmath>
 #include <exception>
@@ -34,8 +39,10 @@ constexpr double kWarmUpSeconds = 0.5;
 constexpr double kOverheadGoal = 1.10;
 constexpr double kRealtimeGoal = 1.0;
 constexpr int kRealtimeGoalCount = 1000;
-// The engine's own default resampler, which the layer replaces.
+// The engine's own default resampler, and its longest band-limited sinc.
 constexpr const char* kLinearResampler = "Linear";
+constexpr const char* kSincResampler = "23rd order Sinc";
+constexpr std::uint32_t kLowRate = 8000;
 
 // Mixes `seconds` of sound in blocks and gives the CPU time it took; keeps
 // what was mixed when `kept` is given.
@@ -57,6 +64,40 @@ double TimedRender(OfflineMixer& mixer, double seconds, std::vector<std::int16_t
 std::string LevelsText(const ChannelLevels& levels)
 {
     return Quantity(levels.leftDb, "") + " / " + Quantity(levels.rightDb, "dB");
+}
+
+// The 8 kHz scene's rows for each of `counts`.
+void AddLowRateRows(FigureTable& table, const std::vector<int>& counts, double seconds, int rounds)
+{
+    for (const int count : counts) {
+        const auto scene = MakeScene(count, kLowRate);
+        LayerMixer layer(scene);
+        OpenAlMixer linear(scene, Voicing::AsTheLayerDoes, kLinearResampler);
+        OpenAlMixer sinc(scene, Voicing::AsTheLayerDoes, kSincResampler);
+        for (OfflineMixer* mixer : {static_cast<OfflineMixer*>(&layer), static_cast<OfflineMixer*>(&linear),
+                                    static_cast<OfflineMixer*>(&sinc)})
+            TimedRender(*mixer, kWarmUpSeconds, nullptr);
+        const auto costs = RunRounds(rounds, {
+                                                 [&] { return TimedRender(layer, seconds, nullptr); },
+                                                 [&] { return TimedRender(linear, seconds, nullptr); },
+                                                 [&] { return TimedRender(sinc, seconds, nullptr); },
+                                             });
+        const std::string name = std::to_string(count) + " 8 kHz buffers";
+        const double layerRealtime = seconds / Median(costs[0]);
+        table.Add({.name = name + ": layer (upsampled, linear) vs raw OpenAL at 8 kHz, linear resampler",
+                   .measured = Quantity(layerRealtime, "x realtime"),
+                   .baseline = Quantity(seconds / Median(costs[1]), "x realtime"),
+                   .ratio = MedianRatio(costs[0], costs[1]),
+                   .goalValue = std::nullopt,
+                   .goal = std::nullopt});
+        table.Add({.name = name + ": layer (upsampled, linear) vs raw OpenAL at 8 kHz, resampler '" +
+                           std::string(kSincResampler) + "'",
+                   .measured = Quantity(layerRealtime, "x realtime"),
+                   .baseline = Quantity(seconds / Median(costs[2]), "x realtime"),
+                   .ratio = MedianRatio(costs[0], costs[2]),
+                   .goalValue = std::nullopt,
+                   .goal = std::nullopt});
+    }
 }
 
 int RunWith(const Options& options)
@@ -131,11 +172,14 @@ int RunWith(const Options& options)
         table.Note(std::to_string(count) + " buffers, level left / right: layer " + LevelsText(layerLevels) +
                    ", baseline " + LevelsText(baselineLevels));
     }
+    AddLowRateRows(table, options.Integers("low-rate-counts", {16, 256, 1024}), seconds, rounds);
     table.Note("cost: CPU time of the rendering thread, pinned to processor " + std::to_string(cpu) + "; median of " +
                std::to_string(rounds) + " rounds; ratio = median of per-round ratios");
     table.Note("each buffer: 1 s mono 16-bit 44.1 kHz tone, looping, own position and velocity within +-3; "
                "resampler '" +
-               resampler + "' (the layer's default where no configuration file sets one)");
+               resampler +
+               "' (the engine's default, which the layer leaves where no configuration file sets one); "
+               "8 kHz buffers: the same tones at 8 kHz");
     PrintReport(table, std::cout);
     if (!heardEverything) {
         std::cerr << "the layer's mix was silent: its figures measure nothing\n";

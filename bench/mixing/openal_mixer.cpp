@@ -1,6 +1,6 @@
-#include "openal_mixer.h"
+#include "bench/mixing/openal_mixer.h"
 
-#include "mix_model.h"
+#include "platform/dsound/mix_model.h"
 
 #include <AL/alext.h>
 
@@ -72,7 +72,7 @@ OpenAlMixer::OpenAlMixer(const std::vector<SceneVoice>& scene, Voicing voicing, 
     for (std::size_t i = 0; i < scene.size(); ++i) {
         const auto& samples = scene[i].samples;
         alBufferData(m_buffers[i], AL_FORMAT_MONO16, samples.data(), static_cast<ALsizei>(samples.size()),
-                     static_cast<ALsizei>(kVoiceRate));
+                     static_cast<ALsizei>(scene[i].rate));
         CheckAl("buffer data");
         if (voicing == Voicing::AsTheLayerDoes)
             AddLayerLikeVoices(scene[i], m_buffers[i]);

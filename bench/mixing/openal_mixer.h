@@ -17,8 +17,8 @@
 // named (its name as the engine gives it, e.g. "Linear"), set per source.
 #pragma once
 
-#include "offline_mixer.h"
-#include "voice_scene.h"
+#include "bench/mixing/offline_mixer.h"
+#include "bench/mixing/voice_scene.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

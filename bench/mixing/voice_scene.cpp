@@ -1,6 +1,6 @@
-#include "voice_scene.h"
+#include "bench/mixing/voice_scene.h"
 
-#include "wavefile.h"
+#include "testkit/sound/wavefile.h"
 
 #include <random>
 
@@ -30,7 +30,7 @@ D3DVECTOR Vector(std::mt19937& random)
 
 } // namespace
 
-std::vector<SceneVoice> MakeScene(int count)
+std::vector<SceneVoice> MakeScene(int count, std::uint32_t rate)
 {
     std::mt19937 random(20240601u + static_cast<unsigned>(count));
     std::uniform_real_distribution<double> frequency(110.0, 1760.0);
@@ -38,7 +38,8 @@ std::vector<SceneVoice> MakeScene(int count)
     constexpr double kAmplitude = 0.02;
     std::vector<SceneVoice> scene(static_cast<std::size_t>(count));
     for (SceneVoice& voice : scene) {
-        voice.samples = testsupport::SineSamples16(frequency(random), 1.0, kVoiceRate, 1, kAmplitude);
+        voice.samples = testkit::SineSamples16(frequency(random), 1.0, rate, 1, kAmplitude);
+        voice.rate = rate;
         voice.position = Vector(random);
         voice.velocity = Vector(random);
     }

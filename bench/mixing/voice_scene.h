@@ -10,18 +10,19 @@
 
 namespace bench {
 
+constexpr std::uint32_t kVoiceRate = 44100;
+
 struct SceneVoice {
-    std::vector<std::uint8_t> samples; // mono 16-bit at kVoiceRate
+    std::vector<std::uint8_t> samples; // mono 16-bit at `rate`
+    std::uint32_t rate = kVoiceRate;
     D3DVECTOR position{};
     D3DVECTOR velocity{};
 };
 
-constexpr std::uint32_t kVoiceRate = 44100;
-
 // `count` voices: one second each of a tone of its own frequency, placed and
 // moving within the form's slider range (±3 units, ±3 units/s), never at the
 // listener's own place and never at rest. The same count gives the same
-// scene.
-std::vector<SceneVoice> MakeScene(int count);
+// scene; `rate` is the voices' sample rate.
+std::vector<SceneVoice> MakeScene(int count, std::uint32_t rate = kVoiceRate);
 
 } // namespace bench

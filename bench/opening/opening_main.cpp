@@ -5,18 +5,18 @@
 // The parent makes the files (after checking the free space), warms the
 // page cache, and runs every measurement in a fresh process of its own
 // (this program again, with --trial=...), alternating the two ways.
-#include "opening_trial.h"
+#include "bench/opening/opening_trial.h"
 
-#include "benchmark_main.h"
-#include "figure_table.h"
-#include "options.h"
-#include "paired_trials.h"
-#include "self_run.h"
-#include "temporary_directory.h"
-#include "wavefile.h"
+#include "bench/support/benchmark_main.h"
+#include "bench/support/figure_table.h"
+#include "bench/support/options.h"
+#include "bench/support/paired_trials.h"
+#include "bench/support/self_run.h"
+#include "testkit/files/temporary_directory.h"
+#include "testkit/sound/wavefile.h"
 
-#include "pcm_tone.h"
-#include "wavefile.h"
+#include "testkit/sound/pcm_tone.h"
+#include "testkit/sound/wavefile.h"
 
 #include <fcntl.h>
 #include <sys/statvfs.h>
@@ -38,6 +38,7 @@ struct Case {
     std::uint32_t bytes;
     std::uint16_t channels;
     int rounds;
+    std::uint32_t rate = 44100;
 };
 
 std::string SizeName(std::uint32_t bytes)
@@ -48,7 +49,8 @@ std::string SizeName(std::uint32_t bytes)
 
 std::string CaseName(const Case& c)
 {
-    return "Open " + SizeName(c.bytes) + (c.channels == 2 ? " stereo" : " mono");
+    return "Open " + SizeName(c.bytes) + (c.channels == 2 ? " stereo" : " mono") +
+           (c.rate == 44100 ? "" : " at " + std::to_string(c.rate) + " Hz");
 }
 
 std::uint64_t FreeBytes(const std::filesystem::path& folder)
@@ -91,7 +93,7 @@ OpeningCost Trial(const std::string& way, const std::filesystem::path& file)
 // an honest header.
 struct LyingCase {
     const char* name;
-    testsupport::PcmFormat format;
+    testkit::PcmFormat format;
     std::uint32_t claimed;
 };
 
@@ -103,15 +105,15 @@ void WriteClaiming(const std::filesystem::path& file, const LyingCase& c, std::u
 {
     const std::size_t frames = (kLyingFileBytes - 44) / c.format.BlockAlign();
     const std::vector<std::uint8_t> samples =
-        testsupport::ToneSamples(c.format, static_cast<double>(frames) / c.format.sampleRate, {440});
+        testkit::ToneSamples(c.format, static_cast<double>(frames) / c.format.sampleRate, {440});
     std::vector<std::uint8_t> bytes =
-        testsupport::CanonicalHeader({.channels = c.format.channels,
-                                      .sampleRate = c.format.sampleRate,
-                                      .blockAlign = c.format.BlockAlign(),
-                                      .bitsPerSample = c.format.bitsPerSample},
-                                     declared == 0 ? static_cast<std::uint32_t>(samples.size()) : declared);
+        testkit::CanonicalHeader({.channels = c.format.channels,
+                                  .sampleRate = c.format.sampleRate,
+                                  .blockAlign = c.format.BlockAlign(),
+                                  .bitsPerSample = c.format.bitsPerSample},
+                                 declared == 0 ? static_cast<std::uint32_t>(samples.size()) : declared);
     bytes.insert(bytes.end(), samples.begin(), samples.end());
-    testsupport::WriteFile(file, bytes);
+    testkit::WriteFile(file, bytes);
 }
 
 void AddLyingCase(FigureTable& table, const LyingCase& c, const std::filesystem::path& folder)
@@ -219,9 +221,11 @@ int RunBenchmark(const Options& options)
         for (const auto& [bytes, rounds] : {std::pair{1 * kMiB, 9}, std::pair{64 * kMiB, 5}, std::pair{1024 * kMiB, 3}})
             if (bytes <= largest)
                 cases.push_back({bytes, channels, rounds});
+    // A low-rate file, which the sound layer keeps upsampled for the engine.
+    cases.push_back({1 * kMiB, 1, 9, 8000});
 
     FigureTable table("Opening: CSoundBuffer on a wave file in the page cache, vs read() into memory");
-    testsupport::TemporaryDirectory scratch("corvale-bench-open", parent);
+    testkit::TemporaryDirectory scratch("corvale-bench-open", parent);
     for (const Case& c : cases) {
         // Room for this file and a margin; files are removed as soon as
         // their case is measured.
@@ -232,8 +236,8 @@ int RunBenchmark(const Options& options)
             continue;
         }
         const std::filesystem::path file = scratch.Path() / "sound.wav";
-        testsupport::WriteToneWave(
-            file, {.channels = c.channels, .sampleRate = 44100, .frequency = 440.0, .amplitude = 0.25}, c.bytes);
+        testkit::WriteToneWave(
+            file, {.channels = c.channels, .sampleRate = c.rate, .frequency = 440.0, .amplitude = 0.25}, c.bytes);
         SettleInPageCache(file);
         try {
             AddCase(table, c, file);
@@ -248,7 +252,8 @@ int RunBenchmark(const Options& options)
         AddLyingCase(table, c, scratch.Path());
     table.Note("claiming files: medians of 9 rounds, the three opens alternating; the time goal is against the same "
                "samples under an honest header");
-    table.Note("files: 16-bit PCM at 44.1 kHz; each measurement in a fresh process, the two ways alternating; "
+    table.Note("files: 16-bit PCM at 44.1 kHz unless named otherwise; each measurement in a fresh process, the two "
+               "ways alternating; "
                "medians of 9, 5 and 3 rounds for 1 MiB, 64 MiB and 1 GiB");
     table.Note("resident growth: VmHWM (reset before the open) and VmRSS after it, above VmRSS before it");
     PrintReport(table, std::cout);

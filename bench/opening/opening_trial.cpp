@@ -1,10 +1,10 @@
-#include "opening_trial.h"
+#include "bench/opening/opening_trial.h"
 
 #include "sound/soundbuffer.h"
 
-#include "clocks.h"
+#include "bench/support/clocks.h"
 #include "dsound/dsound_ref.h"
-#include "resident_memory.h"
+#include "testkit/process/resident_memory.h"
 
 #include "afx/messagebox.h"
 #include "dsound/dsound_offline.h"
@@ -23,9 +23,9 @@ namespace bench {
 
 namespace {
 
-using testsupport::PeakResidentBytes;
-using testsupport::ResetPeakResident;
-using testsupport::ResidentBytes;
+using testkit::PeakResidentBytes;
+using testkit::ResetPeakResident;
+using testkit::ResidentBytes;
 
 // What documents ask for: 3D, frequency, pan and volume control.
 constexpr DWORD kDocumentFlags = DSBCAPS_CTRL3D | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;

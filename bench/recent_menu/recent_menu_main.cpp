@@ -2,13 +2,13 @@
 // grows, against one pass over the same text (counting its characters, the
 // least any shortening must do). A ratio that stays flat as the entry grows
 // is a linear shortening; the menu shortens every entry each time it opens.
-#include "benchmark_main.h"
-#include "clocks.h"
-#include "figure_table.h"
-#include "options.h"
-#include "paired_trials.h"
+#include "bench/support/benchmark_main.h"
+#include "bench/support/clocks.h"
+#include "bench/support/figure_table.h"
+#include "bench/support/options.h"
+#include "bench/support/paired_trials.h"
 
-#include "recentfilelist.h"
+#include "platform/afx/recentfilelist.h"
 
 #include <iostream>
 #include <string>

@@ -10,19 +10,19 @@
 // before the fork to the X server's notice that a top-level window of the
 // process was mapped, and the process is then stopped. Runtime folders are
 // on a tmpfs, as a session's is.
-#include "process_cpu.h"
-#include "window_map_watch.h"
+#include "bench/startup/window_map_watch.h"
+#include "bench/support/process_cpu.h"
 
-#include "benchmark_main.h"
-#include "clocks.h"
-#include "figure_table.h"
-#include "options.h"
-#include "paired_trials.h"
-#include "temporary_directory.h"
+#include "bench/support/benchmark_main.h"
+#include "bench/support/clocks.h"
+#include "bench/support/figure_table.h"
+#include "bench/support/options.h"
+#include "bench/support/paired_trials.h"
+#include "testkit/files/temporary_directory.h"
 
-#include "child_process.h"
-#include "sound_server.h"
-#include "x_server.h"
+#include "testkit/harness/child_process.h"
+#include "testkit/harness/sound_server.h"
+#include "testkit/harness/x_server.h"
 
 #include <sys/stat.h>
 
@@ -61,7 +61,7 @@ public:
     }
 
 private:
-    testsupport::TemporaryDirectory m_home;
+    testkit::TemporaryDirectory m_home;
 };
 
 // A session's runtime folder is a tmpfs (/run/user/UID): the starts get
@@ -109,7 +109,7 @@ public:
     {
         const std::unique_ptr<Profile> newProfile = start.keptProfile ? nullptr : std::make_unique<Profile>();
         const Profile& profile = start.keptProfile ? *start.keptProfile : *newProfile;
-        testsupport::TemporaryDirectory runtime("corvale-bench-runtime", RuntimeParent());
+        testkit::TemporaryDirectory runtime("corvale-bench-runtime", RuntimeParent());
         chmod(runtime.Path().c_str(), 0700);
 
         e2e::ChildOptions options;

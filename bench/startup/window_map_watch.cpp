@@ -1,6 +1,6 @@
-#include "window_map_watch.h"
+#include "bench/startup/window_map_watch.h"
 
-#include "clocks.h"
+#include "bench/support/clocks.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>

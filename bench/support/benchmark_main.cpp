@@ -1,4 +1,4 @@
-#include "benchmark_main.h"
+#include "bench/support/benchmark_main.h"
 
 #include <exception>
 #include <iostream>

@@ -2,7 +2,7 @@
 // line, and a failure told on standard error with exit status 1.
 #pragma once
 
-#include "options.h"
+#include "bench/support/options.h"
 
 #include <functional>
 #include <string_view>

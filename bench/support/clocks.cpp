@@ -1,4 +1,4 @@
-#include "clocks.h"
+#include "bench/support/clocks.h"
 
 #include <chrono>
 #include <ctime>

@@ -1,4 +1,4 @@
-#include "one_core.h"
+#include "bench/support/one_core.h"
 
 #include <sched.h>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "options.h"
+#include "bench/support/options.h"
 
 #include <sstream>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "paired_trials.h"
+#include "bench/support/paired_trials.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "process_cpu.h"
+#include "bench/support/process_cpu.h"
 
 #include <unistd.h>
 

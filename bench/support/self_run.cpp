@@ -1,4 +1,4 @@
-#include "self_run.h"
+#include "bench/support/self_run.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -286,10 +286,10 @@ int AfxWinMain(int argc, char** argv)
     // starts up and then ends as the session does, so that its own file
     // still reaches the recent files.
     afx::CSessionEndWatch sessionEnd;
-    const bool handedOff = app->m_pShellOpen->JoinRunningInstance();
-    if (handedOff || (afx::IsSessionEnding() && !app->m_pShellOpen->IsTheInstance())) {
+    const afx::CShellOpen::JoinResult joined = app->m_pShellOpen->JoinRunningInstance();
+    if (joined != afx::CShellOpen::JoinResult::Run || (afx::IsSessionEnding() && !app->m_pShellOpen->IsTheInstance())) {
         app->EndRun();
-        return EXIT_SUCCESS;
+        return joined == afx::CShellOpen::JoinResult::Busy ? EXIT_FAILURE : EXIT_SUCCESS;
     }
 
     const afx::CFontWarmUp fontWarmUp;

@@ -5,8 +5,8 @@
 
 #include "afx/doctemplate.h"
 #include "afx/frame.h"
+#include "afx/registrationinfo.h"
 #include "docmanager.h"
-#include "registrationinfo.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

@@ -1,11 +1,9 @@
 #include "commandmenu.h"
+#include "sharedproxystyle.h"
 
-#include <QApplication>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QProxyStyle>
 #include <QStatusTipEvent>
-#include <QStyleFactory>
 
 namespace {
 
@@ -14,20 +12,6 @@ namespace {
 class CommandMenuStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
-
-    static CommandMenuStyle* Shared()
-    {
-        static QPointer<CommandMenuStyle> shared;
-        const QString name = QApplication::style()->name();
-        if (shared && shared->baseStyle()->name().compare(name, Qt::CaseInsensitive) == 0)
-            return shared;
-        QStyle* base = QStyleFactory::create(name);
-        if (!base)
-            base = QStyleFactory::create(QStringLiteral("Fusion"));
-        shared = new CommandMenuStyle(base);
-        shared->setParent(qApp);
-        return shared;
-    }
 
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override
@@ -45,7 +29,7 @@ afx::CommandMenu::CommandMenu(const QString& title, QWidget* parent, QWidget* pr
     , m_pPromptTarget(promptTarget)
 {
     setSeparatorsCollapsible(false);
-    setStyle(CommandMenuStyle::Shared());
+    setStyle(afx::SharedProxyStyle<CommandMenuStyle>());
     connect(this, &QMenu::hovered, this, &CommandMenu::OnHovered);
 }
 

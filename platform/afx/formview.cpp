@@ -21,9 +21,16 @@ QWidget* CFormView::CreateViewWidget()
         [this](int nID) { OnControlClicked(nID); },
         [this](int nID, UINT nCode) { OnControlNotify(nID, nCode); },
     };
-    m_sizeForm = afx::BuildDialogControls(widget, *form, events);
-    widget->resize(m_sizeForm);
+    const QSize size = afx::BuildDialogControls(widget, *form, events);
+    m_cxForm = size.width();
+    m_cyForm = size.height();
+    widget->resize(size);
     return widget;
+}
+
+QSize CFormView::GetFormSize() const
+{
+    return {m_cxForm, m_cyForm};
 }
 
 void CFormView::OnInitialUpdate()
@@ -37,7 +44,7 @@ void CFormView::ResizeParentToFit(BOOL bShrinkOnly)
     CFrameWnd* frame = GetParentFrame();
     if (!frame || !m_pWidget)
         return;
-    QSize size = m_sizeForm;
+    QSize size = GetFormSize();
     if (bShrinkOnly)
         size = size.boundedTo(m_pWidget->size());
     frame->SetClientSize(size);

@@ -1,4 +1,4 @@
-#include "afx/mdiarea.h"
+#include "mdiarea.h"
 
 #include "mdilayout.h"
 

@@ -4,12 +4,12 @@
 #include "afx/app.h"
 #include "afx/commandids.h"
 #include "afx/doc.h"
-#include "afx/mdiarea.h"
 #include "afx/mdiframe.h"
 #include "afx/resources.h"
 #include "commandmenu.h"
 #include "commandtext.h"
 #include "framewidgets.h"
+#include "mdiarea.h"
 
 #include <QAction>
 #include <QMenu>

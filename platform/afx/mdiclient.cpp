@@ -1,7 +1,7 @@
 #include "afx/mdiclient.h"
 
 #include "afx/frame.h"
-#include "afx/mdiarea.h"
+#include "mdiarea.h"
 
 #include <QMainWindow>
 

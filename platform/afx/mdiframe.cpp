@@ -4,13 +4,14 @@
 #include "afx/commandids.h"
 #include "afx/doc.h"
 #include "afx/doctemplate.h"
-#include "afx/mdiarea.h"
 #include "afx/mdichild.h"
 #include "afx/resources.h"
 #include "cmdui.h"
-#include "commandtext.h"
 #include "framewidgets.h"
+#include "mdiarea.h"
 #include "menubuilder.h"
+#include "windowmenu.h"
+#include "windoworder.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -26,8 +27,6 @@
 const CRuntimeClass CMDIFrameWnd::classCMDIFrameWnd = CRuntimeClass::Named("CMDIFrameWnd", &CFrameWnd::classCFrameWnd);
 
 namespace {
-
-constexpr const char* kWindowListProperty = "afxWindowList";
 
 CMDIChildWnd* ChildOf(QMdiSubWindow* subWindow)
 {
@@ -59,6 +58,10 @@ const AFX_MSGMAP* CMDIFrameWnd::GetThisMessageMap()
     static constexpr AFX_MSGMAP map{&CFrameWnd::GetThisMessageMap, entries};
     return &map;
 }
+
+CMDIFrameWnd::CMDIFrameWnd() : m_pContext(std::make_unique<QObject>()) {}
+
+CMDIFrameWnd::~CMDIFrameWnd() = default;
 
 // The main window starts at three quarters of the screen, the way a
 // desktop places a new window of its own choosing.
@@ -119,22 +122,24 @@ BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*)
     if (!m_wndMDIClient.Create(this))
         return FALSE;
     m_hWndMDIClient = m_wndMDIClient.GetSafeHwnd();
+    m_pWindowOrder = new afx::WindowOrder(*m_wndMDIClient.GetArea());
     // An activation whose Qt side waits for the next turn of the event loop
     // (a walk over the windows) has the menu bar and caption follow then,
     // once, for the window active by then.
-    QObject::connect(m_wndMDIClient.GetArea(), &afx::MdiArea::activeWindowChanged, &m_context, [this](QMdiSubWindow*) {
-        const afx::MdiArea* area = m_wndMDIClient.GetArea();
-        if (!area || !area->IsQtActivationPending()) {
-            OnUpdateFrameMenu();
-            return;
-        }
-        if (std::exchange(m_bFrameMenuPosted, true))
-            return;
-        QTimer::singleShot(0, &m_context, [this] {
-            m_bFrameMenuPosted = false;
-            OnUpdateFrameMenu();
-        });
-    });
+    QObject::connect(m_wndMDIClient.GetArea(), &afx::MdiArea::activeWindowChanged, m_pContext.get(),
+                     [this](QMdiSubWindow*) {
+                         const afx::MdiArea* area = m_wndMDIClient.GetArea();
+                         if (!area || !area->IsQtActivationPending()) {
+                             OnUpdateFrameMenu();
+                             return;
+                         }
+                         if (std::exchange(m_bFrameMenuPosted, true))
+                             return;
+                         QTimer::singleShot(0, m_pContext.get(), [this] {
+                             m_bFrameMenuPosted = false;
+                             OnUpdateFrameMenu();
+                         });
+                     });
     ShowMenu(m_nIDHelp);
     return TRUE;
 }
@@ -278,39 +283,13 @@ void CMDIFrameWnd::OnMenuAboutToShow(QMenu& menu)
         UpdateWindowList(menu);
 }
 
-// The open windows after the Window popup's own items: "&1 name", checked
-// for the active one.
 void CMDIFrameWnd::UpdateWindowList(QMenu& menu)
 {
-    for (QAction* action : menu.actions())
-        if (action->property(kWindowListProperty).toBool()) {
-            menu.removeAction(action);
-            action->deleteLater();
-        }
-    const std::vector<CMDIChildWnd*> children = GetChildFrames();
-    if (children.empty())
-        return;
-    const CMDIChildWnd* active = MDIGetActive();
-    const QString prompt = QString::fromStdString(afx::LoadPrompt(afx::AFX_IDS_MDICHILD));
-    QAction* separator = menu.addSeparator();
-    separator->setProperty(kWindowListProperty, true);
-    int number = 1;
-    for (CMDIChildWnd* child : children) {
-        const QString title = child->GetWidget()->windowTitle().replace('&', QStringLiteral("&&"));
-        const QString text = number <= 9 ? QStringLiteral("&%1 %2").arg(number).arg(title)
-                                         : QStringLiteral("%1 %2").arg(number).arg(title);
-        QAction* item = menu.addAction(text);
-        item->setProperty(kWindowListProperty, true);
-        item->setStatusTip(prompt);
-        item->setCheckable(true);
-        item->setChecked(child == active);
-        QObject::connect(item, &QAction::triggered, m_pWidget, [this, child] {
-            const std::vector<CMDIChildWnd*> open = GetChildFrames();
-            if (std::find(open.begin(), open.end(), child) != open.end())
+    if (afx::MdiArea* area = m_wndMDIClient.GetArea(); area && m_pWindowOrder)
+        afx::UpdateWindowMenu(menu, *area, *m_pWindowOrder, [](QMdiSubWindow* subWindow) {
+            if (CMDIChildWnd* child = ChildOf(subWindow))
                 child->MDIActivate();
         });
-        ++number;
-    }
 }
 
 void CMDIFrameWnd::OnWindowNew()

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <map>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -144,12 +145,20 @@ void CRecentFileList::Add(const std::string& path)
         from = std::prev(m_arrNames.end());
     std::rotate(m_arrNames.begin(), from, std::next(from));
     m_arrNames.front() = canonical;
+
+    std::erase(m_arrRemoved, canonical);
+    std::erase(m_arrAdded, canonical);
+    m_arrAdded.insert(m_arrAdded.begin(), canonical);
 }
 
 void CRecentFileList::Remove(int nIndex)
 {
     if (nIndex < 0 || nIndex >= GetSize())
         return;
+    if (const std::string& name = m_arrNames[static_cast<std::size_t>(nIndex)]; !name.empty()) {
+        std::erase(m_arrAdded, name);
+        m_arrRemoved.push_back(name);
+    }
     m_arrNames.erase(m_arrNames.begin() + nIndex);
     m_arrNames.emplace_back();
 }
@@ -193,36 +202,79 @@ std::string CRecentFileList::ProfilePath() const
     return files::ProfileFilePath(m_profile.organization, m_profile.application);
 }
 
-// An unreadable profile (missing, not a regular file, too large) gives an
-// empty list; the program goes on.
-void CRecentFileList::ReadList()
+// The entries the profile text holds, in order, gaps closed.
+std::vector<std::string> CRecentFileList::StoredNames(const std::string& profileText) const
 {
-    const files::FileReadResult profile = files::ReadRegularFile(ProfilePath());
-    const std::map<std::string, std::string> stored = profile.status == files::FileReadStatus::Read
-                                                          ? files::ProfileGroupValues(profile.bytes, m_strSection)
-                                                          : std::map<std::string, std::string>();
+    const std::map<std::string, std::string> stored = files::ProfileGroupValues(profileText, m_strSection);
     std::vector<std::string> names;
     for (int i = 0; i < GetSize(); ++i) {
         const auto entry = stored.find(EntryName(i));
         if (entry != stored.end() && !entry->second.empty() && entry->second.size() <= kMaxPathBytes)
             names.push_back(entry->second);
     }
+    return names;
+}
+
+// This instance's additions first, then what is stored, each file once and
+// none removed here, as many as the list holds.
+std::vector<std::string> CRecentFileList::MergedWith(const std::vector<std::string>& stored) const
+{
+    std::vector<std::string> merged;
+    std::vector<std::string> canonical;
+    const auto take = [&](const std::string& name) {
+        if (merged.size() >= m_arrNames.size() || name.empty() ||
+            std::find(m_arrRemoved.begin(), m_arrRemoved.end(), name) != m_arrRemoved.end())
+            return;
+        std::string key = files::CanonicalPath(name);
+        if (std::find(canonical.begin(), canonical.end(), key) != canonical.end())
+            return;
+        canonical.push_back(std::move(key));
+        merged.push_back(name);
+    };
+    std::for_each(m_arrAdded.begin(), m_arrAdded.end(), take);
+    std::for_each(stored.begin(), stored.end(), take);
+    merged.resize(m_arrNames.size());
+    return merged;
+}
+
+// An unreadable profile (missing, not a regular file, too large) gives an
+// empty list; the program goes on.
+void CRecentFileList::ReadList()
+{
+    const std::string path = ProfilePath();
+    files::RemoveAbandonedTemporaries(path);
+    const files::FileReadResult profile = files::ReadRegularFile(path);
+    std::vector<std::string> names =
+        profile.status == files::FileReadStatus::Read ? StoredNames(profile.bytes) : std::vector<std::string>();
     names.resize(m_arrNames.size());
     m_arrNames = std::move(names);
+    m_arrAdded.clear();
+    m_arrRemoved.clear();
 }
 
 // The list's group is replaced and the rest of the profile kept; a profile
-// that cannot be read whole is not replaced, so nothing in it is lost.
-bool CRecentFileList::WriteList() const
+// that cannot be read whole is not replaced, so nothing in it is lost. The
+// profile is read, merged and replaced under the update lock, so that two
+// instances ending at once each keep the other's entries.
+bool CRecentFileList::WriteList()
 {
     const std::string path = ProfilePath();
+    const files::FileUpdateLock lock(path);
     const files::FileReadResult profile = files::ReadRegularFile(path);
     if (profile.status != files::FileReadStatus::Read && profile.status != files::FileReadStatus::Missing)
         return false;
+    // A profile removed meanwhile takes this instance's list as it is.
+    const std::vector<std::string> merged =
+        profile.status == files::FileReadStatus::Read ? MergedWith(StoredNames(profile.bytes)) : m_arrNames;
     std::map<std::string, std::string> values;
     for (int i = 0; i < GetSize(); ++i)
-        if (const std::string& name = m_arrNames[static_cast<std::size_t>(i)]; !name.empty())
+        if (const std::string& name = merged[static_cast<std::size_t>(i)]; !name.empty())
             values[EntryName(i)] = name;
-    return files::UpdateFileContents(path, files::WithProfileGroup(profile.bytes, m_strSection, values), 0600) !=
-           files::FileWriteStatus::Failed;
+    if (files::UpdateFileContents(path, files::WithProfileGroup(profile.bytes, m_strSection, values), 0600) ==
+        files::FileWriteStatus::Failed)
+        return false;
+    m_arrNames = merged;
+    m_arrAdded.clear();
+    m_arrRemoved.clear();
+    return true;
 }

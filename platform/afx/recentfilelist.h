@@ -6,7 +6,9 @@
 // value per entry, named by the entry format with its number ("File%d"
 // gives "File1" .. "File4"). The file is read without blocking and only
 // when it is a regular file, and replaced safely: a write that cannot
-// complete leaves it as it was and the list stays in memory.
+// complete leaves it as it was and the list stays in memory. Instances
+// that share the profile merge: storing the list keeps the entries another
+// instance stored meanwhile, behind the ones this one opened since.
 // Display names follow the framework's shortening rule adapted to POSIX
 // paths; that rule is a set of free functions so it can be used and checked
 // on its own.
@@ -80,15 +82,21 @@ public:
     std::string MenuText(int nIndex) const;
     std::string MenuText(int nIndex, const std::string& currentDir) const;
 
-    // Replaces the entries with those stored in the profile.
+    // Replaces the entries with those stored in the profile, after
+    // removing what saves killed midway left beside it.
     void ReadList();
-    // Stores the entries in the profile, replacing the list stored there;
-    // false when the profile could not be written (it is then unchanged).
-    bool WriteList() const;
+    // Stores the entries in the profile: those added since the list was
+    // read or stored first, then the ones the profile holds now (another
+    // instance's included) except those removed here; the list becomes
+    // what was stored. False when the profile could not be written (it is
+    // then unchanged, and so is the list).
+    bool WriteList();
 
 private:
     std::string EntryName(int nIndex) const;
     std::string ProfilePath() const;
+    std::vector<std::string> StoredNames(const std::string& profileText) const;
+    std::vector<std::string> MergedWith(const std::vector<std::string>& stored) const;
 
     afx::ProfileKey m_profile;
     UINT m_nStart;
@@ -96,4 +104,8 @@ private:
     std::string m_strEntryFormat;
     int m_nMaxDisplayLength;
     std::vector<std::string> m_arrNames;
+    // Since the list was last read or stored: entries added (newest first)
+    // and removed.
+    std::vector<std::string> m_arrAdded;
+    std::vector<std::string> m_arrRemoved;
 };

@@ -1,8 +1,9 @@
-#include "registrationinfo.h"
+#include "afx/registrationinfo.h"
 
 #include "afx/doctemplate.h"
 #include "afx/resources.h"
 #include "pixelart.h"
+#include "themeiconart.h"
 
 #include <algorithm>
 #include <cctype>
@@ -23,10 +24,14 @@ std::string DocStringField(UINT id, CDocTemplate::DocStringIndex index)
     return text.substr(start, text.find('\n', start) - start);
 }
 
-std::vector<QImage> IconImagesOf(UINT id)
+// The icon resource id drawn for the icon theme when the registration asks;
+// none for no icon.
+xdg::ThemeIconDrawing IconDrawingOf(UINT id)
 {
     const afx::IconResource* icon = id ? afx::FindIcon(id) : nullptr;
-    return icon ? afx::IconImages(*icon) : std::vector<QImage>();
+    if (!icon || icon->images.empty())
+        return nullptr;
+    return [icon] { return afx::ThemeIconFilesOf(afx::IconImages(*icon)); };
 }
 
 } // namespace
@@ -56,8 +61,8 @@ xdg::ShellFileTypeInfo afx::ShellFileTypeInfoFromResources(UINT docTemplateId, U
     info.comment = resources.desktop.comment;
     info.categories = resources.desktop.categories;
     info.keywords = resources.desktop.keywords;
-    info.documentIcon = IconImagesOf(docTemplateId);
-    info.applicationIcon = IconImagesOf(appIconId);
+    info.documentIcon = IconDrawingOf(docTemplateId);
+    info.applicationIcon = IconDrawingOf(appIconId);
     info.fileVersion = resources.version.fileVersion;
     info.productVersion = resources.version.productVersion;
     return info;

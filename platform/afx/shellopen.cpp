@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 namespace {
 
@@ -61,7 +62,7 @@ bool afx::CShellOpen::CommandLineRequest(instance::ShellRequest& request)
     }
 }
 
-bool afx::CShellOpen::JoinRunningInstance()
+afx::CShellOpen::JoinResult afx::CShellOpen::JoinRunningInstance()
 {
     instance::ShellRequest request;
     const bool carriesRequest = CommandLineRequest(request);
@@ -69,10 +70,17 @@ bool afx::CShellOpen::JoinRunningInstance()
     patience.stop = IsSessionEnding;
     instance::InstanceJoin join =
         instance::JoinRunningInstance(ChannelPath(), carriesRequest ? &request : nullptr, patience);
-    if (join.outcome == instance::InstanceJoin::Outcome::HandedOff)
-        return true;
+    switch (join.outcome) {
+    case instance::InstanceJoin::Outcome::HandedOff: return JoinResult::HandedOff;
+    case instance::InstanceJoin::Outcome::Busy:
+        std::fprintf(stderr, "%s: the running program has too many files waiting to open; %s was not handed over\n",
+                     Lowercase(m_app.m_strAppName).c_str(), request.path.c_str());
+        return JoinResult::Busy;
+    case instance::InstanceJoin::Outcome::First:
+    case instance::InstanceJoin::Outcome::Alone: break;
+    }
     m_pJoinedChannel = std::move(join.channel);
-    return false;
+    return JoinResult::Run;
 }
 
 bool afx::CShellOpen::IsTheInstance() const

@@ -30,9 +30,14 @@ public:
     CShellOpen(const CShellOpen&) = delete;
     CShellOpen& operator=(const CShellOpen&) = delete;
 
-    // Joins the running instance; true when it took this start's request,
-    // and this run is to end.
-    bool JoinRunningInstance();
+    enum class JoinResult {
+        Run,       // this start runs: as the instance, or alone
+        HandedOff, // the running instance took this start's request
+        Busy,      // the running instance has too many requests waiting:
+                   // this start's was not handed over (said on standard error)
+    };
+    // Joins the running instance; the run ends unless the result is Run.
+    JoinResult JoinRunningInstance();
     // Whether this start holds the listening channel: it is the instance.
     bool IsTheInstance() const;
     // Serves the channel this start joined with: as the instance, or, when

@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QPainter>
-#include <QPointer>
-#include <QStyleFactory>
 #include <QStyleOptionSlider>
 #include <algorithm>
 #include <cmath>
@@ -129,16 +127,7 @@ TrackbarStyle::TrackbarStyle(QStyle* base) : QProxyStyle(base) {}
 
 TrackbarStyle* TrackbarStyle::Shared()
 {
-    static QPointer<TrackbarStyle> shared;
-    const QString name = QApplication::style()->name();
-    if (shared && shared->baseStyle()->name().compare(name, Qt::CaseInsensitive) == 0)
-        return shared;
-    QStyle* base = QStyleFactory::create(name);
-    if (!base)
-        base = QStyleFactory::create(QStringLiteral("Fusion"));
-    shared = new TrackbarStyle(base);
-    shared->setParent(qApp);
-    return shared;
+    return SharedProxyStyle<TrackbarStyle>();
 }
 
 void TrackbarStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,

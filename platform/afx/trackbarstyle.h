@@ -14,6 +14,8 @@
 // application style's.
 #pragma once
 
+#include "sharedproxystyle.h"
+
 #include <QColor>
 #include <QProxyStyle>
 
@@ -44,6 +46,7 @@ public:
                     const QWidget* widget = nullptr) const override;
 
 private:
+    friend TrackbarStyle* SharedProxyStyle<TrackbarStyle>();
     explicit TrackbarStyle(QStyle* base);
 };
 

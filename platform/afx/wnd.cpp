@@ -1,9 +1,9 @@
 #include "afx/wnd.h"
 
 #include "afx/frame.h"
-#include "afx/mdiarea.h"
 #include "dialogbuilder.h"
 #include "displayflush.h"
+#include "mdiarea.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>

@@ -117,6 +117,13 @@ AlEngine::AlEngine(ALCdevice* device, ALCcontext* context, const AlExtensions& e
         m_watch = std::thread([this] { WatchPlaying(); });
 }
 
+DWORD AlEngine::OutputRate() const
+{
+    ALCint rate = 0;
+    alcGetIntegerv(m_pDevice, ALC_FREQUENCY, 1, &rate);
+    return rate > 0 ? static_cast<DWORD>(rate) : 0;
+}
+
 AlEngine::~AlEngine()
 {
     Close();

@@ -43,6 +43,8 @@ public:
     bool IsConnected() const;
     bool IsLoopback() const { return m_bLoopback; }
     const AlExtensions& Extensions() const { return m_extensions; }
+    // Frames per second the engine mixes.
+    DWORD OutputRate() const;
 
     // Starts `count` sources of this engine's (current) context together at
     // `startFrame`, waking the device if it idles. The first source stands

@@ -101,6 +101,7 @@ public:
         if (const auto mark = text.find(kDefaultsMark); mark != std::string::npos)
             text.erase(mark);
         configurations.push_back(text);
+        m_bResamplerChosen = ConfigurationsSetResampler(configurations);
 
         const std::vector<AlSetting> missing = SettingsNobodySet(LayerDefaultSettings(), configurations);
         if (missing.empty())
@@ -113,6 +114,8 @@ public:
     ~HandedSettings() { Remove(); }
     HandedSettings(const HandedSettings&) = delete;
     HandedSettings& operator=(const HandedSettings&) = delete;
+
+    bool ResamplerChosen() const { return m_bResamplerChosen; }
 
     void Remove()
     {
@@ -141,6 +144,7 @@ private:
     }
 
     std::string m_path;
+    bool m_bResamplerChosen = false;
 };
 
 HandedSettings g_handedSettings;
@@ -154,13 +158,14 @@ const std::vector<AlSetting>& LayerDefaultSettings()
     //   OpenAL Soft's own 1024-frame periods, with room for a loaded machine;
     // - drivers "pulse,": the sound server first, then every other backend
     //   (ALSA where there is no server), probing no JACK server before it;
-    // - pulse allow-moves: mixers may route the stream to another output;
-    // - resampler bsinc24: the longer band-limited sinc, which keeps a 3 kHz
-    //   tone in an 8 kHz file within 0.6 dB, where the engine's own linear
-    //   one loses 3.7 dB (and the shorter sinc 3.4 dB).
+    // - pulse allow-moves: mixers may route the stream to another output.
+    // The engine's resampler stays its own (linear) unless the user chose
+    // one: the layer upsamples low-rate buffers itself (rate_conversion.h).
     static const std::vector<AlSetting> defaults = {
-        {kGeneral, "period_size", "256"},   {kGeneral, "periods", "4"},       {kGeneral, "drivers", "pulse,"},
-        {kGeneral, "resampler", "bsinc24"}, {"pulse", "allow-moves", "true"},
+        {kGeneral, "period_size", "256"},
+        {kGeneral, "periods", "4"},
+        {kGeneral, "drivers", "pulse,"},
+        {"pulse", "allow-moves", "true"},
     };
     return defaults;
 }
@@ -176,6 +181,17 @@ std::vector<AlSetting> SettingsNobodySet(const std::vector<AlSetting>& defaults,
         if (!keys.contains(QualifiedKey(setting.section, setting.key)))
             missing.push_back(setting);
     return missing;
+}
+
+bool ConfigurationsSetResampler(const std::vector<std::string>& configurations)
+{
+    static constexpr AlSetting kResampler = {kGeneral, "resampler", ""};
+    return SettingsNobodySet({kResampler}, configurations).empty();
+}
+
+bool UserChoseResampler()
+{
+    return g_handedSettings.ResamplerChosen();
 }
 
 std::string ConfigurationText(const std::vector<AlSetting>& settings)

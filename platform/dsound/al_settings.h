@@ -44,6 +44,15 @@ std::string ConfigurationText(const std::vector<AlSetting>& settings);
 std::vector<std::string> AlConfigurationFiles(const std::function<const char*(const char*)>& variable,
                                               const std::string& programFolder);
 
+// True when a configuration file OpenAL Soft reads chooses its resampler
+// (the `resampler` key): then the layer leaves every buffer's resampling to
+// the engine.
+bool UserChoseResampler();
+
+// Whether `configurations` (the texts of configuration files) set the
+// engine's resampler.
+bool ConfigurationsSetResampler(const std::vector<std::string>& configurations);
+
 // Tells the layer that OpenAL Soft has read its settings (a device was
 // opened): the private file can go.
 void AlSettingsRead();

@@ -55,21 +55,40 @@ void ZeroWithoutCommitting(void* memory, std::size_t bytes)
     std::memset(reinterpret_cast<void*>(endPage), 0, end - endPage);
 }
 
+// Engine frames made at once from an upsampled store's own samples.
+constexpr std::size_t kUpsampledAtOnce = 4096;
+
+// How the engine keeps `layout` at `upsampling` frames for each of its own.
+SampleLayout EngineLayout(const SampleLayout& layout, unsigned upsampling)
+{
+    if (upsampling <= 1)
+        return layout;
+    SampleLayout engine = layout;
+    engine.bitsPerSample = 32;
+    engine.floatSamples = true;
+    engine.stored = StoredSample::Float;
+    engine.sampleRate = layout.sampleRate * upsampling;
+    engine.frames = layout.frames * upsampling;
+    return engine;
+}
+
 } // namespace
 
-SampleStore::SampleStore(const AlExtensions& extensions, const SampleLayout& layout)
+SampleStore::SampleStore(const AlExtensions& extensions, const SampleLayout& layout, unsigned upsampling)
     : m_extensions(extensions)
-    , m_layout(layout)
-    , m_nSegments(layout.Segments())
+    , m_layout(upsampling > 1 ? layout.Widened() : layout)
+    , m_nUpsampling(std::max(upsampling, 1u))
+    , m_engineLayout(EngineLayout(m_layout, m_nUpsampling))
+    , m_nSegments(m_engineLayout.Segments())
     , m_buffers(std::size_t{layout.channels} * m_nSegments)
     , m_mapped(m_buffers.size())
 {
 }
 
-HRESULT SampleStore::Create(const AlExtensions& extensions, const SampleLayout& layout,
+HRESULT SampleStore::Create(const AlExtensions& extensions, const SampleLayout& layout, unsigned upsampling,
                             std::unique_ptr<SampleStore>& store)
 {
-    auto made = std::make_unique<SampleStore>(extensions, layout);
+    auto made = std::make_unique<SampleStore>(extensions, layout, upsampling);
     const HRESULT hr = made->Allocate();
     if (SUCCEEDED(hr))
         store = std::move(made);
@@ -78,7 +97,15 @@ HRESULT SampleStore::Create(const AlExtensions& extensions, const SampleLayout& 
 
 HRESULT SampleStore::Allocate()
 {
-    const auto rate = static_cast<ALsizei>(m_layout.sampleRate);
+    if (IsUpsampled()) {
+        // Calloc'd: the samples not yet written cost nothing.
+        m_source.reset(static_cast<BYTE*>(
+            std::calloc(std::size_t{m_layout.channels} * m_layout.frames, m_layout.StoredSampleBytes())));
+        if (!m_source)
+            return DSERR_OUTOFMEMORY;
+        m_upsampler = std::make_unique<BandLimitedUpsampler>(m_nUpsampling);
+    }
+    const auto rate = static_cast<ALsizei>(m_engineLayout.sampleRate);
     const MapAccess access = kMapRead | kMapWrite | kMapPersistent;
 
     alGetError();
@@ -89,10 +116,10 @@ HRESULT SampleStore::Allocate()
     }
     for (std::size_t i = 0; i < m_buffers.size(); ++i) {
         const unsigned segment = static_cast<unsigned>(i % m_nSegments);
-        const DWORD firstFrame = segment * m_layout.SegmentFrames();
-        const DWORD frames = std::min(m_layout.SegmentFrames(), m_layout.frames - firstFrame);
-        const auto bytes = static_cast<ALsizei>(std::int64_t{frames} * m_layout.StoredSampleBytes());
-        m_extensions.bufferStorage(m_buffers[i], MonoFormat(m_layout.stored), nullptr, bytes, rate, access);
+        const DWORD firstFrame = segment * m_engineLayout.SegmentFrames();
+        const DWORD frames = std::min(m_engineLayout.SegmentFrames(), m_engineLayout.frames - firstFrame);
+        const auto bytes = static_cast<ALsizei>(std::int64_t{frames} * m_engineLayout.StoredSampleBytes());
+        m_extensions.bufferStorage(m_buffers[i], MonoFormat(m_engineLayout.stored), nullptr, bytes, rate, access);
         if (alGetError() != AL_NO_ERROR)
             return DSERR_OUTOFMEMORY;
         m_mapped[i] = m_extensions.mapBuffer(m_buffers[i], 0, bytes, access);
@@ -123,7 +150,7 @@ std::span<const ALuint> SampleStore::ChannelBuffers(unsigned channel) const
 
 BYTE* SampleStore::DirectBytes() const
 {
-    return m_layout.IsDirectlyMapped() ? static_cast<BYTE*>(m_mapped[0]) : nullptr;
+    return !IsUpsampled() && m_layout.IsDirectlyMapped() ? static_cast<BYTE*>(m_mapped[0]) : nullptr;
 }
 
 void SampleStore::FlushDirectBytes()
@@ -166,11 +193,14 @@ void SampleStore::ForEachSegment(DWORD firstFrame, DWORD count, Action&& action)
     }
 }
 
+// The buffer's own samples of the segment: an upsampled store's own copy
+// (one segment), or the engine's.
 ChannelSamples SampleStore::SegmentSamples(unsigned segment) const
 {
     ChannelSamples samples{};
     for (unsigned c = 0; c < m_layout.channels; ++c)
-        samples[c] = m_mapped[std::size_t{c} * m_nSegments + segment];
+        samples[c] = IsUpsampled() ? m_source.get() + std::size_t{c} * m_layout.frames * m_layout.StoredSampleBytes()
+                                   : m_mapped[std::size_t{c} * m_nSegments + segment];
     return samples;
 }
 
@@ -185,7 +215,81 @@ void SampleStore::Write(DWORD firstFrame, const BYTE* program, DWORD count)
     });
     m_dwSilentFrom = std::max(m_dwSilentFrom, firstFrame + count);
     m_dwUnfilledFrom = std::max(m_dwUnfilledFrom, firstFrame + count);
-    Flush(firstFrame, count);
+    if (IsUpsampled())
+        Upsample(firstFrame, count);
+    else
+        Flush(firstFrame, count);
+}
+
+void SampleStore::PrepareToPlay(bool looping)
+{
+    if (!IsUpsampled() || looping == m_bLoopEdges)
+        return;
+    m_bLoopEdges = looping;
+    constexpr DWORD kReach = BandLimitedUpsampler::kReach;
+    Upsample(0, std::min(kReach, m_layout.frames));
+    if (m_layout.frames > kReach)
+        Upsample(m_layout.frames - kReach, kReach);
+}
+
+// A buffer frame is heard in the engine frames from kReach frames before it
+// to kReach after it; a looping buffer's frames near one end are heard at
+// the other end as well.
+void SampleStore::Upsample(DWORD firstFrame, DWORD count)
+{
+    constexpr std::int64_t kReach = BandLimitedUpsampler::kReach;
+    const std::int64_t frames = m_layout.frames;
+    const auto engineFrames = [&](std::int64_t first, std::int64_t end) {
+        first = std::max<std::int64_t>(first, 0);
+        end = std::min(end, frames);
+        if (end > first)
+            UpsampleEngineFrames(static_cast<std::size_t>(first * m_nUpsampling),
+                                 static_cast<std::size_t>((end - first) * m_nUpsampling));
+    };
+    const std::int64_t end = std::int64_t{firstFrame} + count;
+    engineFrames(firstFrame - kReach, end + kReach);
+    if (!m_bLoopEdges)
+        return;
+    if (firstFrame < kReach)
+        engineFrames(std::max(end + kReach, frames - kReach), frames);
+    if (end > frames - kReach)
+        engineFrames(0, std::min<std::int64_t>(firstFrame - kReach, kReach));
+}
+
+float SampleStore::SourceSample(unsigned channel, long index) const
+{
+    const auto frames = static_cast<long>(m_layout.frames);
+    if (index < 0 || index >= frames) {
+        if (!m_bLoopEdges)
+            return 0.0f;
+        index = (index % frames + frames) % frames;
+    }
+    const void* samples = SegmentSamples(0)[channel];
+    if (m_layout.stored == StoredSample::Float)
+        return static_cast<const float*>(samples)[index];
+    return static_cast<const std::int16_t*>(samples)[index] / 32768.0f;
+}
+
+// An upsampled store's channels are one engine buffer each (see
+// kMaxUpsampledBytes).
+void SampleStore::UpsampleEngineFrames(std::size_t firstEngineFrame, std::size_t count)
+{
+    std::vector<float> window;
+    for (unsigned c = 0; c < m_layout.channels; ++c) {
+        auto* engine = static_cast<float*>(m_mapped[std::size_t{c} * m_nSegments]);
+        for (std::size_t done = 0; done < count; done += kUpsampledAtOnce) {
+            const std::size_t first = firstEngineFrame + done;
+            const std::size_t share = std::min(kUpsampledAtOnce, count - done);
+            const long start = BandLimitedUpsampler::WindowStart(first, m_nUpsampling);
+            window.resize(BandLimitedUpsampler::WindowLength(first, share, m_nUpsampling));
+            for (std::size_t i = 0; i < window.size(); ++i)
+                window[i] = SourceSample(c, start + static_cast<long>(i));
+            m_upsampler->Upsample(window.data(), first, share, engine + first);
+        }
+        m_extensions.flushMappedBuffer(m_buffers[std::size_t{c} * m_nSegments],
+                                       static_cast<ALsizei>(firstEngineFrame * sizeof(float)),
+                                       static_cast<ALsizei>(count * sizeof(float)));
+    }
 }
 
 void SampleStore::Flush(DWORD firstFrame, DWORD count)

@@ -1,5 +1,6 @@
 #include "sound_buffer_object.h"
 
+#include "al_settings.h"
 #include "interface_ids.h"
 #include "mix_model.h"
 
@@ -57,20 +58,22 @@ SoundBufferObject::~SoundBufferObject()
 HRESULT SoundBufferObject::Initialize()
 {
     m_engine->MakeCurrent();
-    HRESULT hr = SampleStore::Create(m_engine->Extensions(), m_layout, m_store);
+    m_conversion = ChooseRateConversion(m_layout, m_engine->OutputRate(), UserChoseResampler());
+    HRESULT hr = SampleStore::Create(m_engine->Extensions(), m_layout, m_conversion.upsampling, m_store);
     if (FAILED(hr))
         return hr;
-    hr = MakeVoices(*m_engine, *m_store, m_voices);
+    hr = MakeVoices(*m_engine, *m_store, m_conversion, m_voices);
     if (FAILED(hr))
         return hr;
     ApplyMix();
     return DS_OK;
 }
 
-HRESULT SoundBufferObject::MakeVoices(AlEngine& engine, const SampleStore& store, std::unique_ptr<Voices>& voices) const
+HRESULT SoundBufferObject::MakeVoices(AlEngine& engine, const SampleStore& store, const RateConversion& conversion,
+                                      std::unique_ptr<Voices>& voices) const
 {
     const auto right = m_layout.channels == 2 ? store.ChannelBuffers(1) : std::span<const ALuint>();
-    return Voices::Create(engine, store.ChannelBuffers(0), right, voices);
+    return Voices::Create(engine, store.ChannelBuffers(0), right, conversion, voices);
 }
 
 // ---- IUnknown ------------------------------------------------------------
@@ -220,11 +223,12 @@ HRESULT SoundBufferObject::MoveTo(std::shared_ptr<AlEngine> engine, const Sample
     constexpr DWORD kFramesAtOnce = 1 << 16;
     const DWORD stoppedFrame = m_voices->FrameOffset();
     engine->MakeCurrent();
+    const RateConversion conversion = ChooseRateConversion(layout, engine->OutputRate(), UserChoseResampler());
     std::unique_ptr<SampleStore> store;
     std::unique_ptr<Voices> voices;
-    HRESULT hr = SampleStore::Create(engine->Extensions(), layout, store);
+    HRESULT hr = SampleStore::Create(engine->Extensions(), layout, conversion.upsampling, store);
     if (SUCCEEDED(hr))
-        hr = MakeVoices(*engine, *store, voices);
+        hr = MakeVoices(*engine, *store, conversion, voices);
     if (FAILED(hr))
         return hr;
     // What lies past the written frames is the silence a new store starts
@@ -242,6 +246,7 @@ HRESULT SoundBufferObject::MoveTo(std::shared_ptr<AlEngine> engine, const Sample
     engine->MakeCurrent();
     m_engine = std::move(engine);
     m_layout = layout;
+    m_conversion = conversion;
     m_store = std::move(store);
     m_voices = std::move(voices);
     m_voices->StopAt(stoppedFrame);
@@ -280,6 +285,7 @@ HRESULT SoundBufferObject::Play(DWORD reserved1, DWORD priority, DWORD flags)
         MoveTo(m_engine, m_layout.Widened());
     m_store->EnsureSilenceBefore(m_layout.frames);
     m_bLooping = (flags & DSBPLAY_LOOPING) != 0;
+    m_store->PrepareToPlay(m_bLooping);
     return m_voices->Play(m_bLooping) ? DS_OK : DSERR_GENERIC;
 }
 

@@ -9,6 +9,7 @@
 
 #include "al_engine.h"
 #include "output_connection.h"
+#include "rate_conversion.h"
 #include "sample_layout.h"
 #include "sample_store.h"
 #include "voices.h"
@@ -79,7 +80,8 @@ private:
 
     HRESULT Initialize();
     bool Is3D() const { return (m_dwFlags & DSBCAPS_CTRL3D) != 0; }
-    HRESULT MakeVoices(AlEngine& engine, const SampleStore& store, std::unique_ptr<Voices>& voices) const;
+    HRESULT MakeVoices(AlEngine& engine, const SampleStore& store, const RateConversion& conversion,
+                       std::unique_ptr<Voices>& voices) const;
     HRESULT DeviceState();
     HRESULT MoveTo(std::shared_ptr<AlEngine> engine, const SampleLayout& layout);
     DWORD WriteCursor() const;
@@ -91,6 +93,7 @@ private:
     std::shared_ptr<OutputConnection> m_output;
     SampleLayout m_layout;
     DWORD m_dwFlags;
+    RateConversion m_conversion;
     std::unique_ptr<SampleStore> m_store;
     std::unique_ptr<Voices> m_voices;
     std::unique_ptr<LockedRegion> m_lock;

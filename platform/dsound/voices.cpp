@@ -2,6 +2,7 @@
 
 #include "mix_model.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace dsound {
@@ -12,22 +13,32 @@ namespace {
 // engine's panning at the centre.
 constexpr float kMonoMaxGain = 4.0f;
 
+// The last of the engine's resamplers is its longest band-limited sinc;
+// -1 when the engine does not let a source choose.
+ALint LongestSinc()
+{
+    if (!alIsExtensionPresent("AL_SOFT_source_resampler"))
+        return -1;
+    return alGetInteger(AL_NUM_RESAMPLERS_SOFT) - 1;
+}
+
 } // namespace
 
-Voices::Voices(AlEngine& engine) : m_engine(engine) {}
+Voices::Voices(AlEngine& engine, unsigned upsampling) : m_engine(engine), m_nUpsampling(std::max(upsampling, 1u)) {}
 
 HRESULT Voices::Create(AlEngine& engine, std::span<const ALuint> leftBuffers, std::span<const ALuint> rightBuffers,
-                       std::unique_ptr<Voices>& voices)
+                       const RateConversion& conversion, std::unique_ptr<Voices>& voices)
 {
-    auto made = std::make_unique<Voices>(engine);
-    const HRESULT hr = made->Attach(leftBuffers, rightBuffers);
+    auto made = std::make_unique<Voices>(engine, conversion.upsampling);
+    const HRESULT hr = made->Attach(leftBuffers, rightBuffers, conversion.engineSinc);
     if (SUCCEEDED(hr))
         voices = std::move(made);
     return hr;
 }
 
-HRESULT Voices::Attach(std::span<const ALuint> leftBuffers, std::span<const ALuint> rightBuffers)
+HRESULT Voices::Attach(std::span<const ALuint> leftBuffers, std::span<const ALuint> rightBuffers, bool engineSinc)
 {
+    const ALint sinc = engineSinc ? LongestSinc() : -1;
     const ALsizei count = rightBuffers.empty() ? 1 : 2;
     alGetError();
     alGenSources(count, m_sources.data());
@@ -45,6 +56,8 @@ HRESULT Voices::Attach(std::span<const ALuint> leftBuffers, std::span<const ALui
         alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
         if (count == 1)
             alSourcef(source, AL_MAX_GAIN, kMonoMaxGain);
+        if (sinc >= 0)
+            alSourcei(source, AL_SOURCE_RESAMPLER_SOFT, sinc);
         if (buffers[i].size() == 1)
             alSourcei(source, AL_BUFFER, static_cast<ALint>(buffers[i][0]));
         else
@@ -73,7 +86,8 @@ bool Voices::Play(bool looping)
 {
     for (ALsizei i = 0; i < Count(); ++i)
         alSourcei(m_sources[i], AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
-    if (!m_engine.PlaySources(m_sources.data(), Count(), looping, m_bStopped ? m_dwStoppedFrame : 0))
+    const auto startFrame = static_cast<DWORD>(m_bStopped ? m_stoppedEngineFrame : 0);
+    if (!m_engine.PlaySources(m_sources.data(), Count(), looping, startFrame))
         return false;
     m_bStopped = false;
     return true;
@@ -83,17 +97,17 @@ void Voices::Stop()
 {
     if (State() != AL_PLAYING)
         return;
-    ALint frame = 0;
-    alGetSourcei(m_sources[0], AL_SAMPLE_OFFSET, &frame);
+    const DWORD engineFrame = EngineFrameOffset();
     alSourceStopv(Count(), m_sources.data());
     m_engine.SourcesStopped(m_sources[0]);
-    StopAt(static_cast<DWORD>(frame));
+    m_bStopped = true;
+    m_stoppedEngineFrame = engineFrame;
 }
 
 void Voices::StopAt(DWORD frame)
 {
     m_bStopped = true;
-    m_dwStoppedFrame = frame;
+    m_stoppedEngineFrame = std::uint64_t{frame} * m_nUpsampling;
 }
 
 bool Voices::IsPlaying() const
@@ -101,14 +115,18 @@ bool Voices::IsPlaying() const
     return State() == AL_PLAYING;
 }
 
+DWORD Voices::EngineFrameOffset() const
+{
+    ALint offset = 0;
+    alGetSourcei(m_sources[0], AL_SAMPLE_OFFSET, &offset);
+    return static_cast<DWORD>(offset);
+}
+
 DWORD Voices::FrameOffset() const
 {
-    if (State() == AL_PLAYING) {
-        ALint offset = 0;
-        alGetSourcei(m_sources[0], AL_SAMPLE_OFFSET, &offset);
-        return static_cast<DWORD>(offset);
-    }
-    return m_bStopped ? m_dwStoppedFrame : 0;
+    if (State() == AL_PLAYING)
+        return EngineFrameOffset() / m_nUpsampling;
+    return static_cast<DWORD>((m_bStopped ? m_stoppedEngineFrame : 0) / m_nUpsampling);
 }
 
 void Voices::SetMix(float leftGain, float rightGain, float pitch)

@@ -10,13 +10,18 @@
 // it was last given, so whatever changed while the buffer was stopped is
 // heard from the first frame of the next Play, while changes made during
 // play still glide over one engine update.
+//
+// Frames are the buffer's own: for samples the engine keeps upsampled, the
+// sources' positions are that many times as many engine frames.
 #pragma once
 
 #include "al_engine.h"
+#include "rate_conversion.h"
 
 #include "dsound/dsound.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <span>
 
@@ -27,11 +32,12 @@ public:
     // Sources in the engine's current context: one playing `leftBuffers`
     // alone when `rightBuffers` is empty (mono sound), otherwise one for
     // each. Each source plays its engine buffers one after the other, and
-    // a looping one wraps from the end of the last to the first. DS_OK, or
+    // a looping one wraps from the end of the last to the first; the
+    // buffers hold samples converted as `conversion` says. DS_OK, or
     // DSERR_OUTOFMEMORY when the engine has no sources left.
     static HRESULT Create(AlEngine& engine, std::span<const ALuint> leftBuffers, std::span<const ALuint> rightBuffers,
-                          std::unique_ptr<Voices>& voices);
-    explicit Voices(AlEngine& engine);
+                          const RateConversion& conversion, std::unique_ptr<Voices>& voices);
+    Voices(AlEngine& engine, unsigned upsampling);
     ~Voices();
     Voices(const Voices&) = delete;
     Voices& operator=(const Voices&) = delete;
@@ -52,15 +58,18 @@ public:
     void SetMix(float leftGain, float rightGain, float pitch);
 
 private:
-    HRESULT Attach(std::span<const ALuint> leftBuffers, std::span<const ALuint> rightBuffers);
+    HRESULT Attach(std::span<const ALuint> leftBuffers, std::span<const ALuint> rightBuffers, bool engineSinc);
+    DWORD EngineFrameOffset() const;
     ALint State() const;
     ALsizei Count() const { return m_sources[1] ? 2 : 1; }
 
     AlEngine& m_engine;
+    unsigned m_nUpsampling;
     std::array<ALuint, 2> m_sources{};
-    // Where Stop left the sources, while they wait for the next Play.
+    // Where Stop left the sources, in engine frames, while they wait for
+    // the next Play.
     bool m_bStopped = false;
-    DWORD m_dwStoppedFrame = 0;
+    std::uint64_t m_stoppedEngineFrame = 0;
 };
 
 } // namespace dsound

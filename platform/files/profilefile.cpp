@@ -12,6 +12,16 @@
 namespace {
 
 constexpr std::string_view kByteArrayPrefix = "@ByteArray(";
+// A file written by an editor may start with UTF-8's byte-order mark; it
+// belongs to no line.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view WithoutByteOrderMark(std::string_view text)
+{
+    if (text.starts_with(kByteOrderMark))
+        text.remove_prefix(kByteOrderMark.size());
+    return text;
+}
 
 bool IsHeader(std::string_view line)
 {
@@ -208,8 +218,10 @@ std::string files::EscapedProfileValue(const std::string& bytes)
 
 std::string files::UnescapedProfileValue(std::string_view stored)
 {
-    const QString value =
-        UnescapedCharacters(QString::fromUtf8(stored.data(), static_cast<qsizetype>(stored.size())).trimmed());
+    // QSettings drops only ASCII blanks around a value outside its quotes;
+    // any other character, Unicode white space included, is the value's.
+    const std::string_view bare = files::TrimmedText(stored);
+    const QString value = UnescapedCharacters(QString::fromUtf8(bare.data(), static_cast<qsizetype>(bare.size())));
     if (value.startsWith(QLatin1String(kByteArrayPrefix.data())) && value.endsWith(u')'))
         return value
             .mid(static_cast<qsizetype>(kByteArrayPrefix.size()),
@@ -228,7 +240,7 @@ std::map<std::string, std::string> files::ProfileGroupValues(std::string_view te
     const std::string header = GroupHeader(group);
     std::map<std::string, std::string> values;
     bool inGroup = false;
-    for (const std::string_view line : files::TextLines(text)) {
+    for (const std::string_view line : files::TextLines(WithoutByteOrderMark(text))) {
         if (IsHeader(line)) {
             inGroup = files::TrimmedText(line) == header;
             continue;
@@ -255,12 +267,14 @@ std::string files::WithProfileGroup(std::string_view text, const std::string& gr
     }
 
     // Every line outside the group as it was; the group where it was (its
-    // blank line after it included), else at the end.
-    std::string result;
+    // blank line after it included), else at the end. A byte-order mark
+    // stays where it was, in front of the first line.
+    const std::string_view mark = text.starts_with(kByteOrderMark) ? kByteOrderMark : std::string_view();
+    std::string result(mark);
     bool inGroup = false;
     bool placed = false;
     bool justPlaced = false;
-    for (const std::string_view line : files::TextLines(text)) {
+    for (const std::string_view line : files::TextLines(WithoutByteOrderMark(text))) {
         if (IsHeader(line)) {
             inGroup = files::TrimmedText(line) == header;
             if (inGroup && !placed) {
@@ -277,7 +291,7 @@ std::string files::WithProfileGroup(std::string_view text, const std::string& gr
             result.append(line).append("\n");
     }
     if (!placed && !section.empty()) {
-        if (!result.empty() && !result.ends_with("\n\n"))
+        if (result.size() > mark.size() && !result.ends_with("\n\n"))
             result += "\n";
         result += section;
     }

@@ -1,14 +1,15 @@
 #include "instance/instancechannel.h"
 
-#include <QFile>
-#include <QStandardPaths>
-
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include <thread>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -44,48 +46,114 @@ int OpenLockFile(const std::string& path)
 // The claim lock, held while the socket file is replaced or removed.
 class ClaimGuard {
 public:
-    explicit ClaimGuard(const std::string& channelPath) : m_nFd(OpenLockFile(channelPath + ".claim"))
+    explicit ClaimGuard(const std::string& channelPath) : m_fd(OpenLockFile(channelPath + ".claim"))
     {
         const auto deadline = std::chrono::steady_clock::now() + kClaimWait;
-        while (m_nFd >= 0 && ::flock(m_nFd, LOCK_EX | LOCK_NB) != 0) {
+        while (m_fd && ::flock(m_fd.get(), LOCK_EX | LOCK_NB) != 0) {
             if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() > deadline) {
-                ::close(std::exchange(m_nFd, -1));
+                m_fd = files::UniqueFd();
                 break;
             }
             std::this_thread::sleep_for(kClaimRetry);
         }
     }
-    ~ClaimGuard()
-    {
-        if (m_nFd >= 0)
-            ::close(m_nFd);
-    }
-    ClaimGuard(const ClaimGuard&) = delete;
-    ClaimGuard& operator=(const ClaimGuard&) = delete;
 
-    explicit operator bool() const { return m_nFd >= 0; }
+    explicit operator bool() const { return static_cast<bool>(m_fd); }
 
 private:
-    int m_nFd;
+    files::UniqueFd m_fd;
 };
+
+// A folder only this user may enter: theirs, and closed to everyone else.
+bool IsPrivateFolder(const std::string& path, bool followLinks)
+{
+    struct stat info {};
+    const int found = followLinks ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info);
+    return found == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+}
+
+// The temporary folder: $TMPDIR when it is an absolute path to a folder,
+// else /tmp. A TMPDIR that names no folder is dropped from the environment,
+// so that Qt and the libraries fall back to /tmp as well (Qt would resolve
+// it to an empty path, and make its folders at the root).
+std::string TemporaryFolder(std::string& told)
+{
+    const char* tmpdir = std::getenv("TMPDIR");
+    if (!tmpdir || tmpdir[0] == '\0')
+        return "/tmp";
+    struct stat info {};
+    if (tmpdir[0] == '/' && ::stat(tmpdir, &info) == 0 && S_ISDIR(info.st_mode))
+        return tmpdir;
+    told = "TMPDIR (" + std::string(tmpdir) + ") is not a folder, so /tmp is used; ";
+    ::unsetenv("TMPDIR");
+    return "/tmp";
+}
+
+// This user's name, as Qt names its own fallback runtime folder after it;
+// the number when the user has no name.
+std::string UserName()
+{
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name &&
+        found->pw_name[0] != '\0')
+        return found->pw_name;
+    return std::to_string(static_cast<unsigned long>(::geteuid()));
+}
+
+// Said once per process, on standard error.
+void TellOnce(const std::string& message)
+{
+    static bool told = false;
+    if (!std::exchange(told, true))
+        std::fprintf(stderr, "%s\n", message.c_str());
+}
+
+// The user's runtime folder: $XDG_RUNTIME_DIR when it is set to a private
+// folder. Without one, the private folder Qt itself falls back to,
+// "runtime-<user>" in the temporary folder, made here when it is not there
+// yet, so that the program and Qt use one folder and none elsewhere.
+// XDG_RUNTIME_DIR itself is left as it is: the sound server's clients find
+// their server by it. Empty when no private folder can be had: the program
+// then runs without the channel.
+std::string RuntimeFolder(const std::string& programName)
+{
+    const char* session = std::getenv("XDG_RUNTIME_DIR");
+    if (session && session[0] == '/' && IsPrivateFolder(session, true))
+        return session;
+    std::string told = session && session[0] != '\0'
+                           ? "XDG_RUNTIME_DIR (" + std::string(session) + ") is not a private folder of this user's; "
+                           : std::string("XDG_RUNTIME_DIR is not set; ");
+    const std::string fallback = TemporaryFolder(told) + "/runtime-" + UserName();
+    if ((::mkdir(fallback.c_str(), 0700) == 0 || errno == EEXIST) && IsPrivateFolder(fallback, false)) {
+        TellOnce(programName + ": " + told + "using " + fallback + " as the runtime folder");
+        return fallback;
+    }
+    TellOnce(programName + ": " + told + fallback +
+             " is not a private folder of this user's; running without the single-instance channel");
+    return {};
+}
 
 } // namespace
 
 std::string instance::ShellChannelPath(const std::string& programName)
 {
-    const QString runtimeDir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (runtimeDir.isEmpty() || !runtimeDir.startsWith(u'/'))
+    std::string name;
+    for (const char c : programName) {
+        const auto byte = static_cast<unsigned char>(c);
+        name +=
+            byte < 0x80 && (std::isalnum(byte) || c == '-' || c == '_') ? static_cast<char>(std::tolower(byte)) : '_';
+    }
+    if (name.empty())
         return {};
-    QString name = QString::fromStdString(programName).toLower();
-    std::replace_if(
-        name.begin(), name.end(),
-        [](QChar c) { return !(c.isLetterOrNumber() && c.unicode() < 0x80) && c != u'-' && c != u'_'; }, u'_');
-    if (name.isEmpty())
+    const std::string runtimeDir = RuntimeFolder(name);
+    if (runtimeDir.empty())
         return {};
-    const QByteArray path = QFile::encodeName(runtimeDir + u'/' + name + QStringLiteral(".instance"));
-    if (static_cast<std::size_t>(path.size()) > kMaxSocketPathBytes)
+    const std::string path = runtimeDir + "/" + name + ".instance";
+    if (path.size() > kMaxSocketPathBytes)
         return {};
-    return path.toStdString();
+    return path;
 }
 
 int instance::ConnectToChannel(const std::string& path, ChannelPeer& peer)
@@ -115,9 +183,7 @@ int instance::ConnectToChannel(const std::string& path, ChannelPeer& peer)
 instance::ChannelPeer instance::ProbeChannel(const std::string& path)
 {
     ChannelPeer peer;
-    const int fd = ConnectToChannel(path, peer);
-    if (fd >= 0)
-        ::close(fd);
+    const files::UniqueFd probe(ConnectToChannel(path, peer));
     return peer;
 }
 
@@ -154,21 +220,16 @@ bool instance::CInstanceChannel::TryLock()
 {
     if (HoldsLock())
         return true;
-    const int fd = OpenLockFile(m_strPath + ".lock");
-    if (fd < 0)
+    files::UniqueFd lock(OpenLockFile(m_strPath + ".lock"));
+    if (!lock || ::flock(lock.get(), LOCK_EX | LOCK_NB) != 0)
         return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return false;
-    }
-    m_nLockFd = fd;
+    m_lock = std::move(lock);
     return true;
 }
 
 void instance::CInstanceChannel::Unlock()
 {
-    if (m_nLockFd >= 0)
-        ::close(std::exchange(m_nLockFd, -1));
+    m_lock = files::UniqueFd();
 }
 
 instance::CInstanceChannel::ListenResult instance::CInstanceChannel::Listen(pid_t replacing)
@@ -187,19 +248,17 @@ instance::CInstanceChannel::ListenResult instance::CInstanceChannel::Listen(pid_
         (peer.state == ChannelPeer::State::Listening && peer.pid != replacing))
         return ListenResult::AnotherListens;
 
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0)
+    files::UniqueFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!listener)
         return ListenResult::Failed;
     // The socket file is made with the socket's own mode: this user only.
-    ::fchmod(fd, S_IRUSR | S_IWUSR);
+    ::fchmod(listener.get(), S_IRUSR | S_IWUSR);
     ::unlink(m_strPath.c_str());
     struct stat file {};
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, SOMAXCONN) != 0 ||
-        ::stat(m_strPath.c_str(), &file) != 0) {
-        ::close(fd);
+    if (::bind(listener.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener.get(), SOMAXCONN) != 0 || ::stat(m_strPath.c_str(), &file) != 0)
         return ListenResult::Failed;
-    }
-    m_nListenFd = fd;
+    m_listener = std::move(listener);
     m_socketDevice = file.st_dev;
     m_socketInode = file.st_ino;
     return ListenResult::Listening;
@@ -221,7 +280,7 @@ void instance::CInstanceChannel::StopListening()
         if (claim && HasSocketFile())
             ::unlink(m_strPath.c_str());
     }
-    ::close(std::exchange(m_nListenFd, -1));
+    m_listener = files::UniqueFd();
 }
 
 void instance::CInstanceChannel::Close()

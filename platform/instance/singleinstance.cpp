@@ -28,7 +28,7 @@ constexpr int kMaxTakeovers = 3;
 // moment when it is stopped.
 class InstanceWait {
 public:
-    enum class Result { Ready, GaveUp };
+    enum class Result { Ready, GaveUp, Stopped };
 
     InstanceWait(pid_t instance, const instance::HandOffPatience& patience) : m_instance(instance), m_patience(patience)
     {
@@ -48,7 +48,9 @@ public:
             const bool stopped =
                 m_instance > 0 && instance::StateOfProcess(m_instance) == instance::ProcessState::Stopped;
             (stopped ? m_nStoppedMs : m_nSilentMs) += static_cast<int>(waited);
-            if (m_nStoppedMs >= m_patience.stoppedMs || m_nSilentMs >= m_patience.silentMs)
+            if (m_nStoppedMs >= m_patience.stoppedMs)
+                return Result::Stopped;
+            if (m_nSilentMs >= m_patience.silentMs)
                 return Result::GaveUp;
         }
     }
@@ -72,6 +74,13 @@ int Connect(const std::string& channelPath, const instance::HandOffPatience& pat
             return fd;
         std::this_thread::sleep_for(kRetryPause);
     }
+}
+
+// Why a wait ended without an answer.
+instance::HandOffResult Unanswered(InstanceWait::Result result)
+{
+    return result == InstanceWait::Result::Stopped ? instance::HandOffResult::Stopped
+                                                   : instance::HandOffResult::Unresponsive;
 }
 
 bool SendAll(int fd, const std::uint8_t* bytes, std::size_t size, InstanceWait& wait)
@@ -111,8 +120,9 @@ instance::HandOffResult instance::SendShellRequest(const ShellRequest& request, 
     InstanceWait wait(peer.pid, patience);
     if (!SendAll(connection.get(), message.data(), message.size(), wait))
         return HandOffResult::NoInstance;
-    if (wait.Until(connection.get(), POLLIN) != InstanceWait::Result::Ready)
-        return HandOffResult::Unresponsive;
+    if (const InstanceWait::Result answered = wait.Until(connection.get(), POLLIN);
+        answered != InstanceWait::Result::Ready)
+        return Unanswered(answered);
     std::uint8_t answer = kShellRequestRefused;
     ssize_t received;
     do
@@ -120,6 +130,8 @@ instance::HandOffResult instance::SendShellRequest(const ShellRequest& request, 
     while (received < 0 && errno == EINTR);
     if (received != 1)
         return HandOffResult::NoInstance;
+    if (answer == kShellRequestBusy)
+        return HandOffResult::Busy;
     if (answer != kShellRequestTaken)
         return HandOffResult::Refused;
     // Once confirmed the request is the instance's; until then it is not.
@@ -169,7 +181,11 @@ instance::InstanceJoin instance::JoinRunningInstance(const std::string& channelP
         bool takeOver = false;
         switch (SendShellRequest(*request, channelPath, patience, &givenUp)) {
         case HandOffResult::Taken: join.outcome = InstanceJoin::Outcome::HandedOff; return join;
-        case HandOffResult::Unresponsive: takeOver = true; break;
+        case HandOffResult::Busy: join.outcome = InstanceJoin::Outcome::Busy; return join;
+        // Only a stopped instance is taken over; one that runs keeps the
+        // channel however slow it is to answer.
+        case HandOffResult::Stopped: takeOver = true; break;
+        case HandOffResult::Unresponsive: return join;
         case HandOffResult::NoInstance:
         case HandOffResult::Refused:
             givenUp = 0;

@@ -1,5 +1,6 @@
 #include "instance/singleinstanceserver.h"
 
+#include "files/uniquefd.h"
 #include "instance/instancechannel.h"
 
 #include <QElapsedTimer>
@@ -45,7 +46,7 @@ using NotifierPtr = std::unique_ptr<QSocketNotifier, NotifierDeleter>;
 // One sender: what it sent so far and, once answered, its request waiting
 // for the sender's confirmation.
 struct Connection {
-    int fd = -1;
+    files::UniqueFd fd;
     NotifierPtr notifier;
     std::vector<std::uint8_t> received;
     std::optional<instance::ShellRequest> taken;
@@ -102,6 +103,9 @@ struct instance::CSingleInstanceServer::Impl {
     void Drop(std::list<Connection>::iterator connection);
     void DropStalled();
     void Deliver();
+    // Requests confirmed and not yet carried out, and those taken whose
+    // senders have yet to confirm.
+    std::size_t WaitingRequests() const;
     void Upkeep();
     void Close();
 };
@@ -146,7 +150,7 @@ void instance::CSingleInstanceServer::Impl::StopServing()
     while (!connections.empty()) {
         Connection& connection = connections.front();
         if (!connection.taken)
-            SendByte(connection.fd, kShellRequestRefused);
+            SendByte(connection.fd.get(), kShellRequestRefused);
         Drop(connections.begin());
     }
     if (channel)
@@ -178,7 +182,7 @@ void instance::CSingleInstanceServer::Impl::AcceptPending()
         }
         connections.push_back({});
         const auto connection = std::prev(connections.end());
-        connection->fd = fd;
+        connection->fd = files::UniqueFd(fd);
         connection->age.start();
         connection->notifier.reset(new QSocketNotifier(fd, QSocketNotifier::Read));
         QObject::connect(connection->notifier.get(), &QSocketNotifier::activated,
@@ -190,11 +194,14 @@ void instance::CSingleInstanceServer::Impl::AcceptPending()
     }
 }
 
-// Drops the oldest connection that has sent nothing for graceMs.
+// Drops the oldest connection that has not sent a whole request within
+// graceMs: a sender writes its request in one piece as soon as it connects,
+// so one still short of it after that is not a start's (it trickles bytes,
+// or sends nothing) and never keeps a start's place.
 bool instance::CSingleInstanceServer::Impl::MakeRoom(int graceMs)
 {
     const auto silent = std::find_if(connections.begin(), connections.end(), [graceMs](const Connection& connection) {
-        return connection.received.empty() && !connection.taken && connection.age.elapsed() >= graceMs;
+        return !connection.taken && connection.age.elapsed() >= graceMs;
     });
     if (silent == connections.end())
         return false;
@@ -215,7 +222,7 @@ void instance::CSingleInstanceServer::Impl::Read(std::list<Connection>::iterator
     bool ended = false;
     std::uint8_t bytes[4096];
     for (;;) {
-        const ssize_t count = ::recv(connection->fd, bytes, sizeof bytes, 0);
+        const ssize_t count = ::recv(connection->fd.get(), bytes, sizeof bytes, 0);
         if (count > 0) {
             connection->received.insert(connection->received.end(), bytes, bytes + count);
             if (connection->received.size() > kMaxShellRequestFrame)
@@ -239,7 +246,9 @@ bool instance::CSingleInstanceServer::Impl::Handle(Connection& connection)
         if (connection.received.empty())
             return true;
         if (connection.received.front() == kShellRequestConfirmed) {
-            pending.push_back(std::move(*connection.taken));
+            // A request already waiting is carried out once.
+            if (std::find(pending.begin(), pending.end(), *connection.taken) == pending.end())
+                pending.push_back(std::move(*connection.taken));
             if (!delivery.isActive())
                 delivery.start(0);
         }
@@ -252,18 +261,26 @@ bool instance::CSingleInstanceServer::Impl::Handle(Connection& connection)
     if (scan.state == ShellFrameScan::State::Complete)
         request = DecodeShellRequest(connection.received);
     if (!request) {
-        SendByte(connection.fd, kShellRequestRefused);
+        SendByte(connection.fd.get(), kShellRequestRefused);
+        return false;
+    }
+    // However long the wait (a message box left open), at most
+    // kMaxWaitingRequests different requests wait; beyond that the sender is
+    // told the instance is busy.
+    if (WaitingRequests() >= kMaxWaitingRequests &&
+        std::find(pending.begin(), pending.end(), *request) == pending.end()) {
+        SendByte(connection.fd.get(), kShellRequestBusy);
         return false;
     }
     connection.received.clear();
+    connection.received.shrink_to_fit();
     connection.taken = std::move(request);
-    return SendByte(connection.fd, kShellRequestTaken);
+    return SendByte(connection.fd.get(), kShellRequestTaken);
 }
 
 void instance::CSingleInstanceServer::Impl::Drop(std::list<Connection>::iterator connection)
 {
     connection->notifier.reset();
-    ::close(connection->fd);
     connections.erase(connection);
     if (connections.empty())
         sweep.stop();
@@ -278,6 +295,14 @@ void instance::CSingleInstanceServer::Impl::DropStalled()
         connection = next;
     }
     ResumeAccepting();
+}
+
+std::size_t instance::CSingleInstanceServer::Impl::WaitingRequests() const
+{
+    return pending.size() + static_cast<std::size_t>(
+                                std::count_if(connections.begin(), connections.end(), [](const Connection& connection) {
+                                    return connection.taken.has_value();
+                                }));
 }
 
 void instance::CSingleInstanceServer::Impl::Deliver()

@@ -75,7 +75,7 @@ std::string xdg::DocumentIconName(const ShellFileTypeInfo& info)
 
 std::string xdg::EntryIconName(const ShellFileTypeInfo& info)
 {
-    return info.applicationIcon.empty() ? DocumentIconName(info) : info.desktopId;
+    return info.applicationIcon ? info.desktopId : DocumentIconName(info);
 }
 
 xdg::DesktopEntryInfo xdg::DesktopEntryInfoOf(const ShellFileTypeInfo& info)
@@ -163,9 +163,10 @@ xdg::ShellRegistrationResult xdg::RegisterShellFileTypes(const ShellFileTypeInfo
     result.iconsInstalled = true;
     if (result.isDefault)
         result.iconsInstalled = xdg::InstallThemeIcon(themeDir, "mimetypes", DocumentIconName(info),
-                                                      info.documentIcon) != files::FileWriteStatus::Failed;
-    if (!info.applicationIcon.empty())
-        result.iconsInstalled = xdg::InstallThemeIcon(themeDir, "apps", info.desktopId, info.applicationIcon) !=
+                                                      info.documentIcon ? info.documentIcon() : ThemeIconFiles{}) !=
+                                files::FileWriteStatus::Failed;
+    if (info.applicationIcon)
+        result.iconsInstalled = xdg::InstallThemeIcon(themeDir, "apps", info.desktopId, info.applicationIcon()) !=
                                     files::FileWriteStatus::Failed &&
                                 result.iconsInstalled;
     DesktopEntryInfo entryInfo = DesktopEntryInfoOf(info);

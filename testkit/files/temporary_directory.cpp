@@ -1,11 +1,11 @@
-#include "temporary_directory.h"
+#include "testkit/files/temporary_directory.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
 #include <vector>
 
-namespace testsupport {
+namespace testkit {
 
 TemporaryDirectory::TemporaryDirectory(const std::string& prefix, const std::filesystem::path& parent)
 {
@@ -23,4 +23,4 @@ TemporaryDirectory::~TemporaryDirectory()
     std::filesystem::remove_all(m_path, ignored);
 }
 
-} // namespace testsupport
+} // namespace testkit

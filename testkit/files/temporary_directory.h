@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-namespace testsupport {
+namespace testkit {
 
 class TemporaryDirectory {
 public:
@@ -24,4 +24,4 @@ private:
     std::filesystem::path m_path;
 };
 
-} // namespace testsupport
+} // namespace testkit

@@ -1,11 +1,11 @@
-#include "slider_input.h"
+#include "testkit/gestures/slider_input.h"
 
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
 
-namespace testsupport {
+namespace testkit {
 
 namespace {
 
@@ -96,4 +96,4 @@ void PressAndRelease(QSlider& slider, QPoint at)
     QTest::mouseRelease(&slider, Qt::LeftButton, Qt::NoModifier, at);
 }
 
-} // namespace testsupport
+} // namespace testkit

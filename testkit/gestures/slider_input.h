@@ -7,7 +7,7 @@
 
 class QSlider;
 
-namespace testsupport {
+namespace testkit {
 
 QPoint ThumbCentre(const QSlider& slider);
 // A point past the end of the slider's groove: its minimum or its maximum.
@@ -25,4 +25,4 @@ void PressAndRelease(QSlider& slider, QPoint at);
 // value and reports the release.
 void ClickThumb(QSlider& slider);
 
-} // namespace testsupport
+} // namespace testkit

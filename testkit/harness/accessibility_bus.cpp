@@ -1,5 +1,6 @@
-#include "accessibility_bus.h"
+#include "testkit/harness/accessibility_bus.h"
 
+#include <algorithm>
 #include <chrono>
 #include <sstream>
 #include <stdexcept>
@@ -28,17 +29,25 @@ std::vector<AccessibleObject> ParseTree(const std::string& text)
         std::string cell;
         while (std::getline(cells, cell, '\t'))
             fields.push_back(cell);
-        fields.resize(4);
+        fields.resize(5);
         object.role = fields[0];
         object.name = fields[1];
         object.value = fields[2];
         object.description = fields[3];
+        std::istringstream states(fields[4]);
+        for (std::string state; std::getline(states, state, ',');)
+            object.states.push_back(state);
         tree.push_back(object);
     }
     return tree;
 }
 
 } // namespace
+
+bool AccessibleObject::Has(const std::string& state) const
+{
+    return std::find(states.begin(), states.end(), state) != states.end();
+}
 
 AccessibilityBus::AccessibilityBus() : m_folder("corvale-atspi")
 {
@@ -90,6 +99,12 @@ std::vector<AccessibleObject> AccessibilityBus::TreeOnceItHolds(const std::strin
     throw std::runtime_error("no " + role + " named '" + name + "' in the accessibility tree:\n" + last);
 }
 
+std::vector<AccessibleObject> AccessibilityBus::Tree(const std::string& application) const
+{
+    const CommandResult result = RunClient({application, "tree"});
+    return result.exitCode == 0 ? ParseTree(result.output) : std::vector<AccessibleObject>();
+}
+
 void AccessibilityBus::SetSliderValue(const std::string& application, const std::string& name, double value) const
 {
     const CommandResult result = RunClient({application, "set", name, std::to_string(value)});
@@ -105,6 +120,15 @@ std::vector<AccessibleObject> Find(const std::vector<AccessibleObject>& tree, co
         if (object.role == role && object.name == name)
             found.push_back(object);
     return found;
+}
+
+std::vector<AccessibleObject> ChildrenOf(const std::vector<AccessibleObject>& tree, std::size_t parent)
+{
+    std::vector<AccessibleObject> children;
+    for (std::size_t index = parent + 1; index < tree.size() && tree[index].depth > tree[parent].depth; ++index)
+        if (tree[index].depth == tree[parent].depth + 1)
+            children.push_back(tree[index]);
+    return children;
 }
 
 } // namespace e2e

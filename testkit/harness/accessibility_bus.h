@@ -4,8 +4,8 @@
 // (atspi_client.py, run by /usr/bin/python3) as a screen reader does.
 #pragma once
 
-#include "child_process.h"
-#include "temporary_directory.h"
+#include "testkit/files/temporary_directory.h"
+#include "testkit/harness/child_process.h"
 
 #include <memory>
 #include <string>
@@ -14,14 +14,17 @@
 namespace e2e {
 
 // One object of the tree: its role, name, value ("current [min..max step
-// s]" for a slider, "checked" or "unchecked" for a check box) and
-// description, and how deep it is.
+// s]" for a slider, "checked" or "unchecked" for a check box), description
+// and states ("checked", "selected", "showing", ...), and how deep it is.
 struct AccessibleObject {
     int depth = 0;
     std::string role;
     std::string name;
     std::string value;
     std::string description;
+    std::vector<std::string> states;
+
+    bool Has(const std::string& state) const;
 };
 
 class AccessibilityBus {
@@ -39,18 +42,22 @@ public:
     // object of `role` named `name`; throws when it never does.
     std::vector<AccessibleObject> TreeOnceItHolds(const std::string& application, const std::string& role,
                                                   const std::string& name) const;
+    // The tree as it is now; empty while the application is not on the bus.
+    std::vector<AccessibleObject> Tree(const std::string& application) const;
     // Sets the slider named `name` to `value`, as a screen reader does.
     void SetSliderValue(const std::string& application, const std::string& name, double value) const;
 
 private:
     CommandResult RunClient(const std::vector<std::string>& args) const;
 
-    testsupport::TemporaryDirectory m_folder;
+    testkit::TemporaryDirectory m_folder;
     std::unique_ptr<ChildProcess> m_bus;
 };
 
 // The objects of `tree` with `role` and `name`.
 std::vector<AccessibleObject> Find(const std::vector<AccessibleObject>& tree, const std::string& role,
                                    const std::string& name);
+// The objects directly inside `tree[parent]`.
+std::vector<AccessibleObject> ChildrenOf(const std::vector<AccessibleObject>& tree, std::size_t parent);
 
 } // namespace e2e

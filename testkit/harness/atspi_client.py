@@ -8,7 +8,8 @@
 APP is the application's name on the accessibility bus. The tree prints one
 object a line, indented by depth, as tab-separated fields:
 role, name, value (sliders: current, minimum, maximum, step; check boxes:
-checked or unchecked), description.
+checked or unchecked), description, and its states ("checked", "selected",
+"showing", ...) separated by commas.
 Exits with 2 when the application is not (yet) on the bus.
 """
 import sys
@@ -45,7 +46,8 @@ def value_of(node):
 
 
 def line(depth, node):
-    fields = [node.getRoleName(), node.name or "", value_of(node), node.description or ""]
+    states = ",".join(sorted(pyatspi.stateToString(state) for state in node.getState().getStates()))
+    fields = [node.getRoleName(), node.name or "", value_of(node), node.description or "", states]
     return "  " * depth + "\t".join(fields)
 
 

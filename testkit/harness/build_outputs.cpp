@@ -1,4 +1,4 @@
-#include "build_outputs.h"
+#include "testkit/harness/build_outputs.h"
 
 namespace e2e {
 

@@ -1,6 +1,6 @@
-#include "child_process.h"
+#include "testkit/harness/child_process.h"
 
-#include "file_descriptor.h"
+#include "testkit/harness/file_descriptor.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -135,14 +135,14 @@ ChildProcess::ChildProcess(const ChildOptions& options)
     if (m_pid < 0)
         throw std::system_error(errno, std::generic_category(), "fork");
     if (m_pid == 0)
-        ExecChild(options, argv.Get(), envp.Get(), parent, execError.write.Get());
+        ExecChild(options, argv.Get(), envp.Get(), parent, execError.write.get());
 
     setpgid(m_pid, m_pid);
-    execError.write.Close();
+    execError.write = {};
     int error = 0;
     ssize_t got;
     do {
-        got = read(execError.read.Get(), &error, sizeof error);
+        got = read(execError.read.get(), &error, sizeof error);
     } while (got < 0 && errno == EINTR);
     if (got == static_cast<ssize_t>(sizeof error)) {
         int status = 0;
@@ -213,10 +213,10 @@ CommandResult RunCommand(const std::vector<std::string>& args, const Environment
     ChildOptions options;
     options.args = args;
     options.environment = environment;
-    options.stdoutFd = output.write.Get();
-    options.stderrFd = output.write.Get();
+    options.stdoutFd = output.write.get();
+    options.stderrFd = output.write.get();
     ChildProcess child(options);
-    output.write.Close();
+    output.write = {};
 
     CommandResult result;
     const auto deadline = Clock::now() + timeout;
@@ -230,13 +230,13 @@ CommandResult RunCommand(const std::vector<std::string>& args, const Environment
         // Looking in on the child now and then: once it has ended, what it
         // left running in the background is stopped, which closes the pipe.
         child.Running();
-        pollfd readable{output.read.Get(), POLLIN, 0};
+        pollfd readable{output.read.get(), POLLIN, 0};
         const int ready = poll(&readable, 1, static_cast<int>(std::min<long>(left.count(), kLookInMs)));
         if (ready < 0 && errno != EINTR)
             break;
         if (ready <= 0)
             continue;
-        const ssize_t got = read(output.read.Get(), buffer, sizeof buffer);
+        const ssize_t got = read(output.read.get(), buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)

@@ -1,4 +1,4 @@
-#include "cursor_image.h"
+#include "testkit/harness/cursor_image.h"
 
 #include <memory>
 #include <stdexcept>

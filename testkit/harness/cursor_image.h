@@ -3,7 +3,7 @@
 // cursor from the arrow).
 #pragma once
 
-#include "x_server.h"
+#include "testkit/harness/x_server.h"
 
 #include <cstdint>
 #include <vector>

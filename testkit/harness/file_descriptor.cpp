@@ -1,4 +1,4 @@
-#include "file_descriptor.h"
+#include "testkit/harness/file_descriptor.h"
 
 #include <cerrno>
 #include <chrono>
@@ -9,23 +9,6 @@
 #include <unistd.h>
 
 namespace e2e {
-
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept
-{
-    if (this != &other) {
-        Close();
-        m_fd = other.m_fd;
-        other.m_fd = -1;
-    }
-    return *this;
-}
-
-void UniqueFd::Close()
-{
-    if (m_fd >= 0)
-        close(m_fd);
-    m_fd = -1;
-}
 
 Pipe::Pipe()
 {

@@ -1,27 +1,15 @@
-// Owned file descriptors: one that closes itself, and a pipe of two.
+// Owned file descriptors (files::UniqueFd), a pipe of two, and reading a
+// line with a time limit.
 #pragma once
+
+#include "files/uniquefd.h"
 
 #include <filesystem>
 #include <string>
 
 namespace e2e {
 
-class UniqueFd {
-public:
-    UniqueFd() = default;
-    explicit UniqueFd(int fd) : m_fd(fd) {}
-    ~UniqueFd() { Close(); }
-    UniqueFd(UniqueFd&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
-    UniqueFd& operator=(UniqueFd&& other) noexcept;
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-
-    int Get() const { return m_fd; }
-    void Close();
-
-private:
-    int m_fd = -1;
-};
+using files::UniqueFd;
 
 // Both ends are close-on-exec; a child keeps an end only by being handed it.
 struct Pipe {

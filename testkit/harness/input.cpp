@@ -1,4 +1,4 @@
-#include "input.h"
+#include "testkit/harness/input.h"
 
 #include <algorithm>
 

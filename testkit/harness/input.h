@@ -4,8 +4,8 @@
 // window given focus with Focus().
 #pragma once
 
-#include "x_server.h"
-#include "x_windows.h"
+#include "testkit/harness/x_server.h"
+#include "testkit/harness/x_windows.h"
 
 #include <string>
 #include <vector>

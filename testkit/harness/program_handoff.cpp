@@ -1,6 +1,6 @@
-#include "program_handoff.h"
+#include "testkit/harness/program_handoff.h"
 
-#include "program_process.h"
+#include "testkit/harness/program_process.h"
 
 #include <stdexcept>
 

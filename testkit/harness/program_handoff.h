@@ -3,8 +3,8 @@
 // hands it to the running one and ends.
 #pragma once
 
-#include "child_process.h"
-#include "x_server.h"
+#include "testkit/harness/child_process.h"
+#include "testkit/harness/x_server.h"
 
 #include <filesystem>
 #include <string>

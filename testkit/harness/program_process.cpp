@@ -1,7 +1,7 @@
-#include "program_process.h"
+#include "testkit/harness/program_process.h"
 
-#include "file_descriptor.h"
-#include "text_file.h"
+#include "testkit/harness/file_descriptor.h"
+#include "testkit/harness/text_file.h"
 
 #include <csignal>
 #include <stdexcept>
@@ -24,8 +24,8 @@ ProgramProcess::ProgramProcess(const XServer& display, const std::filesystem::pa
     options.args = {program.string()};
     options.args.insert(options.args.end(), args.begin(), args.end());
     options.environment = display.ClientEnvironment().Merged(environment);
-    options.stdoutFd = out.Get();
-    options.stderrFd = err.Get();
+    options.stdoutFd = out.get();
+    options.stderrFd = err.get();
     m_process = std::make_unique<ChildProcess>(options);
 }
 

@@ -2,9 +2,9 @@
 // sound server environment it is given, its output captured to log files.
 #pragma once
 
-#include "child_process.h"
-#include "x_server.h"
-#include "x_windows.h"
+#include "testkit/harness/child_process.h"
+#include "testkit/harness/x_server.h"
+#include "testkit/harness/x_windows.h"
 
 #include <filesystem>
 #include <memory>

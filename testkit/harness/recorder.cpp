@@ -1,7 +1,7 @@
-#include "recorder.h"
+#include "testkit/harness/recorder.h"
 
-#include "file_descriptor.h"
-#include "text_file.h"
+#include "testkit/harness/file_descriptor.h"
+#include "testkit/harness/text_file.h"
 
 #include <csignal>
 #include <stdexcept>
@@ -48,8 +48,8 @@ Recorder::Recorder(const SoundServer& server, std::filesystem::path wavePath, co
                     "--latency-msec=20",
                     m_path.string()};
     options.environment = server.ClientEnvironment();
-    options.stdoutFd = log.Get();
-    options.stderrFd = log.Get();
+    options.stdoutFd = log.get();
+    options.stderrFd = log.get();
     m_process = std::make_unique<ChildProcess>(options);
 
     const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;

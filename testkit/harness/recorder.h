@@ -2,10 +2,10 @@
 // a wave file, in the sink's own format, until stopped.
 #pragma once
 
-#include "child_process.h"
-#include "sound_server.h"
-#include "temporary_directory.h"
-#include "wave_recording.h"
+#include "testkit/files/temporary_directory.h"
+#include "testkit/harness/child_process.h"
+#include "testkit/harness/sound_server.h"
+#include "testkit/harness/wave_recording.h"
 
 #include <chrono>
 #include <filesystem>
@@ -35,7 +35,7 @@ public:
 
 private:
     std::filesystem::path m_path;
-    testsupport::TemporaryDirectory m_logDirectory;
+    testkit::TemporaryDirectory m_logDirectory;
     std::unique_ptr<ChildProcess> m_process;
     std::chrono::steady_clock::time_point m_start;
 };

@@ -4,19 +4,23 @@
 // full-scale sine has RMS 0.707, −3 dB, and amplitude 1).
 #pragma once
 
-#include "signal_analysis.h"
-#include "wave_recording.h"
+#include "testkit/harness/wave_recording.h"
+#include "testkit/sound/signal_analysis.h"
 
 #include <optional>
 
 namespace e2e {
 
-testsupport::Signal ChannelSignal(const Recording& recording, int channel);
+testkit::Signal ChannelSignal(const Recording& recording, int channel);
 // Left and right of a two-channel recording.
-testsupport::StereoSignal StereoSignalOf(const Recording& recording);
+testkit::StereoSignal StereoSignalOf(const Recording& recording);
 
 double Rms(const Recording& recording, int channel);
 double RmsDb(const Recording& recording, int channel);
+// The level a steady tone holds in one channel: the median of its 50 ms
+// stretches, so that a stretch a loaded machine dropped, or the silence
+// just before the tone began, does not count.
+double SteadyLevelDb(const Recording& recording, int channel);
 double DominantFrequency(const Recording& recording, int channel);
 // Seconds from the start to the first sample whose magnitude reaches
 // `threshold`.

@@ -1,6 +1,6 @@
-#include "screen_image.h"
+#include "testkit/harness/screen_image.h"
 
-#include "temporary_directory.h"
+#include "testkit/files/temporary_directory.h"
 
 #include <algorithm>
 #include <fstream>
@@ -75,7 +75,7 @@ ScreenImage ScreenImage::Crop(const WindowGeometry& area) const
 
 void ScreenImage::SavePng(const std::filesystem::path& pngPath) const
 {
-    const testsupport::TemporaryDirectory scratch("corvale-image");
+    const testkit::TemporaryDirectory scratch("corvale-image");
     const auto ppm = scratch.Path() / "image.ppm";
     {
         std::ofstream file(ppm, std::ios::binary);
@@ -91,7 +91,7 @@ void ScreenImage::SavePng(const std::filesystem::path& pngPath) const
 // which it shows black.)
 ScreenImage CaptureScreen(const XServer& server)
 {
-    const testsupport::TemporaryDirectory scratch("corvale-screen");
+    const testkit::TemporaryDirectory scratch("corvale-screen");
     const auto ppm = scratch.Path() / "screen.ppm";
     RunChecked({"import", "-silent", "-window", "root", "-depth", "8", "ppm:" + ppm.string()},
                server.ClientEnvironment(), Seconds(30));

@@ -3,8 +3,8 @@
 // compare two drawings pixel for pixel.
 #pragma once
 
-#include "x_server.h"
-#include "x_windows.h"
+#include "testkit/harness/x_server.h"
+#include "testkit/harness/x_windows.h"
 
 #include <chrono>
 #include <cstdint>

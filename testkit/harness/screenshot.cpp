@@ -1,4 +1,4 @@
-#include "screenshot.h"
+#include "testkit/harness/screenshot.h"
 
 namespace e2e {
 

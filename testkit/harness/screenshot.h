@@ -1,7 +1,7 @@
 // A picture of a private X server's whole screen, saved as PNG.
 #pragma once
 
-#include "x_server.h"
+#include "testkit/harness/x_server.h"
 
 #include <filesystem>
 

@@ -1,7 +1,7 @@
-#include "sound_server.h"
+#include "testkit/harness/sound_server.h"
 
-#include "file_descriptor.h"
-#include "text_file.h"
+#include "testkit/harness/file_descriptor.h"
+#include "testkit/harness/text_file.h"
 
 #include <chrono>
 #include <csignal>
@@ -77,8 +77,8 @@ void SoundServer::StartPulseAudio()
     // The server keeps its state in its own folder and, with no display,
     // tries no X11 or session bus start-up.
     options.environment = ServerEnvironment(runtime);
-    options.stdoutFd = log.Get();
-    options.stderrFd = log.Get();
+    options.stdoutFd = log.get();
+    options.stderrFd = log.get();
     m_processes.push_back(std::make_unique<ChildProcess>(options));
     WaitUntilAnswering(logPath);
 }
@@ -111,11 +111,15 @@ void SoundServer::StartPipeWire()
         ChildOptions options;
         options.args = args;
         options.environment = environment;
-        options.stdoutFd = log.Get();
-        options.stderrFd = log.Get();
+        options.stdoutFd = log.get();
+        options.stderrFd = log.get();
         m_processes.push_back(std::make_unique<ChildProcess>(options));
+        // Each one connects to the one before: the bus first, then the
+        // core's socket, which it makes once it is ready for clients.
         if (args.front() == "dbus-daemon")
             WaitFor([&] { return std::filesystem::exists(bus); }, logPath);
+        if (args.front() == "pipewire")
+            WaitFor([&] { return std::filesystem::exists(runtime / "pipewire-0"); }, logPath);
     }
     WaitUntilAnswering(logPath);
     const Environment client = ClientEnvironment();

@@ -9,8 +9,8 @@
 // reach either the same way.
 #pragma once
 
-#include "child_process.h"
-#include "temporary_directory.h"
+#include "testkit/files/temporary_directory.h"
+#include "testkit/harness/child_process.h"
 
 #include <filesystem>
 #include <functional>
@@ -52,7 +52,7 @@ private:
     void WaitUntilAnswering(const std::filesystem::path& logPath);
 
     std::string m_sinkName;
-    testsupport::TemporaryDirectory m_runtime;
+    testkit::TemporaryDirectory m_runtime;
     // The server's processes, in the order they started; the last is its
     // PulseAudio protocol.
     std::vector<std::unique_ptr<ChildProcess>> m_processes;

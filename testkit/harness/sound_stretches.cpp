@@ -1,4 +1,4 @@
-#include "sound_stretches.h"
+#include "testkit/harness/sound_stretches.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // alone, whatever the delay between an action and its sound.
 #pragma once
 
-#include "wave_recording.h"
+#include "testkit/harness/wave_recording.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "text_file.h"
+#include "testkit/harness/text_file.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "wave_recording.h"
+#include "testkit/harness/wave_recording.h"
 
 #include <algorithm>
 #include <cmath>

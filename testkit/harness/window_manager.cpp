@@ -1,7 +1,7 @@
-#include "window_manager.h"
+#include "testkit/harness/window_manager.h"
 
-#include "file_descriptor.h"
-#include "text_file.h"
+#include "testkit/harness/file_descriptor.h"
+#include "testkit/harness/text_file.h"
 
 #include <chrono>
 #include <csignal>
@@ -29,8 +29,8 @@ WindowManager::WindowManager(const XServer& server, const std::filesystem::path&
     ChildOptions options;
     options.args = {"openbox", "--sm-disable"};
     options.environment = server.ClientEnvironment();
-    options.stdoutFd = log.Get();
-    options.stderrFd = log.Get();
+    options.stdoutFd = log.get();
+    options.stderrFd = log.get();
     m_process = std::make_unique<ChildProcess>(options);
     const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
     while (!Manages(server)) {

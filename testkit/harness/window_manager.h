@@ -3,8 +3,8 @@
 // desktop. It runs while the object lives.
 #pragma once
 
-#include "child_process.h"
-#include "x_server.h"
+#include "testkit/harness/child_process.h"
+#include "testkit/harness/x_server.h"
 
 #include <filesystem>
 #include <memory>

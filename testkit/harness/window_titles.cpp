@@ -1,4 +1,4 @@
-#include "window_titles.h"
+#include "testkit/harness/window_titles.h"
 
 namespace e2e {
 

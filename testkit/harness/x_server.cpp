@@ -1,7 +1,7 @@
-#include "x_server.h"
+#include "testkit/harness/x_server.h"
 
-#include "file_descriptor.h"
-#include "text_file.h"
+#include "testkit/harness/file_descriptor.h"
+#include "testkit/harness/text_file.h"
 
 #include <csignal>
 #include <stdexcept>
@@ -22,17 +22,17 @@ XServer::XServer(int width, int height) : m_width(width), m_height(height), m_di
     // this pipe once it is listening.
     Pipe displayNumber;
     ChildOptions options;
-    options.args = {"Xvfb",     "-displayfd", std::to_string(displayNumber.write.Get()),
+    options.args = {"Xvfb",     "-displayfd", std::to_string(displayNumber.write.get()),
                     "-noreset", "-nolisten",  "tcp",
                     "-screen",  "0",          std::to_string(width) + "x" + std::to_string(height) + "x24"};
-    options.stdoutFd = log.Get();
-    options.stderrFd = log.Get();
-    options.inheritFd = displayNumber.write.Get();
+    options.stdoutFd = log.get();
+    options.stderrFd = log.get();
+    options.inheritFd = displayNumber.write.get();
     m_process = std::make_unique<ChildProcess>(options);
-    displayNumber.write.Close();
+    displayNumber.write = {};
 
     bool complete = false;
-    const std::string number = ReadLine(displayNumber.read.Get(), kStartTimeoutMs, complete);
+    const std::string number = ReadLine(displayNumber.read.get(), kStartTimeoutMs, complete);
     if (!complete || number.empty()) {
         m_process->Stop(SIGTERM);
         throw std::runtime_error("Xvfb did not start: " + ReadTextFile(logPath));

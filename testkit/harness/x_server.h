@@ -3,8 +3,8 @@
 // state survives its clients coming and going; there is no window manager.
 #pragma once
 
-#include "child_process.h"
-#include "temporary_directory.h"
+#include "testkit/files/temporary_directory.h"
+#include "testkit/harness/child_process.h"
 
 #include <memory>
 #include <string>
@@ -31,7 +31,7 @@ public:
 private:
     int m_width;
     int m_height;
-    testsupport::TemporaryDirectory m_directory;
+    testkit::TemporaryDirectory m_directory;
     std::unique_ptr<ChildProcess> m_process;
     std::string m_display;
 };

@@ -1,4 +1,4 @@
-#include "x_windows.h"
+#include "testkit/harness/x_windows.h"
 
 #include <chrono>
 #include <map>

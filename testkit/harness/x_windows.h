@@ -4,7 +4,7 @@
 // is its client area on the screen, inside any frame a window manager adds.
 #pragma once
 
-#include "x_server.h"
+#include "testkit/harness/x_server.h"
 
 #include <functional>
 #include <string>

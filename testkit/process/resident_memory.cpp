@@ -1,10 +1,10 @@
-#include "resident_memory.h"
+#include "testkit/process/resident_memory.h"
 
 #include <fstream>
 #include <stdexcept>
 #include <string>
 
-namespace testsupport {
+namespace testkit {
 
 namespace {
 
@@ -47,4 +47,4 @@ void ResetPeakResident()
         throw std::runtime_error("cannot reset the peak resident size");
 }
 
-} // namespace testsupport
+} // namespace testkit

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace testsupport {
+namespace testkit {
 
 std::int64_t ResidentBytes();
 std::int64_t ResidentBytesOf(pid_t pid);
@@ -15,4 +15,4 @@ std::int64_t PeakResidentBytes();
 // Makes the peak equal to what is resident now.
 void ResetPeakResident();
 
-} // namespace testsupport
+} // namespace testkit

@@ -1,13 +1,13 @@
-#include "coded_samples.h"
+#include "testkit/sound/coded_samples.h"
 
-#include "wavefile.h"
+#include "testkit/sound/wavefile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
 
-namespace testsupport {
+namespace testkit {
 
 namespace {
 
@@ -86,4 +86,4 @@ std::vector<std::uint8_t> CodedTone(SampleCoding coding, int bitsPerSample, std:
     return out;
 }
 
-} // namespace testsupport
+} // namespace testkit

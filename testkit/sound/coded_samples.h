@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace testsupport {
+namespace testkit {
 
 enum class SampleCoding { Pcm, Float, MuLaw, ALaw, Pcm24InFourBytes };
 
@@ -25,4 +25,4 @@ std::uint8_t ALawByte(double value);
 std::vector<std::uint8_t> CodedTone(SampleCoding coding, int bitsPerSample, std::uint32_t sampleRate,
                                     const std::vector<double>& channelHz, double seconds, double amplitude = 0.5);
 
-} // namespace testsupport
+} // namespace testkit

@@ -1,4 +1,4 @@
-#include "offline_device.h"
+#include "testkit/sound/offline_device.h"
 
 #include "dsound/dsound_offline.h"
 
@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace testsupport {
+namespace testkit {
 
 namespace {
 
@@ -85,4 +85,4 @@ StereoSignal OfflineDevice::RenderSeconds(double seconds) const
     return Render(static_cast<std::size_t>(std::lround(seconds * m_dwSampleRate)));
 }
 
-} // namespace testsupport
+} // namespace testkit

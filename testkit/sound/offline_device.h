@@ -10,8 +10,8 @@
 #pragma once
 
 #include "dsound/dsound_ref.h"
-#include "pcm_tone.h"
-#include "signal_analysis.h"
+#include "testkit/sound/pcm_tone.h"
+#include "testkit/sound/signal_analysis.h"
 
 #include "dsound/dsound.h"
 #include "dsound/dsound_ref.h"
@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace testsupport {
+namespace testkit {
 
 // All four controls, as the program asks for them.
 constexpr DWORD kAllControls = DSBCAPS_CTRL3D | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
@@ -64,4 +64,4 @@ private:
     DWORD m_dwSampleRate;
 };
 
-} // namespace testsupport
+} // namespace testkit

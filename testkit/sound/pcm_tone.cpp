@@ -1,11 +1,11 @@
-#include "pcm_tone.h"
+#include "testkit/sound/pcm_tone.h"
 
-#include "wavefile.h"
+#include "testkit/sound/wavefile.h"
 
 #include <cmath>
 #include <numbers>
 
-namespace testsupport {
+namespace testkit {
 
 PCMWAVEFORMAT MakePcmWaveFormat(const PcmFormat& format)
 {
@@ -47,4 +47,4 @@ double SampleValue(const PcmFormat& format, const std::vector<std::uint8_t>& sam
     return static_cast<std::int32_t>(bits) / 2147483648.0;
 }
 
-} // namespace testsupport
+} // namespace testkit

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace testsupport {
+namespace testkit {
 
 struct PcmFormat {
     WORD channels = 1;
@@ -30,4 +30,4 @@ std::vector<std::uint8_t> ToneSamples(const PcmFormat& format, double seconds, c
 // scaled to ±1.
 double SampleValue(const PcmFormat& format, const std::vector<std::uint8_t>& samples, std::size_t index);
 
-} // namespace testsupport
+} // namespace testkit

@@ -1,6 +1,6 @@
-#include "riff_chunks.h"
+#include "testkit/sound/riff_chunks.h"
 
-namespace testsupport {
+namespace testkit {
 
 namespace {
 
@@ -62,4 +62,4 @@ std::vector<std::uint8_t> RiffWave(const std::vector<RiffChunk>& chunks)
     return file;
 }
 
-} // namespace testsupport
+} // namespace testkit

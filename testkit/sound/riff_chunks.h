@@ -3,7 +3,7 @@
 // after, odd-sized chunks with their pad byte, and sizes that lie.
 #pragma once
 
-#include "wavefile.h"
+#include "testkit/sound/wavefile.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace testsupport {
+namespace testkit {
 
 struct RiffChunk {
     RiffChunk(std::string chunkId, std::vector<std::uint8_t> chunkBody, std::optional<std::uint32_t> size = {})
@@ -45,4 +45,4 @@ RiffChunk FactChunk(std::uint32_t frames);
 // odd-sized body.
 std::vector<std::uint8_t> RiffWave(const std::vector<RiffChunk>& chunks);
 
-} // namespace testsupport
+} // namespace testkit

@@ -1,4 +1,4 @@
-#include "signal_analysis.h"
+#include "testkit/sound/signal_analysis.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <limits>
 #include <numbers>
 
-namespace testsupport {
+namespace testkit {
 
 namespace {
 
@@ -200,4 +200,4 @@ std::optional<double> OnsetSeconds(const Signal& signal, double threshold)
     return static_cast<double>(*frame) / signal.sampleRate;
 }
 
-} // namespace testsupport
+} // namespace testkit

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-namespace testsupport {
+namespace testkit {
 
 // One channel of sound, scaled so that full scale is ±1.
 struct Signal {
@@ -57,4 +57,4 @@ double ToneAmplitude(const Signal& signal, double frequency);
 std::optional<std::size_t> OnsetFrame(const Signal& signal, double threshold = 0.02);
 std::optional<double> OnsetSeconds(const Signal& signal, double threshold = 0.02);
 
-} // namespace testsupport
+} // namespace testkit

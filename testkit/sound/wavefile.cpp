@@ -1,4 +1,4 @@
-#include "wavefile.h"
+#include "testkit/sound/wavefile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <numbers>
 #include <stdexcept>
 
-namespace testsupport {
+namespace testkit {
 
 namespace {
 
@@ -151,4 +151,4 @@ void WriteToneWave(const std::filesystem::path& path, const ToneWave& tone, std:
                        dataBytes);
 }
 
-} // namespace testsupport
+} // namespace testkit

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace testsupport {
+namespace testkit {
 
 struct WaveFormat {
     std::uint16_t formatTag = 1;
@@ -67,4 +67,4 @@ struct ToneWave {
 // repeated.
 void WriteToneWave(const std::filesystem::path& path, const ToneWave& tone, std::uint32_t dataBytes);
 
-} // namespace testsupport
+} // namespace testkit

@@ -3,11 +3,11 @@
 // the framework's message over the new window, which then goes), windows
 // numbered per document, and a document living exactly as long as its
 // views.
-#include "testapp.h"
+#include "tests/afx/testapp.h"
 
 #include "afx/commandids.h"
 #include "afx/doctemplate.h"
-#include "testresources.h"
+#include "tests/afx/testresources.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -2,9 +2,9 @@
 // their dialog units give in the form's font, clicks and notifications
 // reach the view's message map, and ResizeParentToFit makes the document
 // window exactly as large as the form, for good.
-#include "testapp.h"
+#include "tests/afx/testapp.h"
 
-#include "testresources.h"
+#include "tests/afx/testresources.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>

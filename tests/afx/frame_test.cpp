@@ -3,13 +3,13 @@
 // disabled without a handler, the bars show tips, prompts and lock states,
 // the MDI client walks the windows in activation order, and the standard
 // Window, View, File > Open and Exit commands work.
-#include "testapp.h"
+#include "tests/afx/testapp.h"
 
 #include "afx/commandids.h"
-#include "cmdui.h"
-#include "filedialog.h"
-#include "keylocks.h"
-#include "testresources.h"
+#include "platform/afx/cmdui.h"
+#include "platform/afx/filedialog.h"
+#include "platform/afx/keylocks.h"
+#include "tests/afx/testresources.h"
 
 #include <QAction>
 #include <QApplication>

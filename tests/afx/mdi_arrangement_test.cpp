@@ -2,11 +2,12 @@
 // Arrange Icons and the place of each new window stay inside the main
 // window's client area, never resize or move the main window, and scroll
 // bars reach whatever does not fit.
-#include "testapp.h"
+#include "tests/afx/testapp.h"
 
 #include "afx/commandids.h"
-#include "mdilayout.h"
+#include "platform/afx/mdilayout.h"
 
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRect>
 #include <QScrollBar>

@@ -5,10 +5,10 @@
 // shows; the system menu holds Move, Close and Next, whose keys Ctrl+F4 and
 // Ctrl+F6 work wherever the focus is in the main window; closing the
 // active window activates the one below it.
-#include "testapp.h"
+#include "tests/afx/testapp.h"
 
 #include "afx/commandids.h"
-#include "cmdui.h"
+#include "platform/afx/cmdui.h"
 
 #include <QAction>
 #include <QMdiSubWindow>

@@ -3,7 +3,7 @@
 // entry wins, notifications match by code, ranges pass the id, and a command
 // without a handler is disabled while one with a handler is not.
 #include "afx/cmdtarget.h"
-#include "cmdui.h"
+#include "platform/afx/cmdui.h"
 
 #include <gtest/gtest.h>
 

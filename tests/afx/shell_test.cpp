@@ -2,7 +2,7 @@
 // program's channel and is carried out; an open brings the file up (or its
 // window), a print opens and closes the document again and ends a run the
 // shell started for it; a start with /dde carries out its own request.
-#include "testapp.h"
+#include "tests/afx/testapp.h"
 
 #include "instance/singleinstance.h"
 

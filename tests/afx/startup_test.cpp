@@ -1,7 +1,7 @@
 // Start-up through AfxWinMain: the loop runs only when InitInstance agrees,
 // a file on the command line is open when the main window first shows, and
 // a failed start ends with a non-zero status before any window shows.
-#include "testapp.h"
+#include "tests/afx/testapp.h"
 
 #include <QMainWindow>
 #include <gtest/gtest.h>

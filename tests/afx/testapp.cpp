@@ -1,13 +1,14 @@
-#include "testapp.h"
+#include "tests/afx/testapp.h"
 
 #include "afx/cmdline.h"
 #include "afx/commandids.h"
 #include "afx/datax.h"
 #include "afx/doctemplate.h"
 #include "afx/messagebox.h"
-#include "archive.h"
-#include "cmdui.h"
-#include "testresources.h"
+#include "platform/afx/archive.h"
+#include "platform/afx/cmdui.h"
+#include "platform/afx/mdiarea.h"
+#include "tests/afx/testresources.h"
 
 #include <QCursor>
 #include <QGuiApplication>

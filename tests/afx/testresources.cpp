@@ -1,4 +1,4 @@
-#include "testresources.h"
+#include "tests/afx/testresources.h"
 
 #include "afx/commandids.h"
 #include "afx/styles.h"

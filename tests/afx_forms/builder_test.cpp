@@ -1,8 +1,8 @@
-#include "dialogbuilder.h"
+#include "platform/afx/dialogbuilder.h"
 
 #include "afx/cmdtarget.h"
 #include "afx/styles.h"
-#include "trackbar.h"
+#include "platform/afx/trackbar.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "afx/controls.h"
 #include "afx/datax.h"
 #include "afx/styles.h"
-#include "dialogbuilder.h"
+#include "platform/afx/dialogbuilder.h"
 
 #include <QCheckBox>
 #include <QSlider>

@@ -2,7 +2,7 @@
 
 #include "afx/datax.h"
 #include "afx/styles.h"
-#include "dialogbuilder.h"
+#include "platform/afx/dialogbuilder.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 // either side of the thumb, a thumb wholly inside the control, and a focus
 // mark only while it has the keyboard focus. The same tests run at 2x
 // scaling (QT_SCALE_FACTOR=2) as a test of their own.
-#include "trackbar.h"
-#include "trackbarstyle.h"
+#include "platform/afx/trackbar.h"
+#include "platform/afx/trackbarstyle.h"
 
 #include "afx/styles.h"
 

@@ -1,7 +1,7 @@
-#include "trackbar.h"
+#include "platform/afx/trackbar.h"
 
 #include "afx/styles.h"
-#include "slider_input.h"
+#include "testkit/gestures/slider_input.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -48,14 +48,14 @@ TEST_F(TrackbarTest, VerticalHasItsMinimumAtTheTop)
     Make(kVertical);
     EXPECT_EQ(m_trackbar->orientation(), Qt::Vertical);
 
-    testsupport::DragThumb(*m_trackbar, Top());
+    testkit::DragThumb(*m_trackbar, Top());
     EXPECT_EQ(m_trackbar->value(), -300);
-    testsupport::DragThumb(*m_trackbar, Bottom());
+    testkit::DragThumb(*m_trackbar, Bottom());
     EXPECT_EQ(m_trackbar->value(), 300);
 
     // The thumb at the minimum is drawn at the top end.
     m_trackbar->setValue(-300);
-    EXPECT_LT(testsupport::ThumbCentre(*m_trackbar).y(), m_trackbar->height() / 4);
+    EXPECT_LT(testkit::ThumbCentre(*m_trackbar).y(), m_trackbar->height() / 4);
 }
 
 TEST_F(TrackbarTest, HorizontalHasItsMinimumAtTheLeft)
@@ -63,9 +63,9 @@ TEST_F(TrackbarTest, HorizontalHasItsMinimumAtTheLeft)
     Make(kHorizontal);
     EXPECT_EQ(m_trackbar->orientation(), Qt::Horizontal);
 
-    testsupport::DragThumb(*m_trackbar, Left());
+    testkit::DragThumb(*m_trackbar, Left());
     EXPECT_EQ(m_trackbar->value(), -300);
-    testsupport::DragThumb(*m_trackbar, Right());
+    testkit::DragThumb(*m_trackbar, Right());
     EXPECT_EQ(m_trackbar->value(), 300);
 }
 
@@ -114,7 +114,7 @@ TEST_F(TrackbarTest, AHeldKeyEndsItsMoveWhenItIsLetGo)
     QTest::keyClick(m_trackbar.get(), Qt::Key_Home);
     EXPECT_EQ(m_released->count(), 2) << "Home at the minimum moves nothing";
 
-    testsupport::PressAndDragThumb(*m_trackbar, Right());
+    testkit::PressAndDragThumb(*m_trackbar, Right());
     QTest::keyClick(m_trackbar.get(), Qt::Key_Left);
     EXPECT_EQ(m_released->count(), 2) << "the drag's release ends the move";
     QTest::mouseRelease(m_trackbar.get(), Qt::LeftButton, Qt::NoModifier, Right());
@@ -161,7 +161,7 @@ TEST_F(TrackbarTest, AScreenReaderReadsAndSetsTheValueInTheUsersUnit)
 TEST_F(TrackbarTest, ReleasedCaptureFollowsTheEndOfAThumbDrag)
 {
     Make(kVertical);
-    testsupport::PressAndDragThumb(*m_trackbar, Top());
+    testkit::PressAndDragThumb(*m_trackbar, Top());
     EXPECT_EQ(m_trackbar->value(), -300) << "the value follows the drag";
     EXPECT_EQ(m_released->count(), 0) << "nothing before the button is released";
 
@@ -176,12 +176,12 @@ TEST_F(TrackbarTest, AChannelClickMovesAPageAndReleasesTheCapture)
     int valueAtRelease = 0;
     QObject::connect(m_trackbar.get(), &Trackbar::releasedCapture, [&] { valueAtRelease = m_trackbar->value(); });
 
-    testsupport::PressAndRelease(*m_trackbar, Right());
+    testkit::PressAndRelease(*m_trackbar, Right());
     EXPECT_EQ(m_trackbar->value(), 120);
     EXPECT_EQ(m_released->count(), 1);
     EXPECT_EQ(valueAtRelease, 120) << "the position is final when the capture is released";
 
-    testsupport::PressAndRelease(*m_trackbar, Left());
+    testkit::PressAndRelease(*m_trackbar, Left());
     EXPECT_EQ(m_trackbar->value(), 0);
     EXPECT_EQ(m_released->count(), 2);
 }

@@ -1,18 +1,18 @@
 // The main frame's bars as created, its refusal to load without its tool
 // bar, the captions, the document windows' fixed form size through Cascade
 // and Tile, the icons, the About box and the version the program reports.
-#include "corvale_session.h"
-#include "pixelart.h"
-#include "scratch_files.h"
+#include "platform/afx/pixelart.h"
+#include "tests/support/corvale_session.h"
+#include "tests/support/scratch_files.h"
 
 #include "afx/bars.h"
 #include "afx/mdichild.h"
 #include "app/child_frame.h"
 #include "app/corvale_app.h"
 #include "app/main_frame.h"
-#include "cmdui.h"
 #include "docview/corvale_view.h"
-#include "keylocks.h"
+#include "platform/afx/cmdui.h"
+#include "platform/afx/keylocks.h"
 #include "res/resource.h"
 #include "res/resource_table.h"
 

@@ -2,15 +2,15 @@
 // 129 while one is, each item with its text, id and state; the Window
 // menu's list of open windows; the pane keys disabled; the status bar's idle
 // text and prompts; the tool bar's tips; View hiding and showing the bars.
-#include "corvale_session.h"
-#include "scratch_files.h"
+#include "tests/support/corvale_session.h"
+#include "tests/support/scratch_files.h"
 
 #include "afx/bars.h"
 #include "afx/mdichild.h"
 #include "app/corvale_app.h"
 #include "app/main_frame.h"
-#include "cmdui.h"
-#include "filedialog.h"
+#include "platform/afx/cmdui.h"
+#include "platform/afx/filedialog.h"
 #include "res/resource.h"
 
 #include <QAction>

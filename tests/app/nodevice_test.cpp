@@ -1,7 +1,7 @@
 // The program's start-up without a usable sound device: one message, shown
 // before any window, and the program ends with a non-zero status without
 // running its message loop.
-#include "corvale_program.h"
+#include "tests/support/program_run.h"
 
 #include "afx/messagebox.h"
 #include "app/corvale_app.h"
@@ -21,7 +21,7 @@ TEST(CorvaleStartup, WithoutASoundDeviceOneMessageShowsAndTheProgramEnds)
         windowShown = theApp.m_pMainWnd && theApp.m_pMainWnd->IsWindowVisible();
         return IDOK;
     });
-    const testsupport::ProgramRun run = testsupport::RunCorvale({}, [] {});
+    const testkit::ProgramRun run = testsupport::RunCorvale({}, [] {});
     afx::SetMessageBoxHandler({});
 
     EXPECT_EQ(messages, std::vector<std::string>{"Error - DS - Create\nAudio cannot be used"});

@@ -2,17 +2,18 @@
 // the MDI activation order, and its view's Play or Stop runs with that
 // view's own Loop box; the walk ends with the window it started from
 // active. With no document they do nothing, and their buttons stay enabled.
-#include "corvale_session.h"
-#include "scratch_files.h"
-#include "tone_level.h"
+#include "tests/app/tone_level.h"
+#include "tests/support/corvale_session.h"
+#include "tests/support/scratch_files.h"
 
 #include "afx/bars.h"
 #include "afx/mdichild.h"
 #include "app/corvale_app.h"
 #include "app/main_frame.h"
 #include "docview/corvale_view.h"
+#include "platform/afx/mdiarea.h"
 #include "res/resource.h"
-#include "wavefile.h"
+#include "testkit/sound/wavefile.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -28,8 +29,8 @@ using testsupport::CorvaleSession;
 using testsupport::ScratchPath;
 using testsupport::WriteScratchTone;
 
-using testsupport::RmsDb;
-using testsupport::StereoSignal;
+using testkit::RmsDb;
+using testkit::StereoSignal;
 
 // A playing fixture tone is about -9 dB at its frequency on each channel.
 constexpr double kHeardDb = -20;
@@ -127,7 +128,7 @@ TEST(StopAll, StopsWhatPlaysAndShowsNoMessageForTheRest)
         }
         // A document whose file holds no sound has no buffer to stop.
         const std::string notes = ScratchPath("notes.txt");
-        testsupport::WriteFile(notes, {'n', 'o', 't', 'e', 's'});
+        testkit::WriteFile(notes, {'n', 'o', 't', 'e', 's'});
         ASSERT_NE(session.Open(notes), nullptr);
         session.ClearMessages();
         views[0]->OnPlay();

@@ -2,14 +2,14 @@
 // shows, titled from string 128, with no document or with the file named
 // on the command line open in its own form-sized window; the device is
 // open, and the profile is the one the registry key and the title name.
-#include "corvale_program.h"
-#include "scratch_files.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_files.h"
 
 #include "app/child_frame.h"
 #include "app/corvale_app.h"
 #include "app/main_frame.h"
 #include "docview/corvale_view.h"
-#include "filedialog.h"
+#include "platform/afx/filedialog.h"
 #include "res/resource.h"
 
 #include <QCoreApplication>
@@ -18,7 +18,7 @@
 
 namespace {
 
-using testsupport::MainFrame;
+using testkit::MainFrame;
 using testsupport::RunCorvale;
 
 std::string ToneFile(const std::string& name)
@@ -28,7 +28,7 @@ std::string ToneFile(const std::string& name)
 
 TEST(CorvaleStartup, WithoutAFileTheMainWindowShowsWithNoDocument)
 {
-    const testsupport::ProgramRun run = RunCorvale({}, [] {
+    const testkit::ProgramRun run = RunCorvale({}, [] {
         auto* mainFrame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
         ASSERT_NE(mainFrame, nullptr);
         EXPECT_STREQ(mainFrame->GetRuntimeClass()->m_lpszClassName, "CMainFrame");
@@ -47,7 +47,7 @@ TEST(CorvaleStartup, WithoutAFileTheMainWindowShowsWithNoDocument)
 TEST(CorvaleStartup, AFileOnTheCommandLineIsOpenInItsOwnWindowWhenTheMainWindowFirstShows)
 {
     const std::string path = ToneFile("tone.wav");
-    const testsupport::ProgramRun run = RunCorvale({path}, [&] {
+    const testkit::ProgramRun run = RunCorvale({path}, [&] {
         ASSERT_NE(MainFrame(), nullptr);
         CMDIChildWnd* child = MainFrame()->MDIGetActive();
         ASSERT_NE(child, nullptr);

@@ -1,4 +1,4 @@
-#include "tone_level.h"
+#include "tests/app/tone_level.h"
 
 #include <cmath>
 #include <complex>
@@ -6,7 +6,7 @@
 
 namespace apptest {
 
-double ToneLevelDb(const testsupport::Signal& signal, double frequency)
+double ToneLevelDb(const testkit::Signal& signal, double frequency)
 {
     const std::size_t count = signal.samples.size();
     if (count < 2)
@@ -20,7 +20,7 @@ double ToneLevelDb(const testsupport::Signal& signal, double frequency)
         sum += signal.samples[n] * window * std::polar(1.0, -step * static_cast<double>(n));
         windowSum += window;
     }
-    return testsupport::AmplitudeToDb(2 * std::abs(sum) / windowSum);
+    return testkit::AmplitudeToDb(2 * std::abs(sum) / windowSum);
 }
 
 } // namespace apptest

@@ -2,12 +2,12 @@
 // play.
 #pragma once
 
-#include "signal_analysis.h"
+#include "testkit/sound/signal_analysis.h"
 
 namespace apptest {
 
 // The level of the tone at `frequency` in a signal, in dB full scale (a
 // full-scale sine is 0 dB): a Hann-windowed single-frequency transform.
-double ToneLevelDb(const testsupport::Signal& signal, double frequency);
+double ToneLevelDb(const testkit::Signal& signal, double frequency);
 
 } // namespace apptest

@@ -3,9 +3,9 @@
 // answered before the first start, for every name of the wave type, while
 // the program is offered among the type's applications; only where nothing
 // answered does the program become the default, with its document icon.
-#include "private_desktop.h"
-#include "test_application.h"
-#include "test_files.h"
+#include "tests/desktop/private_desktop.h"
+#include "tests/desktop/test_application.h"
+#include "tests/desktop/test_files.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // small tmpfs with 4 KB free: the registration and the recent-file list
 // cannot be written, and neither another program's mimeapps.list nor the
 // program's own profile loses a byte; the program runs and exits as usual.
-#include "private_desktop.h"
-#include "test_application.h"
-#include "test_files.h"
+#include "tests/desktop/private_desktop.h"
+#include "tests/desktop/test_application.h"
+#include "tests/desktop/test_files.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // once, as Linux programs do: no window (there is no display to open one
 // on here), no sound device (the one named here is not there either), and
 // no instance joined (the running one opens nothing).
-#include "private_desktop.h"
-#include "test_application.h"
-#include "test_files.h"
+#include "tests/desktop/private_desktop.h"
+#include "tests/desktop/test_application.h"
+#include "tests/desktop/test_files.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // as scalable SVGs of the same art, and a man page; the installed program,
 // started with that prefix on the XDG path, agrees with the installed entry
 // and writes neither an entry nor icons of its own.
-#include "private_desktop.h"
-#include "test_application.h"
-#include "test_files.h"
+#include "tests/desktop/private_desktop.h"
+#include "tests/desktop/test_application.h"
+#include "tests/desktop/test_files.h"
 
 #include <QImage>
 #include <QProcess>

@@ -5,19 +5,24 @@
 // when the next start comes, and an instance stopped (SIGSTOP) under it.
 // What an instance opened is read from the recent files it stores when its
 // session ends.
-#include "private_desktop.h"
-#include "test_application.h"
-#include "test_files.h"
+#include "tests/desktop/private_desktop.h"
+#include "tests/desktop/test_application.h"
+#include "tests/desktop/test_files.h"
 
 #include <QElapsedTimer>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace desktoptest {
@@ -172,6 +177,174 @@ TEST_F(InstanceFaults, AStartGivesUpOnAStoppedInstanceWhichNeverActsOnTheRequest
     EXPECT_EQ(EndSession(next), 0);
     const Strings stored = m_desktop->StoredRecentFiles();
     EXPECT_TRUE(Contains(stored, m_song) && Contains(stored, m_one));
+}
+
+} // namespace
+} // namespace desktoptest
+
+namespace desktoptest {
+namespace {
+
+std::vector<std::string> FolderListing(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// How often text holds line.
+int TimesSaid(const std::string& text, const std::string& line)
+{
+    int times = 0;
+    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+        ++times;
+    return times;
+}
+
+// A session without XDG_RUNTIME_DIR: the channel goes in a private folder
+// of the user's own in the temporary folder, the program says so once, and
+// nothing is made at the root of the file system, also when TMPDIR names a
+// folder that does not exist.
+TEST_F(InstanceFaults, WithoutARuntimeFolderTheChannelIsInAPrivateFolderOfTheUsers)
+{
+    const std::vector<std::string> rootBefore = FolderListing("/");
+    const std::string user = ::getpwuid(::geteuid())->pw_name;
+    const fs::path errors = m_root / "errors.txt";
+    // Each start's standard error appended to errors.
+    const auto startTelling = [&](const QStringList& arguments, const fs::path& tmpdir) -> QProcess& {
+        const StartOptions options{
+            {{"XDG_RUNTIME_DIR", ""}, {"TMPDIR", Arg(tmpdir)}, {"ERRORS", Arg(errors)}}, 0, "/bin/sh"};
+        return Start(QStringList{"-c", "exec \"$0\" \"$@\" 2>>\"$ERRORS\"", CORVALE_PROGRAM} + arguments, options);
+    };
+
+    // Short enough for a socket address below it.
+    std::string shortFolder = "/tmp/cv-XXXXXX";
+    ASSERT_NE(::mkdtemp(shortFolder.data()), nullptr);
+    const fs::path tmp = shortFolder;
+    const fs::path channel = tmp / ("runtime-" + user) / "corvale.instance";
+    QProcess& instance = startTelling({}, tmp);
+    QElapsedTimer clock;
+    clock.start();
+    while (!fs::is_socket(channel) && clock.elapsed() < 20000)
+        QThread::msleep(20);
+    ASSERT_TRUE(fs::is_socket(channel)) << "no channel in the private folder:\n" << ReadText(errors);
+    EXPECT_EQ(fs::status(channel.parent_path()).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(ExitStatusOf(startTelling({Arg(m_song)}, tmp)), 0) << "the start did not hand its file over";
+    EXPECT_EQ(EndSession(instance), 0);
+    EXPECT_EQ(m_desktop->StoredRecentFiles(), Strings{m_song.string()});
+    const std::string told = ReadText(errors);
+    EXPECT_EQ(TimesSaid(told, "XDG_RUNTIME_DIR is not set; using " + channel.parent_path().string() +
+                                  " as the runtime folder\n"),
+              2)
+        << "once by each start:\n"
+        << told;
+    EXPECT_EQ(FolderListing(tmp), Strings{"runtime-" + user}) << "a folder besides the private one, Qt's included";
+    fs::remove_all(tmp);
+
+    // TMPDIR naming no folder: /tmp's private folder, nothing made where
+    // TMPDIR points or at the root.
+    const fs::path shared = fs::path("/tmp") / ("runtime-" + user);
+    const bool sharedExisted = fs::exists(shared);
+    const std::vector<fs::path> channelFiles = {shared / "corvale.instance.lock", shared / "corvale.instance.claim"};
+    const bool channelFilesExisted = fs::exists(channelFiles.front());
+    QProcess& second = startTelling({}, m_root / "missing");
+    clock.restart();
+    while (TimesSaid(ReadText(errors), shared.string()) == 0 && clock.elapsed() < 20000)
+        QThread::msleep(20);
+    EXPECT_EQ(TimesSaid(ReadText(errors), "TMPDIR (" + (m_root / "missing").string() +
+                                              ") is not a folder, so /tmp is used; using " + shared.string() +
+                                              " as the runtime folder\n"),
+              1)
+        << ReadText(errors);
+    EXPECT_EQ(EndSession(second), 0);
+    EXPECT_FALSE(fs::exists(m_root / "missing"));
+    EXPECT_EQ(FolderListing("/"), rootBefore);
+    if (!sharedExisted)
+        fs::remove_all(shared);
+    else if (!channelFilesExisted)
+        for (const fs::path& file : channelFiles)
+            fs::remove(file);
+}
+
+} // namespace
+} // namespace desktoptest
+
+namespace desktoptest {
+namespace {
+
+// Clients that crowd the channel, each trickling the start of a request one
+// byte every 100 ms and connecting again when it is dropped, on a thread
+// of their own.
+class TricklingClients {
+public:
+    TricklingClients(const fs::path& channel, int count) : m_thread([this, channel, count] { Run(channel, count); }) {}
+    ~TricklingClients()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+private:
+    void Run(const fs::path& channel, int count)
+    {
+        // A length prefix of 4 KB and the message's magic: never whole.
+        static constexpr char kTrickle[] = {0, 0, 0x10, 0, 'C', 'S', 'R', 'Q'};
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        channel.string().copy(address.sun_path, sizeof address.sun_path - 1);
+        std::vector<std::pair<int, std::size_t>> clients(static_cast<std::size_t>(count), {-1, 0});
+        while (!m_stop) {
+            for (auto& [fd, sent] : clients) {
+                if (fd < 0) {
+                    fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+                    sent = 0;
+                    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+                        ::close(std::exchange(fd, -1));
+                        continue;
+                    }
+                }
+                const char byte = sent < sizeof kTrickle ? kTrickle[sent] : 'x';
+                if (::send(fd, &byte, 1, MSG_NOSIGNAL) == 1)
+                    ++sent;
+                else if (errno != EAGAIN)
+                    ::close(std::exchange(fd, -1));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        for (const auto& [fd, sent] : clients)
+            if (fd >= 0)
+                ::close(fd);
+    }
+
+    std::atomic<bool> m_stop = false;
+    std::thread m_thread;
+};
+
+// Three hundred slow clients on the channel: a real start still hands its
+// file over, and the channel stays with the instance; a start never takes
+// it over because it is slow to answer.
+TEST_F(InstanceFaults, SlowClientsNeitherHoldUpAStartNorSplitTheProgram)
+{
+    QProcess& instance = Start({});
+    ASSERT_TRUE(m_desktop->WaitUntilAnInstanceListens());
+    const pid_t instancePid = static_cast<pid_t>(instance.processId());
+    qint64 handOverMs = 0;
+    {
+        const TricklingClients crowd(m_desktop->ChannelPath(), 300);
+        QThread::msleep(1000);
+        QElapsedTimer clock;
+        clock.start();
+        QProcess& start = Start({Arg(m_song)});
+        EXPECT_EQ(ExitStatusOf(start), 0) << "the start did not hand its file over";
+        handOverMs = clock.elapsed();
+        EXPECT_EQ(m_desktop->ListeningProcess(), instancePid) << "the channel left the instance";
+    }
+    RecordProperty("hand_over_ms", std::to_string(handOverMs));
+    std::printf("a start handed its file over past 300 slow clients in %lld ms\n", static_cast<long long>(handOverMs));
+    EXPECT_EQ(EndSession(instance), 0);
+    EXPECT_EQ(m_desktop->StoredRecentFiles(), Strings{m_song.string()});
 }
 
 } // namespace

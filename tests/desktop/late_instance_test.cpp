@@ -2,8 +2,8 @@
 // channel but turns the first request down (it is still starting, or
 // ending). The start tries again until it is taken, carries out nothing
 // itself (not even an open that would fail) and ends without running.
-#include "corvale_program.h"
-#include "test_files.h"
+#include "tests/desktop/test_files.h"
+#include "tests/support/program_run.h"
 
 #include "instance/instancechannel.h"
 #include "instance/shellrequest.h"
@@ -95,7 +95,7 @@ TEST(LateInstance, AStartTurnedDownAtFirstHandsOverOnceTakenAndCarriesOutNothing
 {
     const fs::path missing = TestFolder() / "missing.wav";
     LateInstance instance(instance::ShellChannelPath("corvale"));
-    const testsupport::ProgramRun run = testsupport::RunCorvale({missing.string()}, [] {});
+    const testkit::ProgramRun run = testsupport::RunCorvale({missing.string()}, [] {});
     const std::vector<instance::ShellRequest> received = instance.Received();
 
     EXPECT_EQ(run.status, 0);

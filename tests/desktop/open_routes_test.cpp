@@ -2,15 +2,15 @@
 // the file opens in a window of its own and joins the recent files, and a
 // file that is already open, by whatever spelling, only brings its window
 // forward.
-#include "corvale_program.h"
-#include "program_ui.h"
-#include "test_files.h"
+#include "tests/desktop/program_ui.h"
+#include "tests/desktop/test_files.h"
+#include "tests/support/program_run.h"
 
 #include "app/corvale_app.h"
 #include "app/main_frame.h"
-#include "filedialog.h"
 #include "instance/singleinstance.h"
-#include "recentfilelist.h"
+#include "platform/afx/filedialog.h"
+#include "platform/afx/recentfilelist.h"
 #include "res/resource.h"
 
 #include <QApplication>
@@ -44,13 +44,13 @@ DropOutcome DropOnMainWindow(const std::vector<QUrl>& urls)
 {
     QMimeData data;
     data.setUrls(QList<QUrl>(urls.begin(), urls.end()));
-    QWidget* window = testsupport::MainFrame()->GetWidget();
+    QWidget* window = testkit::MainFrame()->GetWidget();
     const QPoint centre = window->rect().center();
     QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window, &enter);
     QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window, &drop);
-    testsupport::PumpEvents();
+    testkit::PumpEvents();
     return {enter.isAccepted(), drop.isAccepted()};
 }
 
@@ -69,7 +69,7 @@ bool HandOffOpen(const fs::path& path)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     // The request is carried out once its confirmation is read, some passes
     // later.
-    return sent.get() && testsupport::PumpEventsUntil([&] { return shown() != before; });
+    return sent.get() && testkit::PumpEventsUntil([&] { return shown() != before; });
 }
 
 enum class Route { FileOpen, RecentFile, Drop, ShellOpen };
@@ -80,7 +80,7 @@ void OpenBy(Route route, const fs::path& path)
     case Route::FileOpen: {
         const auto previous = afx::SetOpenFileDialogHandler(
             [&](const afx::OpenFileRequest&) -> std::optional<std::string> { return path.string(); });
-        testsupport::MainFrame()->OnCommand(ID_FILE_OPEN);
+        testkit::MainFrame()->OnCommand(ID_FILE_OPEN);
         afx::SetOpenFileDialogHandler(previous);
         break;
     }
@@ -118,7 +118,7 @@ class EveryRoute : public OpenRoutes, public ::testing::WithParamInterface<Route
 TEST_P(EveryRoute, OpensEachFileOnceAndAnOpenFileByAnotherSpellingActivatesItsWindow)
 {
     const Route route = GetParam();
-    const testsupport::ProgramRun run = testsupport::RunCorvale({}, [&] {
+    const testkit::ProgramRun run = testsupport::RunCorvale({}, [&] {
         OpenBy(route, m_first);
         OpenBy(route, m_second);
         ASSERT_EQ(WindowTitles(), (Strings{"first.wav", "second.wav"}));
@@ -166,8 +166,8 @@ TEST_F(OpenRoutes, EachDroppedFileOpensAndFoldersAndOtherUrlsAreIgnored)
     const QUrl remote(QStringLiteral("https://example.org/remote.wav"));
     DropOutcome remoteOnly{};
     DropOutcome mixed{};
-    const testsupport::ProgramRun run = testsupport::RunCorvale({}, [&] {
-        EXPECT_TRUE(testsupport::MainFrame()->GetWidget()->acceptDrops());
+    const testkit::ProgramRun run = testsupport::RunCorvale({}, [&] {
+        EXPECT_TRUE(testkit::MainFrame()->GetWidget()->acceptDrops());
         remoteOnly = DropOnMainWindow({remote});
         EXPECT_EQ(WindowTitles(), Strings{});
         mixed = DropOnMainWindow({local(m_folder / "sub"), remote, local(m_first), local(m_second)});
@@ -187,11 +187,11 @@ TEST_F(OpenRoutes, AFileOnTheCommandLineIsResolvedAgainstTheWorkingFolder)
     fs::current_path(m_folder / "sub");
     Strings titles;
     Strings recent;
-    const testsupport::ProgramRun run = testsupport::RunCorvale({"../first.wav"}, [&] {
+    const testkit::ProgramRun run = testsupport::RunCorvale({"../first.wav"}, [&] {
         titles = WindowTitles();
         recent = {(*theApp.m_pRecentFileList)[0]};
     });
-    const testsupport::ProgramRun missing = testsupport::RunCorvale({"missing.wav"}, [] {});
+    const testkit::ProgramRun missing = testsupport::RunCorvale({"missing.wav"}, [] {});
     fs::current_path(previous);
 
     EXPECT_EQ(run.status, 0);

@@ -8,9 +8,9 @@
 // folder and its bin folder on PATH, as a system installation is found:
 // it opens its main window, takes the installed entry and icons for its
 // own and writes neither into the user's data folder.
-#include "program_fixture.h"
-#include "scratch_files.h"
-#include "window_titles.h"
+#include "testkit/harness/window_titles.h"
+#include "tests/e2e/program_fixture.h"
+#include "tests/support/scratch_files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "private_desktop.h"
+#include "tests/desktop/private_desktop.h"
 
-#include "test_files.h"
+#include "tests/desktop/test_files.h"
 
 #include <QLocalSocket>
 #include <QSettings>

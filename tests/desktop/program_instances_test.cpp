@@ -2,9 +2,9 @@
 // to which a later start hands its open or print request and then ends; a
 // socket left by a crash, and two starts racing. What an instance opened
 // is read from the recent files it stores when its session ends.
-#include "private_desktop.h"
-#include "test_application.h"
-#include "test_files.h"
+#include "tests/desktop/private_desktop.h"
+#include "tests/desktop/test_application.h"
+#include "tests/desktop/test_files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "program_ui.h"
+#include "tests/desktop/program_ui.h"
 
 #include "afx/mdichild.h"
 #include "app/main_frame.h"
-#include "cmdui.h"
-#include "corvale_program.h"
+#include "platform/afx/cmdui.h"
 #include "res/resource.h"
+#include "testkit/program/corvale_program.h"
 
 #include <QAction>
 #include <gtest/gtest.h>
@@ -16,8 +16,8 @@ namespace desktoptest {
 std::vector<std::string> WindowTitles()
 {
     std::vector<std::string> titles;
-    if (testsupport::MainFrame())
-        for (CMDIChildWnd* child : testsupport::MainFrame()->GetChildFrames())
+    if (testkit::MainFrame())
+        for (CMDIChildWnd* child : testkit::MainFrame()->GetChildFrames())
             titles.push_back(child->GetWindowText());
     std::sort(titles.begin(), titles.end());
     return titles;
@@ -25,15 +25,15 @@ std::vector<std::string> WindowTitles()
 
 std::string ActiveWindowTitle()
 {
-    CMDIChildWnd* active = testsupport::MainFrame() ? testsupport::MainFrame()->MDIGetActive() : nullptr;
+    CMDIChildWnd* active = testkit::MainFrame() ? testkit::MainFrame()->MDIGetActive() : nullptr;
     return active ? active->GetWindowText() : std::string();
 }
 
 QMenu* FilePopup()
 {
-    if (!testsupport::MainFrame())
+    if (!testkit::MainFrame())
         return nullptr;
-    for (QMenu* popup : testsupport::MainFrame()->GetMenuBarPopups())
+    for (QMenu* popup : testkit::MainFrame()->GetMenuBarPopups())
         if (popup->title() == QLatin1String("&File"))
             return popup;
     return nullptr;
@@ -70,7 +70,7 @@ void ChooseRecentFile(int index)
     for (QAction* action : file->actions())
         if (afx::CommandIdOf(action) == ID_FILE_MRU_FILE1 + static_cast<UINT>(index)) {
             action->trigger();
-            testsupport::PumpEvents();
+            testkit::PumpEvents();
             return;
         }
     ADD_FAILURE() << "no recent-file item " << index + 1;

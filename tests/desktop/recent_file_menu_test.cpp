@@ -4,9 +4,9 @@
 // list is empty. The list is stored when the program ends and read when it
 // starts, and an entry that no longer opens leaves it; a stored entry longer
 // than any path can be is not read at all.
-#include "corvale_program.h"
-#include "program_ui.h"
-#include "test_files.h"
+#include "tests/desktop/program_ui.h"
+#include "tests/desktop/test_files.h"
+#include "tests/support/program_run.h"
 
 #include "app/corvale_app.h"
 
@@ -62,7 +62,7 @@ TEST(RecentFileMenu, ShowsFourEntriesStoredAtExitReadAtStartAndDropsOneThatFails
     Strings afterFailure;
     Strings afterReopen;
     Strings titles;
-    const testsupport::ProgramRun second = testsupport::RunCorvale({}, [&] {
+    const testkit::ProgramRun second = testsupport::RunCorvale({}, [&] {
         menuAtStart = RecentFileItems();
         fs::remove(four);
         ChooseRecentFile(1);

@@ -1,12 +1,17 @@
 #include "files/pathnames.h"
-#include "recentfilelist.h"
-#include "test_files.h"
+#include "platform/afx/recentfilelist.h"
+#include "tests/desktop/test_files.h"
 
 #include <QSettings>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <iterator>
@@ -376,6 +381,173 @@ TEST_F(RecentFileListTest, AnEntryLongerThanAnyPathIsIgnored)
     CRecentFileList list = MakeList();
     list.ReadList();
     EXPECT_EQ(Entries(list), (std::vector<std::string>{File("b.wav"), "", "", ""}));
+}
+
+} // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProfileFileTest : public RecentFileListTest {};
+
+// Values are stored and read back byte for byte: white space that is not
+// ASCII (an ideographic or no-break space) belongs to the value, and
+// QSettings reads the same.
+TEST_F(ProfileFileTest, UnicodeWhiteSpaceAtEitherEndIsPartOfTheValue)
+{
+    const std::vector<std::string> paths = {
+        "/music/tone.wav\xe3\x80\x80",
+        "/music/tone.wav\xc2\xa0",
+        "/music/\xe3\x80\x80tone.wav",
+        "/music/tone.wav\xe2\x80\x83\xe3\x80\x80",
+    };
+    CRecentFileList written = MakeList();
+    for (auto path = paths.rbegin(); path != paths.rend(); ++path)
+        written.Add(*path);
+    ASSERT_TRUE(written.WriteList());
+    CRecentFileList read = MakeList();
+    read.ReadList();
+    EXPECT_EQ(Entries(read), paths);
+    QSettings settings(kOrganization, kApplication);
+    EXPECT_EQ(settings.value("Recent File List/File1").toString().toStdString(), paths[0]);
+}
+
+// An editor's byte-order mark in front of the first group: the group is
+// read, and replaced where it is rather than appended again.
+TEST_F(ProfileFileTest, AByteOrderMarkInFrontOfTheGroupIsReadAsTheSameGroup)
+{
+    fs::create_directories(ProfileFile().parent_path());
+    std::ofstream(ProfileFile()) << "\xEF\xBB\xBF[Recent%20File%20List]\nFile1=" << File("a.wav")
+                                 << "\n\n[Other]\nKey=kept\n";
+    CRecentFileList list = MakeList();
+    list.ReadList();
+    EXPECT_EQ(Entries(list), (std::vector<std::string>{File("a.wav"), "", "", ""}));
+    list.Add(File("b.wav"));
+    ASSERT_TRUE(list.WriteList());
+    EXPECT_EQ(desktoptest::ReadText(ProfileFile()), "\xEF\xBB\xBF[Recent%20File%20List]\nFile1=" + File("b.wav") +
+                                                        "\nFile2=" + File("a.wav") + "\n\n[Other]\nKey=kept\n");
+}
+
+// A link into a folder that does not exist (a dotfile folder not mounted):
+// no folder is made through it; the profile is written where it belongs.
+TEST_F(ProfileFileTest, ALinkIntoAMissingFolderMakesNoFolderThere)
+{
+    const fs::path missing = m_dir / "nonexistent" / "dir";
+    fs::create_directories(ProfileFile().parent_path());
+    fs::create_symlink(missing / "x.conf", ProfileFile());
+    CRecentFileList list = MakeList();
+    list.Add(File("a.wav"));
+    ASSERT_TRUE(list.WriteList());
+    EXPECT_FALSE(fs::exists(m_dir / "nonexistent")) << "a folder was made through the link";
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(ProfileFile())));
+    CRecentFileList read = MakeList();
+    read.ReadList();
+    EXPECT_EQ(read[0], File("a.wav"));
+
+    // The folder of the settings themselves a dangling link: nothing made.
+    fs::remove_all(ProfileFile().parent_path());
+    fs::create_symlink(missing, ProfileFile().parent_path());
+    EXPECT_FALSE(list.WriteList());
+    EXPECT_FALSE(fs::exists(m_dir / "nonexistent"));
+}
+
+// What a save killed midway left beside the profile goes at the next read;
+// a save in progress (its temporary locked by a live writer) and files that
+// merely look alike stay.
+TEST_F(ProfileFileTest, ReadingRemovesTemporariesOnlyOfSavesThatWereKilled)
+{
+    fs::create_directories(ProfileFile().parent_path());
+    const fs::path folder = ProfileFile().parent_path();
+    for (const char* name : {"Corvale.conf.a1B2c3", "Corvale.conf.ZZZZZZ", "Corvale.conf.live00", "Corvale.conf.bak",
+                             "Corvale.conf.a1B2c", "Other.conf.a1B2c3"})
+        std::ofstream(folder / name) << std::string(2 << 20, 'x');
+    const int live = ::open((folder / "Corvale.conf.live00").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+
+    CRecentFileList list = MakeList();
+    list.ReadList();
+    std::vector<std::string> left;
+    for (const auto& item : fs::directory_iterator(folder))
+        left.push_back(item.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"Corvale.conf.a1B2c", "Corvale.conf.bak", "Corvale.conf.live00",
+                                              "Other.conf.a1B2c3"}));
+    ::close(live);
+}
+
+// Two instances that read the same list, each open a file of their own and
+// store the list: both files are in it, whichever stored last.
+TEST_F(ProfileFileTest, TwoInstancesStoringTheirListsKeepEachOthersEntries)
+{
+    CRecentFileList before = MakeList();
+    before.Add(File("a.wav"));
+    before.Add(File("b.wav"));
+    ASSERT_TRUE(before.WriteList());
+
+    CRecentFileList first = MakeList();
+    CRecentFileList second = MakeList();
+    first.ReadList();
+    second.ReadList();
+    first.Add(File("c.wav"));
+    second.Add(File("d.wav"));
+    second.Remove(2); // a.wav, which failed to open in the second
+    ASSERT_TRUE(first.WriteList());
+    ASSERT_TRUE(second.WriteList());
+    CRecentFileList read = MakeList();
+    read.ReadList();
+    EXPECT_EQ(Entries(read), (std::vector<std::string>{File("d.wav"), File("c.wav"), File("b.wav"), ""}));
+    EXPECT_EQ(Entries(second), Entries(read));
+}
+
+// The same as processes ending at the same moment, many times: the read,
+// merge and replace of one never interleaves with the other's.
+TEST_F(ProfileFileTest, TwoProcessesEndingTogetherKeepBothEntries)
+{
+    constexpr int kRounds = 20;
+    int complete = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        // Every other round starts with no settings folder at all.
+        fs::remove_all(ProfileFile().parent_path());
+        if (round % 2 == 1) {
+            CRecentFileList start = MakeList();
+            start.Add(File("a.wav"));
+            ASSERT_TRUE(start.WriteList());
+        }
+
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        std::vector<pid_t> children;
+        for (const char* name : {"b.wav", "c.wav"}) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                CRecentFileList list = MakeList();
+                list.ReadList();
+                list.Add(File(name));
+                char byte;
+                ::close(go[1]);
+                (void)::read(go[0], &byte, 1);
+                ::_exit(list.WriteList() ? 0 : 1);
+            }
+            children.push_back(child);
+        }
+        ::close(go[0]);
+        ::close(go[1]);
+        for (const pid_t child : children) {
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        CRecentFileList read = MakeList();
+        read.ReadList();
+        const std::vector<std::string> entries = Entries(read);
+        const auto has = [&](const char* name) {
+            return std::find(entries.begin(), entries.end(), File(name)) != entries.end();
+        };
+        complete += (round % 2 == 0 || has("a.wav")) && has("b.wav") && has("c.wav");
+    }
+    RecordProperty("rounds_with_every_entry", complete);
+    EXPECT_EQ(complete, kRounds);
 }
 
 } // namespace

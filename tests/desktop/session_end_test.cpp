@@ -4,17 +4,19 @@
 // promptly, with no box left waiting for a click, and the recent files it
 // had are stored. The time each end took is printed and kept as a test
 // property.
-#include "private_desktop.h"
-#include "test_application.h"
-#include "test_files.h"
+#include "tests/desktop/private_desktop.h"
+#include "tests/desktop/test_application.h"
+#include "tests/desktop/test_files.h"
 
 #include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 
 namespace desktoptest {
 namespace {
@@ -152,6 +154,146 @@ TEST_F(SessionEnd, EndsPromptlyWithHundredsOfDocuments)
     QThread::msleep(3000);
     EXPECT_EQ(EndWith(program, SIGTERM, "300 documents").status, 0);
     EXPECT_EQ(m_desktop->StoredRecentFiles().size(), 4U);
+}
+
+} // namespace
+} // namespace desktoptest
+
+namespace desktoptest {
+namespace {
+
+std::vector<fs::path> TemporariesBeside(const fs::path& settings)
+{
+    std::vector<fs::path> found;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(settings.parent_path(), error))
+        if (entry.path().filename().string().starts_with(settings.filename().string() + "."))
+            found.push_back(entry.path());
+    return found;
+}
+
+// The temporaries beside the settings once a start has read them: the
+// channel is up before the settings are read, so their going is waited for.
+std::vector<fs::path> TemporariesGoneBeside(const fs::path& settings)
+{
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<fs::path> found = TemporariesBeside(settings);
+    while (!found.empty() && clock.elapsed() < kEndPatienceMs) {
+        QThread::msleep(10);
+        found = TemporariesBeside(settings);
+    }
+    return found;
+}
+
+bool HasEnded(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    const std::size_t nameEnd = line.rfind(')');
+    return nameEnd == std::string::npos || nameEnd + 2 >= line.size() || line[nameEnd + 2] == 'Z';
+}
+
+// SIGTERM, and SIGKILL the moment the save's temporary shows (or 0 to 99 ms
+// later in every fourth round), again and again, with 2 MB of settings to
+// store: a save killed midway leaves its temporary, and the next start
+// removes it. The settings stay whole throughout.
+TEST_F(SessionEnd, AStartRemovesWhatSavesKilledMidwayLeft)
+{
+    constexpr int kRounds = 30;
+    const fs::path settings = m_desktop->ConfigHome() / "Brackwell" / "Corvale.conf";
+    fs::create_directories(settings.parent_path());
+    {
+        std::ofstream file(settings);
+        file << "[Other]\n";
+        for (int i = 0; i < 40000; ++i)
+            file << "Key" << i << "=value " << i << " of the other settings, kept whole\n";
+    }
+    const std::string others = ReadText(settings);
+    int leftByKills = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        QProcess& program = Start({QString::fromStdString(m_song.string())});
+        ASSERT_TRUE(m_desktop->WaitUntilAnInstanceListens());
+        const std::vector<fs::path> before = TemporariesGoneBeside(settings);
+        EXPECT_TRUE(before.empty()) << "a start left a killed save's temporary";
+        const auto pid = static_cast<pid_t>(program.processId());
+        ::kill(pid, SIGTERM);
+        if (round % 4 == 3) {
+            QThread::msleep(static_cast<unsigned long>(round * 97 % 100));
+        } else {
+            QElapsedTimer clock;
+            clock.start();
+            while (TemporariesBeside(settings).empty() && !HasEnded(pid) && clock.elapsed() < kEndPatienceMs)
+                QThread::usleep(100);
+        }
+        program.kill();
+        program.waitForFinished(kEndPatienceMs);
+        leftByKills += TemporariesBeside(settings).size() > before.size();
+        const std::string now = ReadText(settings);
+        EXPECT_EQ(now.substr(0, others.size()), others) << "the settings were not whole";
+    }
+    QProcess& last = Start({});
+    ASSERT_TRUE(m_desktop->WaitUntilAnInstanceListens());
+    const std::size_t remaining = TemporariesGoneBeside(settings).size();
+    EXPECT_EQ(remaining, 0U);
+    EXPECT_EQ(EndWith(last, SIGTERM, "after-kills").status, 0);
+    RecordProperty("rounds_leaving_a_temporary", std::to_string(leftByKills));
+    std::printf("%d of %d killed saves left a temporary; %zu left after the next start\n", leftByKills, kRounds,
+                remaining);
+}
+
+} // namespace
+} // namespace desktoptest
+
+namespace desktoptest {
+namespace {
+
+// Two sessions of one user (each with a runtime folder of its own) share
+// the settings; each is handed a file of its own, and both end at the same
+// moment: both files are in the recent list, whichever stored last.
+TEST_F(SessionEnd, TwoSessionsEndingTogetherKeepEachOthersRecentFiles)
+{
+    constexpr int kRounds = 10;
+    std::string otherRuntime = "/tmp/cv-XXXXXX";
+    ASSERT_NE(::mkdtemp(otherRuntime.data()), nullptr);
+    const StartOptions otherSession{{{"XDG_RUNTIME_DIR", QString::fromStdString(otherRuntime)}}, 0, {}};
+    const auto otherChannel = fs::path(otherRuntime) / "corvale.instance";
+    const auto startIn = [&](const QStringList& arguments, const StartOptions& options) -> QProcess& {
+        m_starts.push_back(m_desktop->Start(arguments, m_root, options));
+        return *m_starts.back();
+    };
+    int bothKept = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const fs::path first = WriteTone(m_root / ("first-" + std::to_string(round) + ".wav"));
+        const fs::path second = WriteTone(m_root / ("second-" + std::to_string(round) + ".wav"));
+        QProcess& one = startIn({}, {});
+        QProcess& other = startIn({}, otherSession);
+        ASSERT_TRUE(m_desktop->WaitUntilAnInstanceListens());
+        QElapsedTimer clock;
+        clock.start();
+        while (!fs::is_socket(otherChannel) && clock.elapsed() < kEndPatienceMs)
+            QThread::msleep(20);
+        // A file taken over the channel reaches the recent list even when
+        // the session ends right after.
+        EXPECT_EQ(ExitStatusOf(startIn({QString::fromStdString(first.string())}, {})), 0);
+        EXPECT_EQ(ExitStatusOf(startIn({QString::fromStdString(second.string())}, otherSession)), 0);
+        ::kill(static_cast<pid_t>(one.processId()), SIGTERM);
+        ::kill(static_cast<pid_t>(other.processId()), SIGTERM);
+        EXPECT_EQ(ExitStatusOf(one), 0);
+        EXPECT_EQ(ExitStatusOf(other), 0);
+        const Strings stored = m_desktop->StoredRecentFiles();
+        const bool kept = std::find(stored.begin(), stored.end(), first.string()) != stored.end() &&
+                          std::find(stored.begin(), stored.end(), second.string()) != stored.end();
+        if (!kept)
+            std::printf("round %d stored: %s\n", round, ::testing::PrintToString(stored).c_str());
+        bothKept += kept;
+    }
+    fs::remove_all(otherRuntime);
+    RecordProperty("rounds_keeping_both", std::to_string(bothKept));
+    std::printf("%d of %d rounds kept both sessions' files\n", bothKept, kRounds);
+    EXPECT_EQ(bothKept, kRounds);
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // The desktop registration's parts on private XDG folders: which
 // application answers for a type, the edit of mimeapps.list, the entry's
 // Exec, the theme icons, and what one registration writes.
-#include "pixelart.h"
-#include "test_application.h"
-#include "test_files.h"
+#include "platform/afx/pixelart.h"
+#include "platform/afx/themeiconart.h"
+#include "tests/desktop/test_application.h"
+#include "tests/desktop/test_files.h"
 #include "xdg/desktopentry.h"
 #include "xdg/mimeappslist.h"
 #include "xdg/mimeassociations.h"
@@ -67,8 +68,11 @@ protected:
         m_info.typeName = "Wave Document";
         m_info.extension = ".wav";
         m_info.mimeTypes = kWaveTypes;
-        m_info.documentIcon = {afx::PixelArtImage(SolidArt(32, 'c')), afx::PixelArtImage(SolidArt(16, 'e'))};
-        m_info.applicationIcon = {afx::PixelArtImage(SolidArt(32, '9'))};
+        m_info.documentIcon = [] {
+            return afx::ThemeIconFilesOf(
+                {afx::PixelArtImage(SolidArt(32, 'c')), afx::PixelArtImage(SolidArt(16, 'e'))});
+        };
+        m_info.applicationIcon = [] { return afx::ThemeIconFilesOf({afx::PixelArtImage(SolidArt(32, '9'))}); };
     }
     void TearDown() override
     {

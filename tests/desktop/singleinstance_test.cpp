@@ -1,6 +1,6 @@
 #include "instance/singleinstance.h"
 #include "instance/singleinstanceserver.h"
-#include "test_application.h"
+#include "tests/desktop/test_application.h"
 
 #include <QDir>
 #include <QFile>

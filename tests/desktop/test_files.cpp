@@ -1,6 +1,6 @@
-#include "test_files.h"
+#include "tests/desktop/test_files.h"
 
-#include "wavefile.h"
+#include "testkit/sound/wavefile.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ fs::path TestFolder()
 fs::path WriteTone(const fs::path& path)
 {
     fs::create_directories(path.parent_path());
-    testsupport::WriteWave(path, {}, testsupport::SineSamples16(440.0, 0.1, 44100));
+    testkit::WriteWave(path, {}, testkit::SineSamples16(440.0, 0.1, 44100));
     return path;
 }
 

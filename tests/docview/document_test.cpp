@@ -1,13 +1,13 @@
 // Wave documents: any readable file opens as one, with a window whose
 // controls offer what its sound has; the same path opened again activates
 // its window; closing the last window of a document silences its sound.
-#include "mixer_fixtures.h"
+#include "tests/docview/mixer_fixtures.h"
 
 #include "afx/mdichild.h"
 #include "app/main_frame.h"
 #include "docview/corvale_view.h"
 #include "res/resource.h"
-#include "wavefile.h"
+#include "testkit/sound/wavefile.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -20,8 +20,8 @@
 namespace docviewtest {
 namespace {
 
-using testsupport::RmsDb;
-using testsupport::StereoSignal;
+using testkit::RmsDb;
+using testkit::StereoSignal;
 
 // Quieter than this on both channels counts as silence; a playing fixture
 // tone is about -12 dB on each.
@@ -43,9 +43,9 @@ bool Heard(const StereoSignal& heard)
 
 std::vector<std::uint8_t> ToneWave(double seconds, std::uint32_t claimedDataBytes = 0)
 {
-    const std::vector<std::uint8_t> samples = testsupport::SineSamples16(kToneHz, seconds, 44100);
-    std::vector<std::uint8_t> bytes = testsupport::CanonicalHeader(
-        {}, claimedDataBytes ? claimedDataBytes : static_cast<std::uint32_t>(samples.size()));
+    const std::vector<std::uint8_t> samples = testkit::SineSamples16(kToneHz, seconds, 44100);
+    std::vector<std::uint8_t> bytes =
+        testkit::CanonicalHeader({}, claimedDataBytes ? claimedDataBytes : static_cast<std::uint32_t>(samples.size()));
     bytes.insert(bytes.end(), samples.begin(), samples.end());
     return bytes;
 }

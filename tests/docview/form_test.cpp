@@ -1,8 +1,8 @@
 // The mixer form: what it shows when a window opens, and what each control
 // does to the sound, heard through the offline device. Sliders apply their
 // group when the mouse or the key that moved them lets go of them.
-#include "mixer_fixtures.h"
-#include "slider_input.h"
+#include "testkit/gestures/slider_input.h"
+#include "tests/docview/mixer_fixtures.h"
 
 #include "afx/frame.h"
 #include "docview/corvale_view.h"
@@ -19,16 +19,16 @@
 namespace docviewtest {
 namespace {
 
-using testsupport::ClickThumb;
-using testsupport::DominantFrequency;
-using testsupport::DragThumb;
-using testsupport::PastMaximum;
-using testsupport::PastMinimum;
-using testsupport::PressAndDragThumb;
-using testsupport::ReleaseMouse;
-using testsupport::RmsDb;
-using testsupport::StereoSignal;
-using testsupport::ThumbCentre;
+using testkit::ClickThumb;
+using testkit::DominantFrequency;
+using testkit::DragThumb;
+using testkit::PastMaximum;
+using testkit::PastMinimum;
+using testkit::PressAndDragThumb;
+using testkit::ReleaseMouse;
+using testkit::RmsDb;
+using testkit::StereoSignal;
+using testkit::ThumbCentre;
 
 constexpr double kSilenceDb = -60;
 constexpr double kHeardDb = -20;
@@ -48,7 +48,7 @@ bool Heard(const StereoSignal& heard)
 
 double Level(const StereoSignal& heard)
 {
-    return testsupport::TotalRmsDb(heard);
+    return testkit::TotalRmsDb(heard);
 }
 
 // Right minus left, in dB.

@@ -1,4 +1,4 @@
-#include "mixer_fixtures.h"
+#include "tests/docview/mixer_fixtures.h"
 
 #include "docview/corvale_view.h"
 

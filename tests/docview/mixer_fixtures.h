@@ -3,8 +3,8 @@
 // them.
 #pragma once
 
-#include "corvale_session.h"
-#include "scratch_files.h"
+#include "tests/support/corvale_session.h"
+#include "tests/support/scratch_files.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // When a change to volume, pan, position or velocity is heard: made while
 // the buffer is stopped, from the very first frame of the next Play; made
 // while it plays, over one engine update, without a click.
-#include "listening.h"
+#include "tests/dsound/listening.h"
 
 #include <algorithm>
 #include <functional>

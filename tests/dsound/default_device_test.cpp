@@ -1,7 +1,7 @@
 // The system's default output, and the entry points' own checks. OpenAL Soft
 // reads its choice of backend once per process, so each choice is tried in a
 // fresh process of this test program.
-#include "listening.h"
+#include "tests/dsound/listening.h"
 
 #include "dsound/dsound_offline.h"
 

@@ -2,12 +2,12 @@
 // device report a failure instead of hanging or crashing, and once a sound
 // server is back, buffers play again. The output is a private PulseAudio
 // server, stopped under the playing buffer.
-#include "listening.h"
+#include "tests/dsound/listening.h"
 
-#include "recorder.h"
-#include "recording_measures.h"
-#include "scratch_files.h"
-#include "sound_server.h"
+#include "testkit/harness/recorder.h"
+#include "testkit/harness/recording_measures.h"
+#include "testkit/harness/sound_server.h"
+#include "tests/support/scratch_files.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -90,7 +90,7 @@ TEST(DeviceLoss, OnceAServerIsBackBuffersPlayAgain)
 
     server.emplace("dsound_back");
     UseOnly(*server);
-    e2e::Recorder recorder(*server, ScratchPath("back.wav"));
+    e2e::Recorder recorder(*server, testsupport::ScratchPath("back.wav"));
     EXPECT_EQ(old->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
     const auto added = CreateFilledBuffer(device.get(), format, ToneSamples(format, 2.0, {kNewHz}));
     ASSERT_EQ(added->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
@@ -102,8 +102,8 @@ TEST(DeviceLoss, OnceAServerIsBackBuffersPlayAgain)
     ASSERT_TRUE(onset) << "nothing reached the sound server that came back";
     const Signal steady = e2e::ChannelSignal(heard, 0).Slice(*onset + 0.2, 0.8);
     // Both tones centred, each at its own amplitude 0.5.
-    EXPECT_NEAR(testsupport::ToneAmplitude(steady, kOldHz), 0.5, 0.02);
-    EXPECT_NEAR(testsupport::ToneAmplitude(steady, kNewHz), 0.5, 0.02);
+    EXPECT_NEAR(testkit::ToneAmplitude(steady, kOldHz), 0.5, 0.02);
+    EXPECT_NEAR(testkit::ToneAmplitude(steady, kNewHz), 0.5, 0.02);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Formats and sizes: what the device refuses, that every format it takes is
 // heard at its level and pitch, and what Lock and Unlock hand out and keep.
-#include "coded_samples.h"
-#include "listening.h"
+#include "testkit/sound/coded_samples.h"
+#include "tests/dsound/listening.h"
 
 #include <algorithm>
 #include <climits>
@@ -114,8 +114,8 @@ TEST(CreateSoundBuffer, TakesTheBoundaryRatesAndASingleFrame)
 // ---- Formats heard -------------------------------------------------------
 
 const PcmFormat kFormats[] = {
-    {1, 22050, 8},  {2, 22050, 8},  {1, 44100, 16}, {2, 44100, 16},
-    {1, 48000, 24}, {2, 96000, 24}, {1, 32000, 32}, {2, 44100, 32},
+    {1, 22050, 8},  {2, 22050, 8},  {1, 44100, 16}, {2, 44100, 16}, {1, 8000, 16},
+    {2, 11025, 24}, {1, 48000, 24}, {2, 96000, 24}, {1, 32000, 32}, {2, 44100, 32},
 };
 
 std::string FormatName(const testing::TestParamInfo<PcmFormat>& info)

@@ -2,13 +2,13 @@
 // stopped, or a one-shot has ended by itself, the stream in the sound server
 // is corked; the next Play uncorks it and is heard. The output is a private
 // PulseAudio server.
-#include "listening.h"
+#include "tests/dsound/listening.h"
 
-#include "recorder.h"
-#include "recording_measures.h"
-#include "scratch_files.h"
-#include "sound_server.h"
-#include "text_file.h"
+#include "testkit/harness/recorder.h"
+#include "testkit/harness/recording_measures.h"
+#include "testkit/harness/sound_server.h"
+#include "testkit/harness/text_file.h"
+#include "tests/support/scratch_files.h"
 
 #include <chrono>
 #include <thread>
@@ -61,7 +61,7 @@ TEST(Idle, TheStreamIsCorkedWhileNothingPlaysAndPlayIsHeardAtOnce)
     EXPECT_TRUE(afterOneShot.present);
     EXPECT_TRUE(afterOneShot.corked) << "a one-shot that ended lets the output idle";
 
-    e2e::Recorder recorder(server, ScratchPath("idle.wav"));
+    e2e::Recorder recorder(server, testsupport::ScratchPath("idle.wav"));
     const double pressed = recorder.Elapsed();
     ASSERT_EQ(longTone->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
     EXPECT_FALSE(OnlyStream(server).corked) << "Play wakes the output";

@@ -1,6 +1,6 @@
 // The interfaces themselves: what a new buffer reads, what the setters keep
 // and refuse, the 3D interface query and reference counting.
-#include "listening.h"
+#include "tests/dsound/listening.h"
 
 #include "dsound/dsound_offline.h"
 

@@ -1,6 +1,6 @@
 // Volume and pan as heard: each output channel's level for a buffer's
 // volume and pan, and a stereo buffer's channels kept apart.
-#include "listening.h"
+#include "tests/dsound/listening.h"
 
 namespace dsoundtest {
 namespace {

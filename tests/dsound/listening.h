@@ -2,8 +2,8 @@
 // silence, and the buffer's status as a value.
 #pragma once
 
-#include "offline_device.h"
-#include "signal_analysis.h"
+#include "testkit/sound/offline_device.h"
+#include "testkit/sound/signal_analysis.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 namespace dsoundtest {
 
-using namespace testsupport;
+using namespace testkit;
 
 // A level that a table marks as silence rather than a number of dB.
 constexpr double kSilent = -std::numeric_limits<double>::infinity();

@@ -2,13 +2,13 @@
 // up to 2 GiB of frames) plays its engine buffers one after the other: a
 // tone across the join is heard without a gap, and a loop wraps from the
 // end of the last buffer to the start of the first.
-#include "al_engine.h"
-#include "sample_layout.h"
-#include "sample_store.h"
-#include "voices.h"
+#include "platform/dsound/al_engine.h"
+#include "platform/dsound/sample_layout.h"
+#include "platform/dsound/sample_store.h"
+#include "platform/dsound/voices.h"
 
-#include "pcm_tone.h"
-#include "signal_analysis.h"
+#include "testkit/sound/pcm_tone.h"
+#include "testkit/sound/signal_analysis.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 namespace dsoundtest {
 namespace {
 
-using namespace testsupport;
+using namespace testkit;
 
 constexpr DWORD kRate = 22050;
 constexpr DWORD kOutputRate = 48000;
@@ -51,9 +51,9 @@ TEST_P(LongChannel, PlaysAcrossTheJoinWithoutAGap)
     ASSERT_EQ(layout.Segments(), 2u);
 
     std::unique_ptr<dsound::SampleStore> store;
-    ASSERT_EQ(dsound::SampleStore::Create(engine->Extensions(), layout, store), DS_OK);
+    ASSERT_EQ(dsound::SampleStore::Create(engine->Extensions(), layout, 1, store), DS_OK);
     std::unique_ptr<dsound::Voices> voices;
-    ASSERT_EQ(dsound::Voices::Create(*engine, store->ChannelBuffers(0), {}, voices), DS_OK);
+    ASSERT_EQ(dsound::Voices::Create(*engine, store->ChannelBuffers(0), {}, {}, voices), DS_OK);
 
     // One tone whose first half ends where the join is and whose second
     // half starts after it.

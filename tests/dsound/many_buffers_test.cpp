@@ -1,6 +1,6 @@
 // Any number of buffers: ten thousand small ones made at once, all playing
 // together, each heard in the mix.
-#include "listening.h"
+#include "tests/dsound/listening.h"
 
 namespace dsoundtest {
 namespace {

@@ -1,14 +1,14 @@
 // The measuring helpers every sound test relies on: they must read known
 // signals right before anything is judged by them.
-#include "offline_device.h"
-#include "signal_analysis.h"
+#include "testkit/sound/offline_device.h"
+#include "testkit/sound/signal_analysis.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
-namespace testsupport {
+namespace testkit {
 namespace {
 
 Signal Sine(double frequency, double amplitude, double seconds, std::uint32_t rate = 48000, double delay = 0)
@@ -94,4 +94,4 @@ TEST(OfflineDevice, IsSilentWithNothingPlaying)
 }
 
 } // namespace
-} // namespace testsupport
+} // namespace testkit

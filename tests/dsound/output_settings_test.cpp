@@ -3,13 +3,13 @@
 // nobody set. The settings are read as a process starts, so each output is
 // tried in a fresh process of this test program, in the private home that
 // run-isolated.sh gives it.
-#include "listening.h"
+#include "tests/dsound/listening.h"
 
-#include "al_settings.h"
+#include "platform/dsound/al_settings.h"
 
-#include "recording_measures.h"
-#include "text_file.h"
-#include "wave_recording.h"
+#include "testkit/harness/recording_measures.h"
+#include "testkit/harness/text_file.h"
+#include "testkit/harness/wave_recording.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -72,6 +72,16 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigurationCase{
             "SpreadOverSeveralFiles", {"[pulse]\nallow-moves=no\n", "", "period_size = 64\ndrivers = alsa\n"}, {}}),
     [](const testing::TestParamInfo<ConfigurationCase>& info) { return info.param.name; });
+
+TEST(ResamplerChoice, IsAGeneralKeyInAnyFileEvenEmpty)
+{
+    EXPECT_FALSE(dsound::ConfigurationsSetResampler({}));
+    EXPECT_FALSE(dsound::ConfigurationsSetResampler({"# resampler = linear\n", "[pulse]\nresampler = cubic\n"}));
+    EXPECT_TRUE(dsound::ConfigurationsSetResampler({"", "resampler = linear\n"}));
+    EXPECT_TRUE(dsound::ConfigurationsSetResampler({"[general]\n  resampler=   # theirs\n"}));
+    // The layer no longer hands the engine a resampler of its own.
+    EXPECT_FALSE(dsound::ConfigurationsSetResampler({dsound::ConfigurationText(dsound::LayerDefaultSettings())}));
+}
 
 TEST(DefaultsText, ReadsBackAsTheSettingsItHolds)
 {
@@ -178,9 +188,9 @@ TEST_F(RealOutput, TheUsersOwnDriverChoiceWins)
     }
 }
 
-// A 3 kHz tone in an 8 kHz file: the layer's band-limited sinc keeps its
-// level where nobody chose a resampler; a user's own choice of the engine's
-// linear one, which loses 3.7 dB of it, is what plays.
+// A 3 kHz tone in an 8 kHz file: the layer's own band-limited upsampling
+// keeps its level where nobody chose a resampler; a user's own choice of
+// the engine's linear one, which loses 3.7 dB of it, is what plays.
 TEST_F(RealOutput, TheUsersOwnResamplerWins)
 {
     constexpr double kHighHz = 3000;
@@ -200,7 +210,7 @@ TEST_F(RealOutput, TheUsersOwnResamplerWins)
         if (userChoosesLinear)
             EXPECT_NEAR(RmsDb(steady), kToneDb - 3.66, 0.3);
         else
-            EXPECT_NEAR(RmsDb(steady), kToneDb, 0.75);
+            EXPECT_NEAR(RmsDb(steady), kToneDb, 0.5);
     }
 }
 

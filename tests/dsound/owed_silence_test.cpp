@@ -3,7 +3,7 @@
 // it. The tone keeps its level, the silence after it has no offset, a loop
 // comes round at the full length, and a stopped buffer resumes in the
 // silence and plays what was written there meanwhile.
-#include "listening.h"
+#include "tests/dsound/listening.h"
 
 #include <cstring>
 #include <string>

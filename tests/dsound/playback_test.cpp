@@ -1,6 +1,6 @@
 // Playing as heard: where a buffer plays from after Stop, the end of a
 // one-shot, looping, and the looping choice made at each start.
-#include "listening.h"
+#include "tests/dsound/listening.h"
 
 namespace dsoundtest {
 namespace {

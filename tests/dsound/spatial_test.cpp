@@ -1,6 +1,6 @@
 // The 3D model as heard: distance, direction and Doppler, and 3D combined
 // with volume and pan, for a listener at the origin facing +z.
-#include "listening.h"
+#include "tests/dsound/listening.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The sound stream's properties as they reach libpulse's environment: the
 // keys a user's property list names, and ours added only where the user
 // named none.
-#include "stream_properties.h"
+#include "platform/dsound/stream_properties.h"
 
 #include <gtest/gtest.h>
 

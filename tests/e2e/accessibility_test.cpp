@@ -2,8 +2,8 @@
 // for every control of the form and the tool bar (through AT-SPI, as Orca
 // reads it), and that sliders moved by a screen reader or the keyboard,
 // and buttons pressed with Enter, act on the sound as the mouse does.
-#include "corvale_test.h"
 #include "res/resource.h"
+#include "tests/e2e/program/corvale_test.h"
 
 #include <fstream>
 

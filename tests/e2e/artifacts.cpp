@@ -1,4 +1,4 @@
-#include "artifacts.h"
+#include "tests/e2e/artifacts.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // removed afterwards.
 #pragma once
 
-#include "build_outputs.h"
+#include "testkit/harness/build_outputs.h"
 
 #include <filesystem>
 

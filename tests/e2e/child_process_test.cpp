@@ -1,5 +1,5 @@
-#include "child_process.h"
-#include "file_descriptor.h"
+#include "testkit/harness/child_process.h"
+#include "testkit/harness/file_descriptor.h"
 
 #include <gtest/gtest.h>
 
@@ -43,11 +43,11 @@ struct ShellWithBackgroundSleep {
     {
         ChildOptions options;
         options.args = {"sh", "-c", "sleep 300 & echo $!; " + then};
-        options.stdoutFd = output.write.Get();
+        options.stdoutFd = output.write.get();
         child = std::make_unique<ChildProcess>(options);
-        output.write.Close();
+        output.write = {};
         bool complete = false;
-        sleepPid = std::stoi(ReadLine(output.read.Get(), 10000, complete));
+        sleepPid = std::stoi(ReadLine(output.read.get(), 10000, complete));
     }
     Pipe output;
     std::unique_ptr<ChildProcess> child;

@@ -1,9 +1,9 @@
-#include "artifacts.h"
-#include "child_process.h"
-#include "recording_measures.h"
-#include "temporary_directory.h"
-#include "text_file.h"
-#include "wave_recording.h"
+#include "testkit/files/temporary_directory.h"
+#include "testkit/harness/child_process.h"
+#include "testkit/harness/recording_measures.h"
+#include "testkit/harness/text_file.h"
+#include "testkit/harness/wave_recording.h"
+#include "tests/e2e/artifacts.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,7 @@ TEST(DemoSoundsTest, TheClicksKeepTheBeatAcrossTheLoop)
 
 TEST(DemoSoundsTest, EveryRunWritesTheSameBytes)
 {
-    const testsupport::TemporaryDirectory again("corvale-demo");
+    const testkit::TemporaryDirectory again("corvale-demo");
     RunChecked({E2E_DEMO_SOUNDS_GENERATOR, again.Path().string()});
     for (const char* name : {"chord.wav", "sweep.wav", "clicks.wav"}) {
         const auto built = ReadTextFile(DemoSoundsDirectory() / name);

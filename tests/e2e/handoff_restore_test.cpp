@@ -3,9 +3,9 @@
 // start, with its "/dde" switch): the window comes back on the screen,
 // showing the file. Under a real window manager (Openbox), which is what
 // minimises windows.
-#include "corvale_test.h"
-#include "program_handoff.h"
-#include "window_manager.h"
+#include "testkit/harness/program_handoff.h"
+#include "testkit/harness/window_manager.h"
+#include "tests/e2e/program/corvale_test.h"
 
 #include <algorithm>
 #include <chrono>

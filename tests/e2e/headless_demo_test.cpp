@@ -1,8 +1,8 @@
 // The headless demo that scripts/run starts where there is no desktop: it
 // ends well, names its two files, and the mix it recorded holds the demo
 // chord, all three notes of it, played by Sound > Play All.
-#include "environment.h"
-#include "temporary_directory.h"
+#include "testkit/files/temporary_directory.h"
+#include "testkit/harness/environment.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ constexpr double kChordNotes[] = {261.63, 329.63, 392.00};
 
 TEST(HeadlessDemoTest, RecordsTheDemoSoundsPlayingTogetherAndTakesAPicture)
 {
-    const testsupport::TemporaryDirectory output("corvale-headless-demo");
+    const testkit::TemporaryDirectory output("corvale-headless-demo");
     const CommandResult run = RunCommand({E2E_HEADLESS_DEMO, output.Path().string()}, {}, Seconds(120));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto mix = output.Path() / "mix.wav";

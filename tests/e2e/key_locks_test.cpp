@@ -2,8 +2,8 @@
 // shows "CAP" without anything else happening in the program (the server's
 // indicator notification is what updates it), and pressing it again takes
 // it away. The pictures are kept: status-caps-off.png, status-caps-on.png.
-#include "corvale_test.h"
-#include "screen_image.h"
+#include "testkit/harness/screen_image.h"
+#include "tests/e2e/program/corvale_test.h"
 
 namespace e2e {
 namespace {

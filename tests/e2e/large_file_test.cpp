@@ -1,10 +1,10 @@
 // A large file opened in the running program: its window shows, painted,
 // before the file has been read, the busy cursor shows while it is read,
 // and a click made meanwhile is handled once, afterwards.
-#include "corvale_test.h"
-#include "program_handoff.h"
 #include "res/resource.h"
-#include "screen_image.h"
+#include "testkit/harness/program_handoff.h"
+#include "testkit/harness/screen_image.h"
+#include "tests/e2e/program/corvale_test.h"
 
 #include <algorithm>
 #include <chrono>

@@ -2,20 +2,20 @@
 // own level at the default settings (volume Max, pan centre, 3D at the
 // listener) whatever its encoding, and the 3D direction's law at positions
 // set exactly with the keyboard.
-#include "coded_samples.h"
-#include "corvale_test.h"
 #include "res/resource.h"
-#include "riff_chunks.h"
-#include "wavefile.h"
+#include "testkit/sound/coded_samples.h"
+#include "testkit/sound/riff_chunks.h"
+#include "testkit/sound/wavefile.h"
+#include "tests/e2e/program/corvale_test.h"
 
 #include <cmath>
 
 namespace e2e {
 namespace {
 
-using testsupport::CodedTone;
-using testsupport::SampleCoding;
-using testsupport::WaveFormat;
+using testkit::CodedTone;
+using testkit::SampleCoding;
+using testkit::WaveFormat;
 
 constexpr double kToneSeconds = 30.0;
 constexpr double kSilent = -1000;
@@ -87,8 +87,9 @@ const FileCase kFiles[] = {
      kSilent,
      0,
      0.2},
-    // The sinc resampler keeps a high tone in a low-rate file.
-    {"HighToneInAnEightKilohertzFile", Mono(kTagPcm, 16, 8000), SampleCoding::Pcm, {3000}, 0, 3000, 0, 0, 0.75},
+    // High tones in a low-rate file keep their level.
+    {"HighToneInAnEightKilohertzFile", Mono(kTagPcm, 16, 8000), SampleCoding::Pcm, {3000}, 0, 3000, 0, 0, 0.5},
+    {"KilohertzToneInAnEightKilohertzFile", Mono(kTagPcm, 16, 8000), SampleCoding::Pcm, {1000}, 0, 1000, 0, 0, 0.5},
 };
 
 bool EitherSounding(const Recording& latest)
@@ -103,12 +104,12 @@ void ExpectChannel(const Recording& part, int channel, double hz, double expecte
 {
     SCOPED_TRACE(channel == 0 ? "left" : "right");
     ::testing::Test::RecordProperty(label + (channel == 0 ? "_left_dB" : "_right_dB"),
-                                    std::to_string(RmsDb(part, channel) - kHalfScaleToneDb));
+                                    std::to_string(SteadyLevelDb(part, channel) - kHalfScaleToneDb));
     if (expectedDb == kSilent) {
         EXPECT_LT(RmsDb(part, channel), -60);
         return;
     }
-    EXPECT_NEAR(RmsDb(part, channel) - kHalfScaleToneDb, expectedDb, toleranceDb);
+    EXPECT_NEAR(SteadyLevelDb(part, channel) - kHalfScaleToneDb, expectedDb, toleranceDb);
     EXPECT_NEAR(DominantFrequency(part, channel), hz, std::max(1.0, 0.001 * hz));
 }
 
@@ -119,10 +120,10 @@ protected:
         const auto samples =
             CodedTone(c.coding, c.format.bitsPerSample, c.format.sampleRate, c.channelHz, kToneSeconds);
         const auto fmt = c.channelMask
-                             ? testsupport::ExtensibleFmtBody(c.format, kTagPcm, c.channelMask, c.format.bitsPerSample)
-                             : testsupport::FmtBody(c.format);
+                             ? testkit::ExtensibleFmtBody(c.format, kTagPcm, c.channelMask, c.format.bitsPerSample)
+                             : testkit::FmtBody(c.format);
         const auto path = m_artifacts / (std::string(c.name) + ".wav");
-        testsupport::WriteFile(path, testsupport::RiffWave({{"fmt ", fmt}, {"data", samples}}));
+        testkit::WriteFile(path, testkit::RiffWave({{"fmt ", fmt}, {"data", samples}}));
         return path;
     }
 };

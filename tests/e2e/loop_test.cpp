@@ -1,8 +1,8 @@
 // The Loop box: ticked, a short file plays on past its end; left unticked,
 // it plays once and ends.
-#include "corvale_test.h"
 #include "res/resource.h"
-#include "sound_stretches.h"
+#include "testkit/harness/sound_stretches.h"
+#include "tests/e2e/program/corvale_test.h"
 
 namespace e2e {
 namespace {

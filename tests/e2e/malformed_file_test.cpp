@@ -1,11 +1,11 @@
 // Opening a file that is no usable wave file: the program says what went
 // wrong, in its one message, and keeps working: it then opens and plays a
 // good file.
-#include "corvale_test.h"
-#include "message_box_check.h"
 #include "res/resource.h"
-#include "sound_stretches.h"
-#include "wavefile.h"
+#include "testkit/harness/sound_stretches.h"
+#include "testkit/sound/wavefile.h"
+#include "tests/e2e/program/corvale_test.h"
+#include "tests/e2e/program/message_box_check.h"
 
 namespace e2e {
 namespace {
@@ -15,7 +15,7 @@ constexpr double kGoodToneHz = 784.0;
 
 struct MalformedFile {
     const char* name;
-    testsupport::WaveFormat format;
+    testkit::WaveFormat format;
     std::uint32_t declaredDataBytes;
     std::uint32_t actualDataBytes;
     const char* message;
@@ -36,10 +36,10 @@ class MalformedFileTest : public CorvaleTest, public ::testing::WithParamInterfa
 protected:
     std::filesystem::path WriteMalformed(const MalformedFile& file)
     {
-        auto bytes = testsupport::CanonicalHeader(file.format, file.declaredDataBytes);
+        auto bytes = testkit::CanonicalHeader(file.format, file.declaredDataBytes);
         bytes.resize(bytes.size() + file.actualDataBytes, 0x40);
         const auto path = m_artifacts / "broken.wav";
-        testsupport::WriteFile(path, bytes);
+        testkit::WriteFile(path, bytes);
         return path;
     }
 };

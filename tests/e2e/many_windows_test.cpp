@@ -5,8 +5,8 @@
 // walk over every window at each closing costs), with the recent-file list
 // stored. Every bound is a ratio of the test's own measurements in the same
 // run, so that the machine's load moves both sides alike.
-#include "corvale_test.h"
-#include "text_file.h"
+#include "testkit/harness/text_file.h"
+#include "tests/e2e/program/corvale_test.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // window's sound starts and stops, and a closed window's no longer does.
 // The picture of the main window with two document windows, taken here
 // while both play, is the one the README shows.
-#include "corvale_test.h"
-#include "screen_image.h"
+#include "testkit/harness/screen_image.h"
+#include "tests/e2e/program/corvale_test.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 // A file named on the command line opens in its own window, and its Play
 // and Stop buttons, clicked, start, silence and resume its sound.
-#include "corvale_test.h"
 #include "res/resource.h"
-#include "sound_stretches.h"
+#include "testkit/harness/sound_stretches.h"
+#include "tests/e2e/program/corvale_test.h"
 
 namespace e2e {
 namespace {

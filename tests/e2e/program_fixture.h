@@ -17,8 +17,8 @@
 //   }
 #pragma once
 
-#include "artifacts.h"
-#include "environment.h"
+#include "testkit/harness/environment.h"
+#include "tests/e2e/artifacts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Corvale's stream in the sound server, as a mixer shows and moves it: under
 // the program's name, movable to another output while it plays, and gone
 // without a word from the sound layer when the program exits.
-#include "corvale_test.h"
 #include "res/resource.h"
-#include "text_file.h"
+#include "testkit/harness/text_file.h"
+#include "tests/e2e/program/corvale_test.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -31,20 +31,6 @@ Stream OnlyStream(const SoundServer& server)
     if (index.empty() || index.find_first_not_of("0123456789") != std::string::npos)
         throw std::runtime_error("no stream in the sound server: " + listed);
     return {index, listed};
-}
-
-// The level a steady tone holds in `recording`: the median of its 50 ms
-// stretches, so that a stretch a loaded machine dropped does not count.
-double SteadyLevelDb(const Recording& recording, int channel)
-{
-    constexpr double kStretch = 0.05;
-    std::vector<double> levels;
-    for (double from = 0; from + kStretch <= recording.Duration(); from += kStretch)
-        levels.push_back(RmsDb(recording.Slice(from, from + kStretch), channel));
-    if (levels.empty())
-        return RmsDb(recording, channel);
-    std::nth_element(levels.begin(), levels.begin() + levels.size() / 2, levels.end());
-    return levels[levels.size() / 2];
 }
 
 TEST_F(RoutingTest, TheMixerMovesThePlayingStreamToAnotherOutputUnderTheProgramsName)

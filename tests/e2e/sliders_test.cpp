@@ -1,7 +1,7 @@
 // The mixer form's sliders, dragged with the mouse and released: what each
 // does to a playing tone, measured in the recording.
-#include "corvale_test.h"
 #include "res/resource.h"
+#include "tests/e2e/program/corvale_test.h"
 
 namespace e2e {
 namespace {
@@ -35,7 +35,7 @@ protected:
     {
         std::vector<Heard> measures;
         for (const Recording& part : HeardParts())
-            measures.push_back({RmsDb(part, 0), RmsDb(part, 1), testsupport::TotalRmsDb(StereoSignalOf(part)),
+            measures.push_back({RmsDb(part, 0), RmsDb(part, 1), testkit::TotalRmsDb(StereoSignalOf(part)),
                                 DominantFrequency(part, 1)});
         return measures;
     }

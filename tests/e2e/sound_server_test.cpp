@@ -1,7 +1,7 @@
-#include "artifacts.h"
-#include "environment.h"
+#include "testkit/harness/environment.h"
+#include "tests/e2e/artifacts.h"
 
-#include "wavefile.h"
+#include "testkit/sound/wavefile.h"
 
 #include <gtest/gtest.h>
 
@@ -37,11 +37,11 @@ void WriteStereoTone(const std::filesystem::path& path, const StereoTone& tone)
         put(tone.leftAmplitude * std::sin(2 * std::numbers::pi * tone.leftFrequency * t));
         put(tone.rightAmplitude * std::sin(2 * std::numbers::pi * tone.rightFrequency * t));
     }
-    testsupport::WaveFormat format;
+    testkit::WaveFormat format;
     format.channels = 2;
     format.sampleRate = rate;
     format.blockAlign = 4;
-    testsupport::WriteWave(path, format, bytes);
+    testkit::WriteWave(path, format, bytes);
 }
 
 void Pause(double seconds)

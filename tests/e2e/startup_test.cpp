@@ -1,7 +1,7 @@
 // Start-up as a person sees it: the main window with nothing open, or, with
 // no sound server to reach, the one message and no main window at all.
-#include "corvale_test.h"
-#include "message_box_check.h"
+#include "tests/e2e/program/corvale_test.h"
+#include "tests/e2e/program/message_box_check.h"
 
 namespace e2e {
 namespace {

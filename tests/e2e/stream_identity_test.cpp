@@ -2,8 +2,8 @@
 // the desktops' settings): named Corvale, with its icon and media role,
 // unless the user's own PULSE_PROP says otherwise. Runs on PulseAudio and
 // on PipeWire's PulseAudio server.
-#include "corvale_test.h"
 #include "res/resource.h"
+#include "tests/e2e/program/corvale_test.h"
 
 #include <fstream>
 #include <map>

@@ -6,9 +6,9 @@
 // 1x and 2x scaling. The pictures are kept as artefacts: tile.png,
 // tile-1024x768.png, cascade.png, scroll-bars.png, sliders.png and
 // sliders-2x.png.
-#include "corvale_test.h"
-#include "screen_image.h"
-#include "window_manager.h"
+#include "testkit/harness/screen_image.h"
+#include "testkit/harness/window_manager.h"
+#include "tests/e2e/program/corvale_test.h"
 
 namespace e2e {
 namespace {

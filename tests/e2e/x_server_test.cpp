@@ -1,6 +1,6 @@
-#include "artifacts.h"
-#include "environment.h"
-#include "text_file.h"
+#include "testkit/harness/environment.h"
+#include "testkit/harness/text_file.h"
+#include "tests/e2e/artifacts.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // them, nothing at all), and the framework's open of that path must keep
 // its promise for it without ever waiting: a regular file opens and reads
 // back exactly its bytes; anything else is refused with its own message.
-#include "fuzz_target.h"
+#include "tests/fuzz/fuzz_target.h"
 
 #include "files/fileopen.h"
 

@@ -2,8 +2,8 @@
 // its regressions folder, as an ordinary test in every build (the sanitizer
 // build included). A finding that comes back aborts the run, naming the
 // input on standard error first.
-#include "fuzz_target.h"
-#include "seed_corpus.h"
+#include "tests/fuzz/fuzz_target.h"
+#include "tests/fuzz/seed_corpus.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "seed_corpus.h"
+#include "tests/fuzz/seed_corpus.h"
 
 #include "instance/shellrequest.h"
-#include "riff_chunks.h"
-#include "wavefile.h"
+#include "testkit/sound/riff_chunks.h"
+#include "testkit/sound/wavefile.h"
 
 #include <fstream>
 #include <iterator>
@@ -13,7 +13,7 @@ namespace fuzz {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using testsupport::WaveFormat;
+using testkit::WaveFormat;
 
 Bytes Counting(std::size_t count)
 {
@@ -25,7 +25,7 @@ Bytes Counting(std::size_t count)
 
 Bytes Wave(const WaveFormat& format, std::uint32_t declaredSize, std::size_t sampleBytes)
 {
-    Bytes bytes = testsupport::CanonicalHeader(format, declaredSize);
+    Bytes bytes = testkit::CanonicalHeader(format, declaredSize);
     const Bytes samples = Counting(sampleBytes);
     bytes.insert(bytes.end(), samples.begin(), samples.end());
     return bytes;
@@ -62,10 +62,10 @@ Bytes WithChunk(Bytes bytes, std::size_t at, const char* tag, std::uint32_t leng
 // them, each with a little data.
 std::vector<Seed> ChunkLayoutSeeds()
 {
-    using testsupport::ExtensibleFmtBody;
-    using testsupport::FmtBody;
-    using testsupport::RiffChunk;
-    using testsupport::RiffWave;
+    using testkit::ExtensibleFmtBody;
+    using testkit::FmtBody;
+    using testkit::RiffChunk;
+    using testkit::RiffWave;
     const WaveFormat mono16{.channels = 1, .sampleRate = 44100, .blockAlign = 2, .bitsPerSample = 16};
     const WaveFormat stereo16{.channels = 2, .sampleRate = 44100, .blockAlign = 4, .bitsPerSample = 16};
     const WaveFormat mono24{.channels = 1, .sampleRate = 48000, .blockAlign = 3, .bitsPerSample = 24};
@@ -77,8 +77,8 @@ std::vector<Seed> ChunkLayoutSeeds()
     zeroLength.emplace_back("fmt ", FmtBody(mono16));
     zeroLength.emplace_back("data", data);
     return {
-        {"riff-list-before-data", RiffWave({{"fmt ", FmtBody(mono16)}, testsupport::FfmpegInfoList(), {"data", data}})},
-        {"riff-fact", RiffWave({{"fmt ", FmtBody(mono16, 2)}, testsupport::FactChunk(48), {"data", data}})},
+        {"riff-list-before-data", RiffWave({{"fmt ", FmtBody(mono16)}, testkit::FfmpegInfoList(), {"data", data}})},
+        {"riff-fact", RiffWave({{"fmt ", FmtBody(mono16, 2)}, testkit::FactChunk(48), {"data", data}})},
         {"riff-junk-before-fmt", RiffWave({{"JUNK", Bytes(28, 0)}, {"fmt ", FmtBody(mono16)}, {"data", data}})},
         {"riff-fmt-18", RiffWave({{"fmt ", FmtBody(mono16, 2)}, {"data", data}})},
         {"riff-extensible-16-stereo", RiffWave({{"fmt ", ExtensibleFmtBody(stereo16, 1)}, {"data", data}})},
@@ -86,8 +86,8 @@ std::vector<Seed> ChunkLayoutSeeds()
         {"riff-extensible-six-channels", RiffWave({{"fmt ", ExtensibleFmtBody(sixChannels, 1)}, {"data", data}})},
         {"riff-float", RiffWave({{"fmt ", FmtBody(float32)}, {"data", data}})},
         {"riff-float-extensible-fact",
-         RiffWave({{"fmt ", ExtensibleFmtBody(float32, 3)}, testsupport::FactChunk(24), {"data", data}})},
-        {"riff-mu-law", RiffWave({{"fmt ", FmtBody(muLaw, 2)}, testsupport::FactChunk(96), {"data", data}})},
+         RiffWave({{"fmt ", ExtensibleFmtBody(float32, 3)}, testkit::FactChunk(24), {"data", data}})},
+        {"riff-mu-law", RiffWave({{"fmt ", FmtBody(muLaw, 2)}, testkit::FactChunk(96), {"data", data}})},
         {"riff-odd-chunk-pad", RiffWave({{"fmt ", FmtBody(mono16)}, {"note", {'a', 'b', 'c'}}, {"data", data}})},
         {"riff-data-larger-than-file", RiffWave({{"fmt ", FmtBody(mono16)}, {"data", data, 4000}})},
         {"riff-chunk-past-end", RiffWave({{"fmt ", FmtBody(mono16)}, {"LIST", {'a', 'b'}, 0x10000}, {"data", data}})},

@@ -1,5 +1,5 @@
 // Writes a fuzz target's seed corpus: fuzz_seed_corpus TARGET FOLDER.
-#include "seed_corpus.h"
+#include "tests/fuzz/seed_corpus.h"
 
 #include <cstdio>
 #include <exception>

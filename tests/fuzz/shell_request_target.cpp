@@ -3,7 +3,7 @@
 // sender side would have produced: encoding it again gives back exactly the
 // bytes received, and the frame scanner agrees that they are one whole
 // message.
-#include "fuzz_target.h"
+#include "tests/fuzz/fuzz_target.h"
 
 #include "instance/shellrequest.h"
 

@@ -4,8 +4,8 @@
 // 3D interface), then played, heard, stopped and deleted. Messages are
 // recorded instead of shown and checked against what loading promises for
 // the layout the bytes have, read from memory.
-#include "fuzz_target.h"
-#include "wave_input.h"
+#include "tests/fuzz/fuzz_target.h"
+#include "tests/fuzz/wave_input.h"
 
 #include "afx/messagebox.h"
 #include "dsound/dsound_offline.h"

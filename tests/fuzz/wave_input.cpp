@@ -1,4 +1,4 @@
-#include "wave_input.h"
+#include "tests/fuzz/wave_input.h"
 
 namespace fuzz {
 

@@ -7,9 +7,9 @@
 // ("Error - DS - Play" if the loss falls between the two calls). The
 // program does not reopen the device when a server comes back: it opens
 // its device once per run.
-#include "corvale_test.h"
-#include "message_box_check.h"
-#include "sound_stretches.h"
+#include "testkit/harness/sound_stretches.h"
+#include "tests/e2e/program/corvale_test.h"
+#include "tests/e2e/program/message_box_check.h"
 
 #include "res/resource.h"
 

@@ -1,4 +1,4 @@
-#include "device_proxy.h"
+#include "tests/reliability/device_proxy.h"
 
 #include <utility>
 

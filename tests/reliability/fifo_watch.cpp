@@ -1,4 +1,4 @@
-#include "fifo_watch.h"
+#include "tests/reliability/fifo_watch.h"
 
 #include <chrono>
 #include <stdexcept>

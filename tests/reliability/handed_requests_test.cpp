@@ -3,23 +3,27 @@
 // program at once, each handing one file over, with no display for any of
 // them to connect to; requests arriving while a message box is up; and the
 // same path opened again while its opening shows a box.
-#include "corvale_program.h"
-#include "sample_files.h"
+#include "tests/reliability/memory_in_use.h"
+#include "tests/reliability/sample_files.h"
+#include "tests/support/program_run.h"
 
 #include "app/corvale_app.h"
 #include "docview/corvale_doc.h"
 
 #include "afx/messagebox.h"
 #include "instance/singleinstance.h"
+#include "instance/singleinstanceserver.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fcntl.h>
 #include <future>
 #include <set>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 
 extern char** environ;
 
@@ -33,7 +37,7 @@ using Paths = std::set<std::string>;
 Paths OpenPaths()
 {
     Paths paths;
-    for (CCorvaleDoc* document : testsupport::OpenDocuments())
+    for (CCorvaleDoc* document : testkit::OpenDocuments())
         paths.insert(document->GetPathName());
     return paths;
 }
@@ -89,7 +93,7 @@ TEST(HandedRequests, AThousandStartsAtOnceOpenAThousandDocumentsInTheOneInstance
     testsupport::RunCorvale({}, [&] {
         for (const std::string& file : files)
             running.push_back(StartWithoutDisplay(file));
-        testsupport::PumpEventsUntil(
+        testkit::PumpEventsUntil(
             [&] {
                 std::erase_if(running, [&](pid_t pid) {
                     int status = 0;
@@ -99,7 +103,7 @@ TEST(HandedRequests, AThousandStartsAtOnceOpenAThousandDocumentsInTheOneInstance
                     handed ? ++handedOver : (failures.push_back(status), 0);
                     return true;
                 });
-                return running.empty() && testsupport::OpenDocuments().size() >= files.size();
+                return running.empty() && testkit::OpenDocuments().size() >= files.size();
             },
             300);
         opened = OpenPaths();
@@ -152,18 +156,18 @@ TEST(HandedRequests, RequestsArrivingWhileABoxIsUpWaitForItAndAreHandledOneAfter
                 std::vector<std::future<bool>> sent;
                 for (const fs::path& file : meanwhile)
                     sent.push_back(HandOver(file));
-                testsupport::PumpEventsUntil([&] { return std::all_of(sent.begin(), sent.end(), Ready); });
+                testkit::PumpEventsUntil([&] { return std::all_of(sent.begin(), sent.end(), Ready); });
                 for (auto& each : sent)
                     taken += each.get();
                 // Time for anything that would act behind the box to act.
-                testsupport::PumpEventsUntil([] { return false; }, 0.5);
+                testkit::PumpEventsUntil([] { return false; }, 0.5);
                 openWhileUp = OpenPaths();
             }
             --depth;
             return IDOK;
         });
         std::future<bool> first = HandOver(missing);
-        testsupport::PumpEventsUntil([&] { return Ready(first) && boxes == 2 && OpenPaths().size() == 3; });
+        testkit::PumpEventsUntil([&] { return Ready(first) && boxes == 2 && OpenPaths().size() == 3; });
         taken += first.get();
         opened = OpenPaths();
         afx::SetMessageBoxHandler(previous);
@@ -174,6 +178,86 @@ TEST(HandedRequests, RequestsArrivingWhileABoxIsUpWaitForItAndAreHandledOneAfter
     EXPECT_EQ(openWhileUp, Paths{missing.string()}) << "only the document whose opening shows the box";
     EXPECT_EQ(boxes, 2) << "one box for each request of the missing file";
     EXPECT_EQ(opened, (Paths{tones[0].string(), tones[1].string(), tones[2].string()}));
+}
+
+// Twenty thousand requests while a box is up, half of them repeats of one
+// path and half different long paths: the repeats wait as one request, the
+// others up to the bound, and every sender beyond it is told the instance
+// is busy. What waits stays small.
+TEST(HandedRequests, RequestsWaitingBehindABoxAreFoldedAndBounded)
+{
+    constexpr int kEach = 10000;
+    constexpr int kSenders = 8;
+    const fs::path folder = TestFolder("flood");
+    const fs::path tone = folder / "tone.wav";
+    WriteTone(tone, 440, 0.05);
+    // A path of about 4 KB, as long as a path may be.
+    std::string deep = folder.string();
+    while (deep.size() < 3900)
+        deep += "/" + std::string(200, 'd');
+    const auto requestOf = [&](int i) {
+        return instance::ShellRequest{instance::ShellRequestKind::Open,
+                                      i % 2 == 0 ? tone.string() : deep + "/missing-" + std::to_string(i) + ".wav",
+                                      "",
+                                      "",
+                                      "",
+                                      false};
+    };
+
+    std::atomic<int> repeatsTaken = 0;
+    std::atomic<int> othersTaken = 0;
+    std::atomic<int> busy = 0;
+    std::atomic<int> unexpected = 0;
+    std::size_t grewBy = 0;
+    int boxes = 0;
+    Paths opened;
+    testsupport::RunCorvale({}, [&] {
+        const afx::MessageBoxHandler previous = afx::SetMessageBoxHandler([&](const std::string&, UINT) {
+            if (++boxes > 1)
+                return IDOK;
+            const std::size_t before = MemoryInUse();
+            std::vector<std::thread> senders;
+            std::atomic<int> done = 0;
+            for (int sender = 0; sender < kSenders; ++sender)
+                senders.emplace_back([&, sender] {
+                    const std::string channel = instance::ShellChannelPath("corvale");
+                    for (int i = sender; i < 2 * kEach; i += kSenders) {
+                        switch (instance::SendShellRequest(requestOf(i), channel)) {
+                        case instance::HandOffResult::Taken: ++(i % 2 == 0 ? repeatsTaken : othersTaken); break;
+                        case instance::HandOffResult::Busy: ++busy; break;
+                        default: ++unexpected;
+                        }
+                    }
+                    ++done;
+                });
+            testkit::PumpEventsUntil([&] { return done == kSenders; }, 600);
+            for (std::thread& each : senders)
+                each.join();
+            grewBy = MemoryInUse() > before ? MemoryInUse() - before : 0;
+            return IDOK;
+        });
+        std::future<bool> first = HandOver(folder / "missing.wav");
+        testkit::PumpEventsUntil(
+            [&] { return Ready(first) && boxes >= 1 + othersTaken && OpenPaths().count(tone.string()); }, 300);
+        first.get();
+        opened = OpenPaths();
+        afx::SetMessageBoxHandler(previous);
+    });
+
+    EXPECT_EQ(unexpected, 0);
+    EXPECT_EQ(repeatsTaken, kEach) << "a repeat of a waiting request was turned down";
+    EXPECT_EQ(othersTaken + busy, kEach);
+    EXPECT_LE(othersTaken, static_cast<int>(instance::CSingleInstanceServer::kMaxWaitingRequests));
+    EXPECT_GT(busy, 0);
+    EXPECT_EQ(boxes, 1 + othersTaken) << "one box for the first missing file and one for each other taken";
+    EXPECT_EQ(opened, Paths{tone.string()}) << "the repeated path is one document";
+    if (ResidentSizeIsTheProgramsOwn()) {
+        EXPECT_LT(grewBy, 16U << 20) << MemoryMeasureName();
+    }
+    std::printf(
+        "%d requests behind a box: %d repeats taken as one, %d others taken, %d told busy; %s grew by %.1f MB\n",
+        2 * kEach, repeatsTaken.load(), othersTaken.load(), busy.load(), MemoryMeasureName().c_str(),
+        static_cast<double>(grewBy) / (1 << 20));
 }
 
 TEST(HandedRequests, APathOpenedAgainWhileItsOpeningShowsABoxIsTheSameDocument)
@@ -194,7 +278,7 @@ TEST(HandedRequests, APathOpenedAgainWhileItsOpeningShowsABoxIsTheSameDocument)
             return IDOK;
         });
         outer = theApp.OpenDocumentFile(refused->path.c_str());
-        documents = testsupport::OpenDocuments().size();
+        documents = testkit::OpenDocuments().size();
         afx::SetMessageBoxHandler(previous);
     });
     EXPECT_NE(outer, nullptr);

@@ -4,15 +4,15 @@
 // first two, the sound buffer's for the others), a pipe is never opened for
 // reading (which would hang the program), and afterwards the program still
 // opens, plays and sounds a valid file.
-#include "corvale_program.h"
-#include "device_proxy.h"
-#include "fifo_watch.h"
-#include "message_log.h"
-#include "open_outcome.h"
-#include "sample_files.h"
-#include "usable_check.h"
+#include "tests/reliability/device_proxy.h"
+#include "tests/reliability/fifo_watch.h"
+#include "tests/reliability/message_log.h"
+#include "tests/reliability/open_outcome.h"
+#include "tests/reliability/sample_files.h"
+#include "tests/reliability/usable_check.h"
+#include "tests/support/program_run.h"
 
-#include "offline_device.h"
+#include "testkit/sound/offline_device.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ protected:
         bool ran = false;
         testsupport::RunCorvale({}, device, [&] {
             ran = true;
-            CCorvaleDoc* document = testsupport::OpenDocument(path.string());
+            CCorvaleDoc* document = testkit::OpenDocument(path.string());
             const std::vector<std::string> shown = messages.Texts();
             EXPECT_EQ(CheckOpenOutcome(expected, document, shown), "");
             if (expected == Outcome::FrameworkRefuses && !shown.empty()) {
@@ -47,7 +47,7 @@ protected:
 
     std::filesystem::path m_folder = TestFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::path m_tone = m_folder / "tone.wav";
-    testsupport::OfflineDevice m_device;
+    testkit::OfflineDevice m_device;
 
     void SetUp() override { WriteTone(m_tone, kCheckToneHz); }
 };

@@ -2,17 +2,17 @@
 // command line, a later start handing the path to the running instance, the
 // recent-file list of the next run, and File > Open. Each must open exactly
 // that file: the document holds the file's own path and its sound was read.
-#include "corvale_program.h"
-#include "message_log.h"
-#include "sample_files.h"
+#include "tests/reliability/message_log.h"
+#include "tests/reliability/sample_files.h"
+#include "tests/support/program_run.h"
 
 #include "app/corvale_app.h"
 #include "docview/corvale_doc.h"
 #include "res/resource.h"
 
-#include "child_process.h"
-#include "filedialog.h"
-#include "offline_device.h"
+#include "platform/afx/filedialog.h"
+#include "testkit/harness/child_process.h"
+#include "testkit/sound/offline_device.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,7 @@ protected:
         if (GetParam().route == Route::CommandLine)
             arguments.push_back(m_path.string());
         if (GetParam().route == Route::RecentList)
-            testsupport::RunCorvale({}, m_device.Device(), [&] { testsupport::OpenDocument(m_path.string()); });
+            testsupport::RunCorvale({}, m_device.Device(), [&] { testkit::OpenDocument(m_path.string()); });
 
         testsupport::RunCorvale(arguments, m_device.Device(), [&] {
             m_bRan = true;
@@ -83,10 +83,10 @@ protected:
         options.args = {CORVALE_PROGRAM, m_path.string()};
         e2e::ChildProcess later(options);
         std::optional<int> exitCode;
-        testsupport::PumpEventsUntil([&] {
+        testkit::PumpEventsUntil([&] {
             if (!exitCode && !later.Running())
                 exitCode = later.WaitForExit(e2e::Seconds(0));
-            return exitCode && !testsupport::OpenDocuments().empty();
+            return exitCode && !testkit::OpenDocuments().empty();
         });
         EXPECT_EQ(exitCode, 0) << "the later start did not hand its request over and end";
     }
@@ -101,7 +101,7 @@ protected:
 
     void Note()
     {
-        for (CCorvaleDoc* document : testsupport::OpenDocuments())
+        for (CCorvaleDoc* document : testkit::OpenDocuments())
             m_opened.push_back({document->GetPathName(), document->m_pSound && document->m_pSound->m_pBuffer});
     }
 
@@ -111,7 +111,7 @@ protected:
     };
 
     std::filesystem::path m_path;
-    testsupport::OfflineDevice m_device;
+    testkit::OfflineDevice m_device;
     MessageLog m_messages;
     bool m_bRan = false;
     std::vector<Opened> m_opened;

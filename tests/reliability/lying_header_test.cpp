@@ -3,14 +3,14 @@
 // stereo. Each opens as a full-size buffer after "Error - DS - Reading Data",
 // plays what it holds, and costs memory for what it holds, not for what it
 // claims.
-#include "memory_in_use.h"
-#include "message_log.h"
-#include "sample_files.h"
+#include "tests/reliability/memory_in_use.h"
+#include "tests/reliability/message_log.h"
+#include "tests/reliability/sample_files.h"
 
-#include "offline_device.h"
-#include "resident_memory.h"
 #include "sound/soundbuffer.h"
-#include "wavefile.h"
+#include "testkit/process/resident_memory.h"
+#include "testkit/sound/offline_device.h"
+#include "testkit/sound/wavefile.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@
 namespace reliability {
 namespace {
 
-using testsupport::PcmFormat;
+using testkit::PcmFormat;
 
 constexpr std::int64_t kMemoryBudget = 64 << 20;
 constexpr double kToneHz = 440;
@@ -42,40 +42,40 @@ protected:
     static void ExpectWithinBudget(std::int64_t before)
     {
         if (ResidentSizeIsTheProgramsOwn()) {
-            EXPECT_LT(testsupport::PeakResidentBytes() - before, kMemoryBudget);
+            EXPECT_LT(testkit::PeakResidentBytes() - before, kMemoryBudget);
         }
     }
 
     std::filesystem::path m_folder = TestFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    testsupport::OfflineDevice m_device;
+    testkit::OfflineDevice m_device;
 };
 
 TEST_P(LyingHeader, CostsWhatTheFileHoldsAndPlaysIt)
 {
     const LyingCase& c = GetParam();
-    const testsupport::WaveFormat header{.channels = c.format.channels,
-                                         .sampleRate = c.format.sampleRate,
-                                         .blockAlign = c.format.BlockAlign(),
-                                         .bitsPerSample = c.format.bitsPerSample};
-    std::vector<std::uint8_t> file = testsupport::CanonicalHeader(header, c.claimedBytes);
-    const std::vector<std::uint8_t> tone = testsupport::ToneSamples(c.format, kToneSeconds, {kToneHz});
+    const testkit::WaveFormat header{.channels = c.format.channels,
+                                     .sampleRate = c.format.sampleRate,
+                                     .blockAlign = c.format.BlockAlign(),
+                                     .bitsPerSample = c.format.bitsPerSample};
+    std::vector<std::uint8_t> file = testkit::CanonicalHeader(header, c.claimedBytes);
+    const std::vector<std::uint8_t> tone = testkit::ToneSamples(c.format, kToneSeconds, {kToneHz});
     file.insert(file.end(), tone.begin(), tone.end());
     const auto path = m_folder / "lying.wav";
-    testsupport::WriteFile(path, file);
+    testkit::WriteFile(path, file);
     MessageLog messages;
-    const std::int64_t before = testsupport::ResidentBytes();
-    testsupport::ResetPeakResident();
+    const std::int64_t before = testkit::ResidentBytes();
+    testkit::ResetPeakResident();
 
-    auto sound = std::make_unique<CSoundBuffer>(path.c_str(), m_device.Device(), testsupport::kAllControls);
+    auto sound = std::make_unique<CSoundBuffer>(path.c_str(), m_device.Device(), testkit::kAllControls);
 
     ExpectWithinBudget(before);
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Error - DS - Reading Data"});
     ASSERT_NE(sound->m_pBuffer, nullptr);
     EXPECT_EQ(sound->m_p3DBuffer, nullptr);
     ASSERT_EQ(sound->Play(0), 1);
-    const testsupport::StereoSignal heard = m_device.RenderSeconds(kToneSeconds + 0.1);
-    EXPECT_NEAR(testsupport::DominantFrequency(heard.left.Slice(0.02, kToneSeconds - 0.04)), kToneHz, 1.0);
-    EXPECT_LT(testsupport::TotalRmsDb(heard.Slice(kToneSeconds + 0.02, 0.08)), -60);
+    const testkit::StereoSignal heard = m_device.RenderSeconds(kToneSeconds + 0.1);
+    EXPECT_NEAR(testkit::DominantFrequency(heard.left.Slice(0.02, kToneSeconds - 0.04)), kToneHz, 1.0);
+    EXPECT_LT(testkit::TotalRmsDb(heard.Slice(kToneSeconds + 0.02, 0.08)), -60);
     ExpectWithinBudget(before);
 }
 

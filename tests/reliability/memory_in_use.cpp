@@ -1,4 +1,4 @@
-#include "memory_in_use.h"
+#include "tests/reliability/memory_in_use.h"
 
 #include <fstream>
 

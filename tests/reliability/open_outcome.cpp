@@ -1,4 +1,4 @@
-#include "open_outcome.h"
+#include "tests/reliability/open_outcome.h"
 
 #include "docview/corvale_doc.h"
 

@@ -1,7 +1,7 @@
 // Whether opening a file ended the way its kind says it must.
 #pragma once
 
-#include "sample_files.h"
+#include "tests/reliability/sample_files.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "sample_files.h"
+#include "tests/reliability/sample_files.h"
 
-#include "pcm_tone.h"
-#include "wavefile.h"
+#include "testkit/sound/pcm_tone.h"
+#include "testkit/sound/wavefile.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@ namespace reliability {
 
 namespace {
 
-using testsupport::PcmFormat;
-using testsupport::WaveFormat;
+using testkit::PcmFormat;
+using testkit::WaveFormat;
 
 void WriteToneIn(const std::filesystem::path& path, const PcmFormat& format, double frequency, double seconds)
 {
@@ -20,7 +20,7 @@ void WriteToneIn(const std::filesystem::path& path, const PcmFormat& format, dou
                             .sampleRate = format.sampleRate,
                             .blockAlign = format.BlockAlign(),
                             .bitsPerSample = format.bitsPerSample};
-    testsupport::WriteWave(path, header, testsupport::ToneSamples(format, seconds, {frequency}));
+    testkit::WriteWave(path, header, testkit::ToneSamples(format, seconds, {frequency}));
 }
 
 } // namespace
@@ -51,10 +51,10 @@ void WriteTone(const std::filesystem::path& path, double frequency, double secon
 
 void WriteDeclaring(const std::filesystem::path& path, std::uint32_t declaredBytes, std::size_t presentBytes)
 {
-    auto bytes = testsupport::CanonicalHeader({.channels = 1, .sampleRate = 22050, .blockAlign = 1, .bitsPerSample = 8},
-                                              declaredBytes);
+    auto bytes = testkit::CanonicalHeader({.channels = 1, .sampleRate = 22050, .blockAlign = 1, .bitsPerSample = 8},
+                                          declaredBytes);
     bytes.resize(bytes.size() + presentBytes, 0x80);
-    testsupport::WriteFile(path, bytes);
+    testkit::WriteFile(path, bytes);
 }
 
 std::vector<SampleFile> WriteSampleFiles(const std::filesystem::path& folder)
@@ -76,9 +76,9 @@ std::vector<SampleFile> WriteSampleFiles(const std::filesystem::path& folder)
     WriteToneIn(files[2].path, {1, 22050, 8}, 660, 1.0);
     WriteToneIn(files[3].path, {2, 48000, 24}, 770, 1.0);
     WriteDeclaring(files[4].path, 44100, 4410);
-    testsupport::WriteFile(files[5].path, std::vector<std::uint8_t>(20, 'R'));
-    testsupport::WriteWave(files[6].path, {.channels = 1, .sampleRate = 8000, .blockAlign = 2, .bitsPerSample = 12},
-                           std::vector<std::uint8_t>(800, 0));
+    testkit::WriteFile(files[5].path, std::vector<std::uint8_t>(20, 'R'));
+    testkit::WriteWave(files[6].path, {.channels = 1, .sampleRate = 8000, .blockAlign = 2, .bitsPerSample = 12},
+                       std::vector<std::uint8_t>(800, 0));
     WriteDeclaring(files[7].path, 0xFFFFFFFF, 64);
     std::filesystem::create_directory(files[9].path);
     return files;

@@ -4,16 +4,16 @@
 // ones playing are heard, nothing is heard once all are closed, and the
 // memory the process holds after the run is within a small margin of what
 // it held after the first fifty.
-#include "corvale_program.h"
-#include "memory_in_use.h"
-#include "message_log.h"
-#include "open_outcome.h"
-#include "sample_files.h"
+#include "tests/reliability/memory_in_use.h"
+#include "tests/reliability/message_log.h"
+#include "tests/reliability/open_outcome.h"
+#include "tests/reliability/sample_files.h"
+#include "tests/support/program_run.h"
 
 #include "docview/corvale_doc.h"
 #include "docview/corvale_view.h"
 
-#include "offline_device.h"
+#include "testkit/sound/offline_device.h"
 
 #include <gtest/gtest.h>
 
@@ -38,14 +38,14 @@ void CloseAll(std::deque<CCorvaleDoc*>& open, std::size_t keep)
     while (open.size() > keep) {
         open.front()->OnCloseDocument();
         open.pop_front();
-        testsupport::PumpEvents();
+        testkit::PumpEvents();
     }
 }
 
 TEST(Soak, FiveHundredDocumentsLeaveMemoryWhereFiftyDid)
 {
     const std::vector<SampleFile> files = WriteSampleFiles(TestFolder("soak"));
-    const testsupport::OfflineDevice device;
+    const testkit::OfflineDevice device;
     MessageLog messages;
     std::vector<std::string> faults;
     std::size_t afterWarmUp = 0;
@@ -59,7 +59,7 @@ TEST(Soak, FiveHundredDocumentsLeaveMemoryWhereFiftyDid)
         for (int i = 0; i < kDocuments; ++i) {
             const SampleFile& file = files[static_cast<std::size_t>(i) % files.size()];
             messages.Clear();
-            CCorvaleDoc* document = testsupport::OpenDocument(file.path.string());
+            CCorvaleDoc* document = testkit::OpenDocument(file.path.string());
             const std::string fault = CheckOpenOutcome(file.outcome, document, messages.Texts());
             if (!fault.empty())
                 faults.push_back("open " + std::to_string(i) + " (" + file.name + "): " + fault);
@@ -68,8 +68,8 @@ TEST(Soak, FiveHundredDocumentsLeaveMemoryWhereFiftyDid)
             if (playing && i % 3 == 0)
                 document->m_pSound->Play(DSBPLAY_LOOPING);
             else if (playing)
-                testsupport::FirstView(document)->OnPlay();
-            const double level = testsupport::TotalRmsDb(device.RenderSeconds(kMixSeconds));
+                testkit::FirstView(document)->OnPlay();
+            const double level = testkit::TotalRmsDb(device.RenderSeconds(kMixSeconds));
             if (playing && level < kHeardDb)
                 faults.push_back("open " + std::to_string(i) + " (" + file.name +
                                  ") is not heard: " + std::to_string(level) + " dB");
@@ -77,7 +77,7 @@ TEST(Soak, FiveHundredDocumentsLeaveMemoryWhereFiftyDid)
             if (document)
                 open.push_back(document);
             CloseAll(open, kOpenAtOnce);
-            testsupport::PumpEvents();
+            testkit::PumpEvents();
             if (i + 1 == kWarmUp) {
                 CloseAll(open, 0);
                 afterWarmUp = MemoryInUse();
@@ -85,8 +85,8 @@ TEST(Soak, FiveHundredDocumentsLeaveMemoryWhereFiftyDid)
         }
         CloseAll(open, 0);
         afterRun = MemoryInUse();
-        levelAfterClosing = testsupport::TotalRmsDb(device.RenderSeconds(0.1).Slice(0.02, 0.08));
-        EXPECT_TRUE(testsupport::OpenDocuments().empty());
+        levelAfterClosing = testkit::TotalRmsDb(device.RenderSeconds(0.1).Slice(0.02, 0.08));
+        EXPECT_TRUE(testkit::OpenDocuments().empty());
     });
 
     ASSERT_TRUE(ran) << "the program did not start";

@@ -3,12 +3,12 @@
 // in place of a checked file just before the sound buffer opens it: it is
 // refused with the message for a path that is not a file, without waiting
 // for a writer that never comes and without keeping a descriptor open.
-#include "fifo_watch.h"
-#include "message_log.h"
-#include "sample_files.h"
+#include "tests/reliability/fifo_watch.h"
+#include "tests/reliability/message_log.h"
+#include "tests/reliability/sample_files.h"
 
-#include "offline_device.h"
 #include "sound/soundbuffer.h"
+#include "testkit/sound/offline_device.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ std::size_t OpenDescriptors()
 class SwappedFile : public ::testing::TestWithParam<SwappedCase> {
 protected:
     std::filesystem::path m_folder = TestFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    testsupport::OfflineDevice m_device;
+    testkit::OfflineDevice m_device;
 };
 
 TEST_P(SwappedFile, IsRefusedAsNotAFileWithoutBlocking)
@@ -61,7 +61,7 @@ TEST_P(SwappedFile, IsRefusedAsNotAFileWithoutBlocking)
     MessageLog messages;
     const std::size_t descriptors = OpenDescriptors();
 
-    auto sound = std::make_unique<CSoundBuffer>(path.c_str(), m_device.Device(), testsupport::kAllControls);
+    auto sound = std::make_unique<CSoundBuffer>(path.c_str(), m_device.Device(), testkit::kAllControls);
 
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{path.string() + "\nThis is not a file that can be opened."});
     EXPECT_EQ(sound->m_pBuffer, nullptr);

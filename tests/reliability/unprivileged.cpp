@@ -1,4 +1,4 @@
-#include "unprivileged.h"
+#include "tests/reliability/unprivileged.h"
 
 #include <cerrno>
 #include <cstdlib>

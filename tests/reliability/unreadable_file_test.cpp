@@ -2,14 +2,14 @@
 // framework's access-denied message naming the file, no document, and the
 // program still opens and sounds a valid file. The test program becomes an
 // unprivileged user before anything else runs (see unprivileged.h).
-#include "corvale_program.h"
-#include "message_log.h"
-#include "open_outcome.h"
-#include "sample_files.h"
-#include "unprivileged.h"
-#include "usable_check.h"
+#include "tests/reliability/message_log.h"
+#include "tests/reliability/open_outcome.h"
+#include "tests/reliability/sample_files.h"
+#include "tests/reliability/unprivileged.h"
+#include "tests/reliability/usable_check.h"
+#include "tests/support/program_run.h"
 
-#include "offline_device.h"
+#include "testkit/sound/offline_device.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +31,12 @@ TEST(UnreadableFile, GetsTheFrameworksMessageAndLeavesTheProgramUsable)
     if (std::ifstream(locked).is_open())
         GTEST_SKIP() << "this user reads files whatever their permissions say";
 
-    const testsupport::OfflineDevice device;
+    const testkit::OfflineDevice device;
     MessageLog messages;
     bool ran = false;
     testsupport::RunCorvale({}, device.Device(), [&] {
         ran = true;
-        CCorvaleDoc* document = testsupport::OpenDocument(locked.string());
+        CCorvaleDoc* document = testkit::OpenDocument(locked.string());
         EXPECT_EQ(CheckOpenOutcome(Outcome::FrameworkRefuses, document, messages.Texts()), "");
         if (!messages.Texts().empty()) {
             EXPECT_NE(messages.Texts().front().find(locked.string()), std::string::npos)

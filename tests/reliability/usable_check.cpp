@@ -1,6 +1,6 @@
-#include "usable_check.h"
+#include "tests/reliability/usable_check.h"
 
-#include "corvale_program.h"
+#include "testkit/program/corvale_program.h"
 
 #include "docview/corvale_doc.h"
 #include "docview/corvale_view.h"
@@ -16,23 +16,23 @@ constexpr double kPitchToleranceHz = 3;
 
 } // namespace
 
-std::string CheckStillUsable(const testsupport::OfflineDevice& device, const std::filesystem::path& tone)
+std::string CheckStillUsable(const testkit::OfflineDevice& device, const std::filesystem::path& tone)
 {
-    CCorvaleDoc* document = testsupport::OpenDocument(tone.string());
+    CCorvaleDoc* document = testkit::OpenDocument(tone.string());
     if (!document)
         return "a valid tone did not open";
-    CCorvaleView* view = testsupport::FirstView(document);
+    CCorvaleView* view = testkit::FirstView(document);
     if (!view || !document->m_pSound || !document->m_pSound->m_pBuffer)
         return "a valid tone opened without a view or a buffer";
     view->OnPlay();
-    const testsupport::StereoSignal heard = device.RenderSeconds(0.3);
+    const testkit::StereoSignal heard = device.RenderSeconds(0.3);
     document->OnCloseDocument();
-    testsupport::PumpEvents();
+    testkit::PumpEvents();
 
-    const double level = testsupport::TotalRmsDb(heard);
+    const double level = testkit::TotalRmsDb(heard);
     if (level < kHeardDb)
         return "a valid tone is not heard: " + std::to_string(level) + " dB";
-    const double pitch = testsupport::DominantFrequency(heard.left);
+    const double pitch = testkit::DominantFrequency(heard.left);
     if (std::abs(pitch - kCheckToneHz) > kPitchToleranceHz)
         return "a valid tone is heard at " + std::to_string(pitch) + " Hz";
     return {};

@@ -2,7 +2,7 @@
 // document, plays from its form's Play button and is heard at its pitch.
 #pragma once
 
-#include "offline_device.h"
+#include "testkit/sound/offline_device.h"
 
 #include <filesystem>
 #include <string>
@@ -14,6 +14,6 @@ constexpr double kCheckToneHz = 440;
 // Empty when the tone at `tone` (written by WriteTone at kCheckToneHz)
 // opened, played and was heard through `device`; otherwise what failed.
 // Closes the tone's document again.
-std::string CheckStillUsable(const testsupport::OfflineDevice& device, const std::filesystem::path& tone);
+std::string CheckStillUsable(const testkit::OfflineDevice& device, const std::filesystem::path& tone);
 
 } // namespace reliability

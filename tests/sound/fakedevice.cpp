@@ -1,4 +1,4 @@
-#include "fakedevice.h"
+#include "tests/sound/fakedevice.h"
 
 #include <algorithm>
 

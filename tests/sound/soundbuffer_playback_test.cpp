@@ -1,11 +1,11 @@
 // Real wave files loaded into the offline device and heard: pitch, level and
 // channels of what plays, and what Play, Stop and deletion do to the sound.
-#include "messagerecorder.h"
 #include "sound/soundbuffer.h"
-#include "temporary_directory.h"
-#include "wavefile.h"
+#include "testkit/files/temporary_directory.h"
+#include "testkit/sound/wavefile.h"
+#include "tests/sound/messagerecorder.h"
 
-#include "offline_device.h"
+#include "testkit/sound/offline_device.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +20,11 @@ namespace soundtest {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using testsupport::DominantFrequency;
-using testsupport::PcmFormat;
-using testsupport::RmsDb;
-using testsupport::Signal;
-using testsupport::StereoSignal;
+using testkit::DominantFrequency;
+using testkit::PcmFormat;
+using testkit::RmsDb;
+using testkit::Signal;
+using testkit::StereoSignal;
 
 // Quieter than this on both channels counts as silence.
 constexpr double kSilenceDb = -60;
@@ -37,7 +37,7 @@ bool Silent(const StereoSignal& heard)
     return RmsDb(heard.left) < kSilenceDb && RmsDb(heard.right) < kSilenceDb;
 }
 
-testsupport::WaveFormat WaveFormatOf(const PcmFormat& format)
+testkit::WaveFormat WaveFormatOf(const PcmFormat& format)
 {
     return {.channels = format.channels,
             .sampleRate = format.sampleRate,
@@ -50,20 +50,20 @@ protected:
     std::unique_ptr<CSoundBuffer> Load(const PcmFormat& format, const Bytes& samples)
     {
         const auto path = m_dir / ("sound" + std::to_string(m_nFiles++) + ".wav");
-        testsupport::WriteWave(path, WaveFormatOf(format), samples);
+        testkit::WriteWave(path, WaveFormatOf(format), samples);
         return LoadPath(path.string());
     }
 
     std::unique_ptr<CSoundBuffer> LoadPath(const std::string& path)
     {
-        return std::make_unique<CSoundBuffer>(path.c_str(), m_device.Device(), testsupport::kAllControls);
+        return std::make_unique<CSoundBuffer>(path.c_str(), m_device.Device(), testkit::kAllControls);
     }
 
     StereoSignal Render(double seconds) { return m_device.RenderSeconds(seconds); }
 
-    testsupport::TemporaryDirectory m_dir{"corvale-sound"};
+    testkit::TemporaryDirectory m_dir{"corvale-sound"};
     MessageRecorder m_messages;
-    testsupport::OfflineDevice m_device;
+    testkit::OfflineDevice m_device;
     int m_nFiles = 0;
 };
 
@@ -86,7 +86,7 @@ class RealFile : public PlaybackTest, public ::testing::WithParamInterface<FileC
 TEST_P(RealFile, LoadsAndPlaysAudiblyAtItsPitch)
 {
     const FileCase& c = GetParam();
-    auto sound = Load(c.format, testsupport::ToneSamples(c.format, 1.0, {c.leftHz, c.rightHz}));
+    auto sound = Load(c.format, testkit::ToneSamples(c.format, 1.0, {c.leftHz, c.rightHz}));
     ASSERT_NE(sound->m_pBuffer, nullptr);
     EXPECT_NE(sound->m_p3DBuffer, nullptr);
     EXPECT_TRUE(m_messages.Texts().empty());
@@ -103,7 +103,7 @@ TEST_P(RealFile, LoadsAndPlaysAudiblyAtItsPitch)
         EXPECT_GT(RmsDb(*channel), -18);
         EXPECT_LT(RmsDb(*channel), -6);
         if (otherHz != hz) {
-            EXPECT_LT(testsupport::ToneAmplitude(*channel, otherHz), 0.01 * testsupport::ToneAmplitude(*channel, hz));
+            EXPECT_LT(testkit::ToneAmplitude(*channel, otherHz), 0.01 * testkit::ToneAmplitude(*channel, hz));
         }
     }
 }
@@ -120,7 +120,7 @@ const PcmFormat kMono16{1, 22050, 16};
 
 TEST_F(PlaybackTest, LoopRequestWhilePlayingOnceThroughStaysOnceThrough)
 {
-    auto sound = Load(kMono16, testsupport::ToneSamples(kMono16, 0.3, {440}));
+    auto sound = Load(kMono16, testkit::ToneSamples(kMono16, 0.3, {440}));
 
     ASSERT_EQ(sound->Play(0), 1);
     EXPECT_FALSE(Silent(Render(0.1)));
@@ -137,7 +137,7 @@ TEST_F(PlaybackTest, LoopRequestWhilePlayingOnceThroughStaysOnceThrough)
 
 TEST_F(PlaybackTest, DeletingAPlayingSoundSilencesIt)
 {
-    auto sound = Load(kMono16, testsupport::ToneSamples(kMono16, 0.5, {440}));
+    auto sound = Load(kMono16, testkit::ToneSamples(kMono16, 0.5, {440}));
     ASSERT_EQ(sound->Play(DSBPLAY_LOOPING), 1);
     EXPECT_FALSE(Silent(Render(0.1)));
 
@@ -150,8 +150,8 @@ TEST_F(PlaybackTest, DeletingAPlayingSoundSilencesIt)
 TEST_F(PlaybackTest, StopThenPlayResumesWhereItStopped)
 {
     // 0.4 s at 400 Hz, then 0.4 s at 1000 Hz.
-    Bytes samples = testsupport::ToneSamples(kMono16, 0.4, {400});
-    const Bytes second = testsupport::ToneSamples(kMono16, 0.4, {1000});
+    Bytes samples = testkit::ToneSamples(kMono16, 0.4, {400});
+    const Bytes second = testkit::ToneSamples(kMono16, 0.4, {1000});
     samples.insert(samples.end(), second.begin(), second.end());
     auto sound = Load(kMono16, samples);
 
@@ -182,7 +182,7 @@ long PeakResidentKilobytes()
 
 struct RefusedCase {
     const char* name;
-    testsupport::WaveFormat format;
+    testkit::WaveFormat format;
     std::uint32_t dataSize;
 };
 
@@ -196,11 +196,11 @@ class RefusedHeader : public PlaybackTest, public ::testing::WithParamInterface<
 TEST_P(RefusedHeader, ShowsCreateSoundBufferWithoutAllocating)
 {
     const RefusedCase& c = GetParam();
-    Bytes file = testsupport::CanonicalHeader(c.format, c.dataSize);
-    const Bytes samples = testsupport::ToneSamples(kMono16, 0.1, {440});
+    Bytes file = testkit::CanonicalHeader(c.format, c.dataSize);
+    const Bytes samples = testkit::ToneSamples(kMono16, 0.1, {440});
     file.insert(file.end(), samples.begin(), samples.end());
     const auto path = m_dir / "refused.wav";
-    testsupport::WriteFile(path, file);
+    testkit::WriteFile(path, file);
     const long before = PeakResidentKilobytes();
 
     auto sound = LoadPath(path.string());
@@ -232,11 +232,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PlaybackTest, DataShorterThanItsSizeKeepsThePartialBufferWithout3D)
 {
     // The header claims one second; the file holds a tenth of it.
-    Bytes file = testsupport::CanonicalHeader(WaveFormatOf(kMono16), 44100);
-    const Bytes samples = testsupport::ToneSamples(kMono16, 0.1, {440});
+    Bytes file = testkit::CanonicalHeader(WaveFormatOf(kMono16), 44100);
+    const Bytes samples = testkit::ToneSamples(kMono16, 0.1, {440});
     file.insert(file.end(), samples.begin(), samples.end());
     const auto path = m_dir / "truncated.wav";
-    testsupport::WriteFile(path, file);
+    testkit::WriteFile(path, file);
 
     auto sound = LoadPath(path.string());
 

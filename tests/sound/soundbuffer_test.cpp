@@ -2,11 +2,11 @@
 // stopping can fail (the one message each shows, what the object keeps, and
 // that it stays usable afterwards), how the samples are copied, and what
 // Play, Stop and deletion do to the device's buffer.
-#include "fakedevice.h"
-#include "messagerecorder.h"
 #include "sound/soundbuffer.h"
-#include "temporary_directory.h"
-#include "wavefile.h"
+#include "testkit/files/temporary_directory.h"
+#include "testkit/sound/wavefile.h"
+#include "tests/sound/fakedevice.h"
+#include "tests/sound/messagerecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr DWORD kDocumentFlags = DSBCAPS_CTRL3D | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
-const testsupport::WaveFormat kMono16{.channels = 1, .sampleRate = 22050, .blockAlign = 2, .bitsPerSample = 16};
+const testkit::WaveFormat kMono16{.channels = 1, .sampleRate = 22050, .blockAlign = 2, .bitsPerSample = 16};
 
 Bytes Counting(std::size_t count)
 {
@@ -36,7 +36,7 @@ protected:
     std::string WriteWave(const Bytes& samples)
     {
         const auto path = m_dir / "sound.wav";
-        testsupport::WriteWave(path, kMono16, samples);
+        testkit::WriteWave(path, kMono16, samples);
         return path.string();
     }
 
@@ -45,7 +45,7 @@ protected:
         return std::make_unique<CSoundBuffer>(path.c_str(), &m_device, flags);
     }
 
-    testsupport::TemporaryDirectory m_dir{"corvale-sound"};
+    testkit::TemporaryDirectory m_dir{"corvale-sound"};
     FakeDirectSound m_device;
     MessageRecorder m_messages;
 };
@@ -72,9 +72,9 @@ TEST_P(UnreadableFile, GivesNoBufferNoMessageAndPlayStopDoNothing)
     const UnreadableCase& c = GetParam();
     const auto path = m_dir / "sound.wav";
     if (c.kind == FileKind::Bytes) {
-        Bytes file = testsupport::CanonicalHeader(kMono16, 4);
+        Bytes file = testkit::CanonicalHeader(kMono16, 4);
         file.resize(c.bytes);
-        testsupport::WriteFile(path, file);
+        testkit::WriteFile(path, file);
     }
 
     auto sound = Load(path.string());
@@ -175,10 +175,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SoundBufferTest, ShortReadUnlocksAndNeverAsksForThe3DInterface)
 {
     const auto path = m_dir / "truncated.wav";
-    Bytes file = testsupport::CanonicalHeader(kMono16, 16);
+    Bytes file = testkit::CanonicalHeader(kMono16, 16);
     const Bytes samples = Counting(10);
     file.insert(file.end(), samples.begin(), samples.end());
-    testsupport::WriteFile(path, file);
+    testkit::WriteFile(path, file);
 
     auto sound = Load(path.string());
 

@@ -2,14 +2,14 @@
 // the real path on the offline device: the file's own tone is heard at its
 // own pitch for its own length, or the file is refused with the message for
 // a format the device does not take; never chunk bytes played as sound.
-#include "coded_samples.h"
-#include "messagerecorder.h"
-#include "riff_chunks.h"
 #include "sound/soundbuffer.h"
-#include "temporary_directory.h"
-#include "wavefile.h"
+#include "testkit/files/temporary_directory.h"
+#include "testkit/sound/coded_samples.h"
+#include "testkit/sound/riff_chunks.h"
+#include "testkit/sound/wavefile.h"
+#include "tests/sound/messagerecorder.h"
 
-#include "offline_device.h"
+#include "testkit/sound/offline_device.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +24,11 @@ namespace soundtest {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using testsupport::FmtBody;
-using testsupport::PcmFormat;
-using testsupport::RiffWave;
-using testsupport::Signal;
-using testsupport::WaveFormat;
+using testkit::FmtBody;
+using testkit::PcmFormat;
+using testkit::RiffWave;
+using testkit::Signal;
+using testkit::WaveFormat;
 
 constexpr double kToneSeconds = 0.25;
 constexpr const char* kRefused = "Error - DS - CreateSoundBuffer";
@@ -57,7 +57,7 @@ WaveFormat WaveFormatOf(const PcmFormat& format, std::uint16_t tag = kTagPcm)
 
 Bytes Tone(const PcmFormat& format, const std::vector<double>& hz)
 {
-    return testsupport::ToneSamples(format, kToneSeconds, hz);
+    return testkit::ToneSamples(format, kToneSeconds, hz);
 }
 
 Bytes Text(const std::string& text)
@@ -67,14 +67,14 @@ Bytes Text(const std::string& text)
 
 Bytes Canonical(const PcmFormat& format, const Bytes& samples)
 {
-    Bytes file = testsupport::CanonicalHeader(WaveFormatOf(format), static_cast<std::uint32_t>(samples.size()));
+    Bytes file = testkit::CanonicalHeader(WaveFormatOf(format), static_cast<std::uint32_t>(samples.size()));
     file.insert(file.end(), samples.begin(), samples.end());
     return file;
 }
 
 Bytes ZeroLengthChunksFirst(const Bytes& samples)
 {
-    std::vector<testsupport::RiffChunk> chunks(100, {"JUNK", {}});
+    std::vector<testkit::RiffChunk> chunks(100, {"JUNK", {}});
     chunks.emplace_back("fmt ", FmtBody(WaveFormatOf(kMono16)));
     chunks.emplace_back("data", samples);
     return RiffWave(chunks);
@@ -115,8 +115,8 @@ std::vector<LayoutCase> LayoutCases()
     // in a block of 5 bytes, which fits no reading.
     const WaveFormat stereo24InFour{.channels = 2, .sampleRate = 48000, .blockAlign = 8, .bitsPerSample = 24};
     const WaveFormat mono24InFive{.channels = 1, .sampleRate = 48000, .blockAlign = 5, .bitsPerSample = 24};
-    using testsupport::CodedTone;
-    using testsupport::SampleCoding;
+    using testkit::CodedTone;
+    using testkit::SampleCoding;
     const Bytes floats = CodedTone(SampleCoding::Float, 32, 22050, {440}, kToneSeconds);
     const Bytes doubles = CodedTone(SampleCoding::Float, 64, 22050, {440}, kToneSeconds);
     const Bytes muLawTone = CodedTone(SampleCoding::MuLaw, 8, 22050, {440}, kToneSeconds);
@@ -126,14 +126,8 @@ std::vector<LayoutCase> LayoutCases()
     const auto frames = static_cast<std::uint32_t>(mono.size() / 2);
     return {
         {"Canonical", Canonical(kMono16, mono), {440}, {}},
-        {"ListBeforeData",
-         RiffWave({{"fmt ", FmtBody(mono16)}, testsupport::FfmpegInfoList(), {"data", mono}}),
-         {440},
-         {}},
-        {"FactChunk",
-         RiffWave({{"fmt ", FmtBody(mono16, 2)}, testsupport::FactChunk(frames), {"data", mono}}),
-         {440},
-         {}},
+        {"ListBeforeData", RiffWave({{"fmt ", FmtBody(mono16)}, testkit::FfmpegInfoList(), {"data", mono}}), {440}, {}},
+        {"FactChunk", RiffWave({{"fmt ", FmtBody(mono16, 2)}, testkit::FactChunk(frames), {"data", mono}}), {440}, {}},
         {"JunkBeforeFmt", RiffWave({{"JUNK", Bytes(28, 0)}, {"fmt ", FmtBody(mono16)}, {"data", mono}}), {440}, {}},
         {"EighteenByteFmt", RiffWave({{"fmt ", FmtBody(mono16, 2)}, {"data", mono}}), {440}, {}},
         {"OddChunkWithPadByte",
@@ -142,48 +136,41 @@ std::vector<LayoutCase> LayoutCases()
          {}},
         {"ZeroLengthChunks", ZeroLengthChunksFirst(mono), {440}, {}},
         {"ExtensiblePcm16Stereo",
-         RiffWave({{"fmt ", testsupport::ExtensibleFmtBody(WaveFormatOf(kStereo16), kTagPcm)}, {"data", stereo}}),
+         RiffWave({{"fmt ", testkit::ExtensibleFmtBody(WaveFormatOf(kStereo16), kTagPcm)}, {"data", stereo}}),
          {500, 1250},
          {}},
         {"ExtensiblePcm24",
-         RiffWave({{"fmt ", testsupport::ExtensibleFmtBody(WaveFormatOf(kMono24), kTagPcm)},
-                   testsupport::FfmpegInfoList(),
+         RiffWave({{"fmt ", testkit::ExtensibleFmtBody(WaveFormatOf(kMono24), kTagPcm)},
+                   testkit::FfmpegInfoList(),
                    {"data", mono24}}),
          {660},
          {}},
         {"ExtensibleFivePointOne",
-         RiffWave({{"fmt ", testsupport::ExtensibleFmtBody(sixChannels, kTagPcm, kFivePointOne, 16)},
-                   {"data", fivePointOne}}),
+         RiffWave(
+             {{"fmt ", testkit::ExtensibleFmtBody(sixChannels, kTagPcm, kFivePointOne, 16)}, {"data", fivePointOne}}),
          {500, 1250},
          {}},
         {"ExtensibleSixChannelsWithoutMask",
-         RiffWave({{"fmt ", testsupport::ExtensibleFmtBody(sixChannels, kTagPcm, 0, 16)}, {"data", fivePointOne}}),
+         RiffWave({{"fmt ", testkit::ExtensibleFmtBody(sixChannels, kTagPcm, 0, 16)}, {"data", fivePointOne}}),
          {500, 1250},
          {}},
         {"ExtensibleNineChannels",
-         RiffWave({{"fmt ", testsupport::ExtensibleFmtBody(nineChannels, kTagPcm)}, {"data", Bytes(4410 * 18, 0)}}),
+         RiffWave({{"fmt ", testkit::ExtensibleFmtBody(nineChannels, kTagPcm)}, {"data", Bytes(4410 * 18, 0)}}),
          {},
          {kRefused}},
         {"FloatCanonical", RiffWave({{"fmt ", FmtBody(float32)}, {"data", floats}}), {440}, {}},
         {"Float64",
-         RiffWave({{"fmt ", FmtBody(float64, 2)}, testsupport::FactChunk(frames), {"data", doubles}}),
+         RiffWave({{"fmt ", FmtBody(float64, 2)}, testkit::FactChunk(frames), {"data", doubles}}),
          {440},
          {}},
         {"FloatExtensibleWithFact",
-         RiffWave({{"fmt ", testsupport::ExtensibleFmtBody(float32, kTagFloat)},
-                   testsupport::FactChunk(frames),
-                   {"data", floats}}),
+         RiffWave(
+             {{"fmt ", testkit::ExtensibleFmtBody(float32, kTagFloat)}, testkit::FactChunk(frames), {"data", floats}}),
          {440},
          {}},
-        {"MuLaw",
-         RiffWave({{"fmt ", FmtBody(muLaw, 2)}, testsupport::FactChunk(frames), {"data", muLawTone}}),
-         {440},
-         {}},
-        {"ALaw", RiffWave({{"fmt ", FmtBody(aLaw, 2)}, testsupport::FactChunk(frames), {"data", aLawTone}}), {440}, {}},
-        {"Adpcm",
-         RiffWave({{"fmt ", FmtBody(adpcm, 4)}, testsupport::FactChunk(frames), {"data", mono}}),
-         {},
-         {kRefused}},
+        {"MuLaw", RiffWave({{"fmt ", FmtBody(muLaw, 2)}, testkit::FactChunk(frames), {"data", muLawTone}}), {440}, {}},
+        {"ALaw", RiffWave({{"fmt ", FmtBody(aLaw, 2)}, testkit::FactChunk(frames), {"data", aLawTone}}), {440}, {}},
+        {"Adpcm", RiffWave({{"fmt ", FmtBody(adpcm, 4)}, testkit::FactChunk(frames), {"data", mono}}), {}, {kRefused}},
         {"Arecord24BitsInFourBytes",
          RiffWave({{"fmt ", FmtBody(stereo24InFour)}, {"data", arecord24}}),
          {500, 1250},
@@ -211,38 +198,38 @@ std::vector<LayoutCase> LayoutCases()
 
 void ExpectPureTone(const Signal& steady, double hz)
 {
-    EXPECT_NEAR(testsupport::DominantFrequency(steady), hz, 1.0);
-    EXPECT_GT(testsupport::RmsDb(steady), -18);
+    EXPECT_NEAR(testkit::DominantFrequency(steady), hz, 1.0);
+    EXPECT_GT(testkit::RmsDb(steady), -18);
     // Nearly all of the energy is the tone itself: no other bytes mixed in.
-    EXPECT_GT(testsupport::ToneAmplitude(steady, hz) / (std::sqrt(2.0) * testsupport::Rms(steady)), 0.97);
+    EXPECT_GT(testkit::ToneAmplitude(steady, hz) / (std::sqrt(2.0) * testkit::Rms(steady)), 0.97);
 }
 
 class WaveLayout : public ::testing::TestWithParam<LayoutCase> {
 protected:
-    testsupport::TemporaryDirectory m_dir{"corvale-sound"};
+    testkit::TemporaryDirectory m_dir{"corvale-sound"};
     MessageRecorder m_messages;
-    testsupport::OfflineDevice m_device;
+    testkit::OfflineDevice m_device;
 };
 
 TEST_P(WaveLayout, PlaysItsOwnToneForItsLengthOrIsRefused)
 {
     const LayoutCase& c = GetParam();
     const auto path = m_dir / "sound.wav";
-    testsupport::WriteFile(path, c.file);
+    testkit::WriteFile(path, c.file);
 
-    CSoundBuffer sound(path.c_str(), m_device.Device(), testsupport::kAllControls);
+    CSoundBuffer sound(path.c_str(), m_device.Device(), testkit::kAllControls);
 
     EXPECT_EQ(m_messages.Texts(), c.messages);
     ASSERT_EQ(sound.m_pBuffer != nullptr, !c.toneHz.empty());
     ASSERT_EQ(sound.Play(0), 1);
-    const testsupport::StereoSignal heard = m_device.RenderSeconds(kToneSeconds + 0.15);
-    const testsupport::StereoSignal after = heard.Slice(kToneSeconds + 0.02, 0.1);
-    EXPECT_LT(testsupport::TotalRmsDb(after), -60) << "sound goes on after the file's tone";
+    const testkit::StereoSignal heard = m_device.RenderSeconds(kToneSeconds + 0.15);
+    const testkit::StereoSignal after = heard.Slice(kToneSeconds + 0.02, 0.1);
+    EXPECT_LT(testkit::TotalRmsDb(after), -60) << "sound goes on after the file's tone";
     if (c.toneHz.empty()) {
-        EXPECT_LT(testsupport::TotalRmsDb(heard), -60);
+        EXPECT_LT(testkit::TotalRmsDb(heard), -60);
         return;
     }
-    const testsupport::StereoSignal steady = heard.Slice(0.02, kToneSeconds - 0.04);
+    const testkit::StereoSignal steady = heard.Slice(0.02, kToneSeconds - 0.04);
     ExpectPureTone(steady.left, c.toneHz.front());
     ExpectPureTone(steady.right, c.toneHz.back());
 }
@@ -255,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(Tools, WaveLayout, ::testing::ValuesIn(LayoutCases()),
 constexpr double kSilent = -1000;
 constexpr double kLevelSeconds = 0.5;
 // Half of full scale: the level of every tone below at the file's own level.
-const double kHalfScaleToneDb = testsupport::AmplitudeToDb(0.5) - 10 * std::log10(2.0);
+const double kHalfScaleToneDb = testkit::AmplitudeToDb(0.5) - 10 * std::log10(2.0);
 
 struct LevelCase {
     const char* name;
@@ -283,8 +270,8 @@ Bytes FivePointOneWith(std::size_t channel, double hz)
     std::vector<double> channels(6, 0.0);
     channels[channel] = hz;
     const WaveFormat format{.channels = 6, .sampleRate = 48000, .blockAlign = 12, .bitsPerSample = 16};
-    return RiffWave({{"fmt ", testsupport::ExtensibleFmtBody(format, kTagPcm, kFivePointOne, 16)},
-                     {"data", testsupport::CodedTone(testsupport::SampleCoding::Pcm, 16, 48000, channels, 1.0)}});
+    return RiffWave({{"fmt ", testkit::ExtensibleFmtBody(format, kTagPcm, kFivePointOne, 16)},
+                     {"data", testkit::CodedTone(testkit::SampleCoding::Pcm, 16, 48000, channels, 1.0)}});
 }
 
 // The level of a sine of amplitude 4 clipped to ±1, against a half-scale
@@ -302,8 +289,8 @@ double ClippedSineDb()
 
 std::vector<LevelCase> LevelCases()
 {
-    using testsupport::CodedTone;
-    using testsupport::SampleCoding;
+    using testkit::CodedTone;
+    using testkit::SampleCoding;
     const auto mono = [](std::uint16_t tag, std::uint16_t bits, std::uint32_t rate = 48000) {
         return WaveFormat{.formatTag = tag,
                           .channels = 1,
@@ -319,7 +306,7 @@ std::vector<LevelCase> LevelCases()
         {"Float64", FileOf(mono(kTagFloat, 64), CodedTone(SampleCoding::Float, 64, 48000, {1000}, 1.0)), 1000, 0, 0,
          0.2},
         {"FloatExtensible",
-         RiffWave({{"fmt ", testsupport::ExtensibleFmtBody(float32, kTagFloat)},
+         RiffWave({{"fmt ", testkit::ExtensibleFmtBody(float32, kTagFloat)},
                    {"data", CodedTone(SampleCoding::Float, 32, 48000, {1000}, 1.0)}}),
          1000, 0, 0, 0.2},
         {"FloatBeyondFullScaleIsClipped", FileOf(float32, CodedTone(SampleCoding::Float, 32, 48000, {1000}, 1.0, 4.0)),
@@ -334,42 +321,43 @@ std::vector<LevelCase> LevelCases()
         {"FivePointOneCentre", FivePointOneWith(2, 1000), 1000, -3.01, -3.01, 0.2},
         {"FivePointOneBackLeft", FivePointOneWith(4, 1000), 1000, -3.01, kSilent, 0.2},
         {"FivePointOneLfeLeftOut", FivePointOneWith(3, 1000), 1000, kSilent, kSilent, 0},
-        // The engine's sinc resampler keeps a high tone in a low-rate file.
+        // High tones in a low-rate file keep their level.
         {"HighToneInAnEightKilohertzFile",
-         FileOf(mono(kTagPcm, 16, 8000), CodedTone(SampleCoding::Pcm, 16, 8000, {3000}, 1.0)), 3000, 0, 0, 0.75},
+         FileOf(mono(kTagPcm, 16, 8000), CodedTone(SampleCoding::Pcm, 16, 8000, {3000}, 1.0)), 3000, 0, 0, 0.5},
+        {"KilohertzToneInAnEightKilohertzFile",
+         FileOf(mono(kTagPcm, 16, 8000), CodedTone(SampleCoding::Pcm, 16, 8000, {1000}, 1.0)), 1000, 0, 0, 0.5},
     };
 }
 
 class EncodingLevel : public ::testing::TestWithParam<LevelCase> {
 protected:
-    testsupport::TemporaryDirectory m_dir{"corvale-sound"};
+    testkit::TemporaryDirectory m_dir{"corvale-sound"};
     MessageRecorder m_messages;
-    testsupport::OfflineDevice m_device;
+    testkit::OfflineDevice m_device;
 };
 
 void ExpectChannelLevel(const Signal& signal, double expectedDb, double toleranceDb, double hz, const char* channel)
 {
     SCOPED_TRACE(channel);
     if (expectedDb == kSilent) {
-        EXPECT_LT(testsupport::RmsDb(signal), -70);
+        EXPECT_LT(testkit::RmsDb(signal), -70);
         return;
     }
-    EXPECT_NEAR(testsupport::RmsDb(signal) - kHalfScaleToneDb, expectedDb, toleranceDb);
-    // The engine steps through an 8 kHz file 0.05 % fast.
-    EXPECT_NEAR(testsupport::DominantFrequency(signal), hz, std::max(1.0, 0.001 * hz));
+    EXPECT_NEAR(testkit::RmsDb(signal) - kHalfScaleToneDb, expectedDb, toleranceDb);
+    EXPECT_NEAR(testkit::DominantFrequency(signal), hz, std::max(1.0, 0.001 * hz));
 }
 
 TEST_P(EncodingLevel, PlaysAtTheFilesOwnLevel)
 {
     const LevelCase& c = GetParam();
     const auto path = m_dir / "sound.wav";
-    testsupport::WriteFile(path, c.file);
+    testkit::WriteFile(path, c.file);
 
-    CSoundBuffer sound(path.c_str(), m_device.Device(), testsupport::kAllControls);
+    CSoundBuffer sound(path.c_str(), m_device.Device(), testkit::kAllControls);
     EXPECT_TRUE(m_messages.Texts().empty());
     ASSERT_EQ(sound.Play(0), 1);
 
-    const testsupport::StereoSignal heard = m_device.RenderSeconds(kLevelSeconds).Slice(0.1, 0.3);
+    const testkit::StereoSignal heard = m_device.RenderSeconds(kLevelSeconds).Slice(0.1, 0.3);
     ExpectChannelLevel(heard.left, c.leftDb, c.toleranceDb, c.hz, "left");
     ExpectChannelLevel(heard.right, c.rightDb, c.toleranceDb, c.hz, "right");
 }

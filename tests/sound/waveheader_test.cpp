@@ -2,12 +2,12 @@
 // format and data chunks found wherever they stand, any other file (or one
 // whose chunks cannot be walked) read at the canonical header's fixed
 // offsets, the size from offset 40 and the samples from offset 44.
-#include "fakedevice.h"
-#include "messagerecorder.h"
-#include "riff_chunks.h"
 #include "sound/soundbuffer.h"
-#include "temporary_directory.h"
-#include "wavefile.h"
+#include "testkit/files/temporary_directory.h"
+#include "testkit/sound/riff_chunks.h"
+#include "testkit/sound/wavefile.h"
+#include "tests/sound/fakedevice.h"
+#include "tests/sound/messagerecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,15 +26,15 @@ Bytes Counting(std::size_t count)
     return bytes;
 }
 
-Bytes Canonical(const testsupport::WaveFormat& format, std::size_t sampleBytes)
+Bytes Canonical(const testkit::WaveFormat& format, std::size_t sampleBytes)
 {
-    Bytes file = testsupport::CanonicalHeader(format, static_cast<std::uint32_t>(sampleBytes));
+    Bytes file = testkit::CanonicalHeader(format, static_cast<std::uint32_t>(sampleBytes));
     const Bytes samples = Counting(sampleBytes);
     file.insert(file.end(), samples.begin(), samples.end());
     return file;
 }
 
-const testsupport::WaveFormat kMono16At11025{.channels = 1, .sampleRate = 11025, .blockAlign = 2, .bitsPerSample = 16};
+const testkit::WaveFormat kMono16At11025{.channels = 1, .sampleRate = 11025, .blockAlign = 2, .bitsPerSample = 16};
 
 // An average byte rate that is wrong is not looked at.
 Bytes WrongAverage()
@@ -47,22 +47,22 @@ Bytes WrongAverage()
     return file;
 }
 
-Bytes WithChunks(const std::vector<testsupport::RiffChunk>& chunks)
+Bytes WithChunks(const std::vector<testkit::RiffChunk>& chunks)
 {
-    return testsupport::RiffWave(chunks);
+    return testkit::RiffWave(chunks);
 }
 
 // "fmt " of 18 bytes: "data" stands at 38, its samples at 46.
 Bytes LongerFmtChunk()
 {
-    return WithChunks({{"fmt ", testsupport::FmtBody(kMono16At11025, 2)}, {"data", Counting(4)}});
+    return WithChunks({{"fmt ", testkit::FmtBody(kMono16At11025, 2)}, {"data", Counting(4)}});
 }
 
 // A "LIST" chunk of 4 bytes between "fmt " and "data".
 Bytes ChunkBetweenFmtAndData()
 {
     return WithChunks(
-        {{"fmt ", testsupport::FmtBody(kMono16At11025)}, {"LIST", {'a', 'b', 'c', 'd'}}, {"data", Counting(4)}});
+        {{"fmt ", testkit::FmtBody(kMono16At11025)}, {"LIST", {'a', 'b', 'c', 'd'}}, {"data", Counting(4)}});
 }
 
 // The same bytes in a file that does not say "RIFF": read at the fixed
@@ -81,7 +81,7 @@ Bytes NotRiff()
 Bytes ChunkPastTheEnd()
 {
     return WithChunks(
-        {{"fmt ", testsupport::FmtBody(kMono16At11025)}, {"LIST", {'a', 'b', 'c', 'd'}, 1000}, {"data", Counting(4)}});
+        {{"fmt ", testkit::FmtBody(kMono16At11025)}, {"LIST", {'a', 'b', 'c', 'd'}, 1000}, {"data", Counting(4)}});
 }
 
 struct HeaderCase {
@@ -157,9 +157,9 @@ class WaveHeaderDecoding : public ::testing::TestWithParam<HeaderCase> {};
 TEST_P(WaveHeaderDecoding, AsksTheDeviceForTheFilesBufferAndCopiesItsSamples)
 {
     const HeaderCase& c = GetParam();
-    const testsupport::TemporaryDirectory dir("corvale-sound");
+    const testkit::TemporaryDirectory dir("corvale-sound");
     const auto path = dir / "sound.wav";
-    testsupport::WriteFile(path, c.file);
+    testkit::WriteFile(path, c.file);
     FakeDirectSound device;
     MessageRecorder messages;
 

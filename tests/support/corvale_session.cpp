@@ -1,6 +1,6 @@
-#include "corvale_session.h"
+#include "tests/support/corvale_session.h"
 
-#include "corvale_program.h"
+#include "tests/support/program_run.h"
 
 #include "afx/mdichild.h"
 #include "app/main_frame.h"
@@ -14,19 +14,19 @@ namespace testsupport {
 void CorvaleSession::Run(const std::function<void(CorvaleSession&)>& scenario)
 {
     CorvaleSession session;
-    const ProgramRun run = RunCorvale({}, session.m_device.Device(), [&] { scenario(session); });
+    const testkit::ProgramRun run = RunCorvale({}, session.m_device.Device(), [&] { scenario(session); });
     EXPECT_TRUE(run.scenarioRan) << "the program did not start";
     EXPECT_EQ(run.status, 0);
 }
 
 CMainFrame& CorvaleSession::MainFrame() const
 {
-    return *testsupport::MainFrame();
+    return *testkit::MainFrame();
 }
 
 CCorvaleView* CorvaleSession::Open(const std::string& path) const
 {
-    if (!OpenDocument(path))
+    if (!testkit::OpenDocument(path))
         return nullptr;
     return ViewOf(MainFrame().MDIGetActive());
 }
@@ -39,12 +39,12 @@ CCorvaleView* CorvaleSession::NewWindow() const
 
 std::vector<CMDIChildWnd*> CorvaleSession::Windows() const
 {
-    return DocumentWindows();
+    return testkit::DocumentWindows();
 }
 
 CCorvaleView* CorvaleSession::ViewOf(CFrameWnd* frame)
 {
-    return testsupport::ViewOf(frame);
+    return testkit::ViewOf(frame);
 }
 
 QMenu* CorvaleSession::Popup(const char* title) const
@@ -59,12 +59,12 @@ QMenu* CorvaleSession::Popup(const char* title) const
 
 const std::vector<std::string>& CorvaleSession::Messages() const
 {
-    return RecordedMessages();
+    return testkit::RecordedMessages();
 }
 
 void CorvaleSession::ClearMessages()
 {
-    ClearRecordedMessages();
+    testkit::ClearRecordedMessages();
 }
 
 } // namespace testsupport

@@ -4,7 +4,7 @@
 // The run is expected to start and to end with status 0.
 #pragma once
 
-#include "offline_device.h"
+#include "testkit/sound/offline_device.h"
 
 #include <functional>
 #include <string>
@@ -36,14 +36,14 @@ public:
     QMenu* Popup(const char* title) const;
 
     // What the device plays next.
-    StereoSignal Listen(double seconds) const { return m_device.RenderSeconds(seconds); }
+    testkit::StereoSignal Listen(double seconds) const { return m_device.RenderSeconds(seconds); }
 
     // The message boxes shown so far in this run.
     const std::vector<std::string>& Messages() const;
     void ClearMessages();
 
 private:
-    OfflineDevice m_device;
+    testkit::OfflineDevice m_device;
 };
 
 } // namespace testsupport

@@ -1,6 +1,6 @@
-#include "scratch_files.h"
+#include "tests/support/scratch_files.h"
 
-#include "wavefile.h"
+#include "testkit/sound/wavefile.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +18,14 @@ std::string ScratchPath(const std::string& name)
 std::string WriteScratchTone(const std::string& name, double frequency, double seconds)
 {
     const std::string path = ScratchPath(name);
-    WriteWave(path, {}, SineSamples16(frequency, seconds, 44100));
+    testkit::WriteWave(path, {}, testkit::SineSamples16(frequency, seconds, 44100));
     return path;
 }
 
 std::string WriteScratchFile(const std::string& name, const std::vector<std::uint8_t>& bytes)
 {
     const std::string path = ScratchPath(name);
-    WriteFile(path, bytes);
+    testkit::WriteFile(path, bytes);
     return path;
 }
 

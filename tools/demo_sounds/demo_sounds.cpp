@@ -1,6 +1,6 @@
-#include "demo_sounds.h"
+#include "tools/demo_sounds/demo_sounds.h"
 
-#include "wavefile.h"
+#include "testkit/sound/wavefile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,12 +99,11 @@ std::vector<NamedSound> AllDemoSounds()
 
 void WriteWave(const std::filesystem::path& path, const Sound& sound)
 {
-    const testsupport::WaveFormat format{.channels = static_cast<std::uint16_t>(sound.channels),
-                                         .sampleRate = static_cast<std::uint32_t>(sound.sampleRate),
-                                         .blockAlign =
-                                             static_cast<std::uint16_t>(sound.channels * sound.bitsPerSample / 8),
-                                         .bitsPerSample = static_cast<std::uint16_t>(sound.bitsPerSample)};
-    testsupport::WriteWave(path, format, testsupport::PcmSamples(sound.bitsPerSample, sound.samples));
+    const testkit::WaveFormat format{.channels = static_cast<std::uint16_t>(sound.channels),
+                                     .sampleRate = static_cast<std::uint32_t>(sound.sampleRate),
+                                     .blockAlign = static_cast<std::uint16_t>(sound.channels * sound.bitsPerSample / 8),
+                                     .bitsPerSample = static_cast<std::uint16_t>(sound.bitsPerSample)};
+    testkit::WriteWave(path, format, testkit::PcmSamples(sound.bitsPerSample, sound.samples));
 }
 
 } // namespace demo

@@ -1,5 +1,5 @@
 // Writes the demo sounds into the folder given as the only argument.
-#include "demo_sounds.h"
+#include "tools/demo_sounds/demo_sounds.h"
 
 #include <exception>
 #include <filesystem>

@@ -10,9 +10,9 @@
 // icons/hicolor/<size>x<size>/{apps/corvale,mimetypes/audio-x-wav}.png and
 // icons/hicolor/scalable/{apps/corvale,mimetypes/audio-x-wav}.svg.
 #include "afx/commandids.h"
+#include "afx/registrationinfo.h"
 #include "afx/resources.h"
 #include "files/safefile.h"
-#include "registrationinfo.h"
 #include "xdg/themeicons.h"
 
 #include "res/resource.h"
@@ -25,10 +25,11 @@
 namespace {
 
 bool WriteIcon(const std::string& themeDir, const std::string& context, const std::string& name,
-               const std::vector<QImage>& images)
+               const xdg::ThemeIconDrawing& drawing)
 {
-    return xdg::InstallThemeIcon(themeDir, context, name, images) != files::FileWriteStatus::Failed &&
-           xdg::InstallScalableThemeIcon(themeDir, context, name, images) != files::FileWriteStatus::Failed;
+    const xdg::ThemeIconFiles icon = drawing ? drawing() : xdg::ThemeIconFiles{};
+    return xdg::InstallThemeIcon(themeDir, context, name, icon) != files::FileWriteStatus::Failed &&
+           xdg::InstallScalableThemeIcon(themeDir, context, name, icon) != files::FileWriteStatus::Failed;
 }
 
 } // namespace

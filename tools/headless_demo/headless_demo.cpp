@@ -1,12 +1,12 @@
-#include "headless_demo.h"
+#include "tools/headless_demo/headless_demo.h"
 
-#include "build_outputs.h"
-#include "environment.h"
-#include "program_handoff.h"
-#include "screen_image.h"
-#include "sound_stretches.h"
-#include "temporary_directory.h"
-#include "window_titles.h"
+#include "testkit/files/temporary_directory.h"
+#include "testkit/harness/build_outputs.h"
+#include "testkit/harness/environment.h"
+#include "testkit/harness/program_handoff.h"
+#include "testkit/harness/screen_image.h"
+#include "testkit/harness/sound_stretches.h"
+#include "testkit/harness/window_titles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,7 +66,7 @@ HeadlessDemoResult RunHeadlessDemo(const std::filesystem::path& soundsFolder, co
     const auto files = WaveFilesIn(soundsFolder);
     std::filesystem::create_directories(outputFolder);
     const auto logs = outputFolder / "logs";
-    const testsupport::TemporaryDirectory home("corvale-demo-home");
+    const testkit::TemporaryDirectory home("corvale-demo-home");
 
     const e2e::XServer display;
     const e2e::SoundServer sound("corvale_demo");
@@ -99,7 +99,7 @@ HeadlessDemoResult RunHeadlessDemo(const std::filesystem::path& soundsFolder, co
     result.levelDb = -std::numeric_limits<double>::infinity();
     if (!stretches.empty()) {
         const e2e::Recording heard = mix.Slice(stretches.front().start, stretches.back().end);
-        result.levelDb = testsupport::TotalRmsDb(e2e::StereoSignalOf(heard));
+        result.levelDb = testkit::TotalRmsDb(e2e::StereoSignalOf(heard));
     }
     result.peakDb = PeakDb(mix);
     return result;

@@ -3,8 +3,8 @@
 // writes the recording of the mix and a screenshot into OUTPUT_FOLDER (the
 // build's demo folder if none is given). Exits 0 once both are written and
 // the mix was heard.
-#include "build_outputs.h"
-#include "headless_demo.h"
+#include "testkit/harness/build_outputs.h"
+#include "tools/headless_demo/headless_demo.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,11 +1,11 @@
-#include "corvale_test.h"
+#include "tests/e2e/program/corvale_test.h"
 
 #include "docview/slider_units.h"
-#include "form_locator.h"
-#include "mixer_form_layout.h"
-#include "program_handoff.h"
-#include "wavefile.h"
-#include "window_titles.h"
+#include "testkit/harness/program_handoff.h"
+#include "testkit/harness/window_titles.h"
+#include "testkit/sound/wavefile.h"
+#include "tests/e2e/program/form_locator.h"
+#include "tests/e2e/program/mixer_form_layout.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -42,7 +42,7 @@ constexpr int kSliderFocusMargin = 2;
 std::filesystem::path CorvaleTest::WriteTone(const std::string& fileName, double frequency, double seconds)
 {
     const auto path = m_artifacts / fileName;
-    testsupport::WriteWave(path, {1, 1, kToneRate, 2, 16}, testsupport::SineSamples16(frequency, seconds, kToneRate));
+    testkit::WriteWave(path, {1, 1, kToneRate, 2, 16}, testkit::SineSamples16(frequency, seconds, kToneRate));
     return path;
 }
 

@@ -8,8 +8,8 @@
 // wherever they can, and otherwise measure only after these delays.
 #pragma once
 
-#include "program_fixture.h"
-#include "window_titles.h"
+#include "testkit/harness/window_titles.h"
+#include "tests/e2e/program_fixture.h"
 
 #include <filesystem>
 #include <memory>

@@ -9,9 +9,9 @@
 // The title bar's height follows and must make sense: a form drawn at
 // another size than the one computed fails here rather than sending clicks
 // astray.
-#include "form_locator.h"
+#include "tests/e2e/program/form_locator.h"
 
-#include "screen_image.h"
+#include "testkit/harness/screen_image.h"
 
 #include <algorithm>
 #include <chrono>

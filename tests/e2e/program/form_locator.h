@@ -3,9 +3,9 @@
 // window, so they are found in a picture of the screen.
 #pragma once
 
-#include "child_process.h"
-#include "x_server.h"
-#include "x_windows.h"
+#include "testkit/harness/child_process.h"
+#include "testkit/harness/x_server.h"
+#include "testkit/harness/x_windows.h"
 
 namespace e2e {
 

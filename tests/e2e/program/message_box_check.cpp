@@ -1,9 +1,9 @@
-#include "message_box_check.h"
+#include "tests/e2e/program/message_box_check.h"
 
-#include "child_process.h"
-#include "input.h"
-#include "screen_image.h"
-#include "window_titles.h"
+#include "testkit/harness/child_process.h"
+#include "testkit/harness/input.h"
+#include "testkit/harness/screen_image.h"
+#include "testkit/harness/window_titles.h"
 
 #include <chrono>
 #include <thread>

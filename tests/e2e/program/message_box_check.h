@@ -5,8 +5,8 @@
 // two are alike only if the program's box is exactly that.
 #pragma once
 
-#include "x_server.h"
-#include "x_windows.h"
+#include "testkit/harness/x_server.h"
+#include "testkit/harness/x_windows.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

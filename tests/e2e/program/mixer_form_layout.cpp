@@ -1,7 +1,7 @@
-#include "mixer_form_layout.h"
+#include "tests/e2e/program/mixer_form_layout.h"
 
 #include "afx/styles.h"
-#include "dialogbuilder.h"
+#include "platform/afx/dialogbuilder.h"
 #include "res/resource.h"
 #include "res/resource_table.h"
 

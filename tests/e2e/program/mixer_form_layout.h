@@ -7,7 +7,7 @@
 // computed here.
 #pragma once
 
-#include "x_windows.h"
+#include "testkit/harness/x_windows.h"
 
 #include <map>
 #include <set>

@@ -1,13 +1,19 @@
 // The application framework: a document/view framework on Qt 6 widgets,
 // offering only what Corvale uses. Program code includes the header of the
-// part it needs; this one lists the parts and includes nothing.
+// part it needs; this one lists the parts and includes nothing. No public
+// header includes a Qt header. The framework stands on the desktop-service
+// layers, which know no widget: careful files (files/files.h), the
+// desktop's registration (xdg/xdg.h) and the single-instance channel
+// (instance/instance.h).
 //
 // Application (app.h, cmdline.h): CWinApp runs the program: InitInstance,
 // settings under a registry key, the recent-file list, one document
 // template, the command line (a file to open; print, /dde and /unregister
 // parsed), handing a later start's request to the running instance, and
-// the desktop registration of the document type. OnFileOpen, OnAppExit and
-// the recent-file commands are its own handlers.
+// the desktop registration of the document type (registrationinfo.h: its
+// facts from the resources, shared with the tool that makes the installed
+// desktop files). OnFileOpen, OnAppExit and the recent-file commands are
+// its own handlers.
 //
 // Commands (cmdtarget.h, commandids.h): message maps typed by their owner
 // for commands, their update handlers and control notifications, routed
@@ -17,7 +23,7 @@
 // and lives while it has views; CMultiDocTemplate opens each document in a
 // document window with its view; CView joins its document.
 //
-// Frames (frame.h, mdiframe.h, mdichild.h, mdiclient.h, mdiarea.h,
+// Frames (frame.h, mdiframe.h, mdichild.h, mdiclient.h,
 // createstruct.h, bars.h): the main frame with its menus (the Window list),
 // tool bar and status bar (message pane, key-lock indicators); document
 // windows with next/previous, cascade, tile and arrange; the active-window

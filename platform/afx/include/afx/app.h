@@ -15,10 +15,11 @@
 //
 // The application object is the last stop of the command route. It keeps
 // the document templates (through its CDocManager), the recent-file list in
-// the profile that SetRegistryKey names (QSettings organisation = registry
-// key, application = the application title, string AFX_IDS_APP_TITLE), and
-// the channel through which a later start hands its shell request (open,
-// print) to the running program.
+// the profile that SetRegistryKey names ("$XDG_CONFIG_HOME/<registry
+// key>/<application title>.conf", the title being string AFX_IDS_APP_TITLE,
+// in the INI form QSettings reads, written safely by files/profilefile.h),
+// and the channel through which a later start hands its shell request
+// (open, print) to the running program.
 #pragma once
 
 #include "afx/cmdtarget.h"
@@ -59,7 +60,7 @@ public:
     virtual BOOL OnIdle(LONG lCount);
 
     // The profile: HKEY_CURRENT_USER\Software\<key>\<title> on Windows,
-    // QSettings(key, title) here.
+    // "$XDG_CONFIG_HOME/<key>/<title>.conf" here (files/profilefile.h).
     void SetRegistryKey(LPCTSTR lpszRegistryKey);
     // Reads the recent-file list of nMaxMRU entries (0: none).
     void LoadStdProfileSettings(UINT nMaxMRU = 4);

@@ -8,7 +8,7 @@
 
 #include "afx/view.h"
 
-#include <QSize>
+class QSize;
 
 class CFormView : public CView {
 public:
@@ -23,7 +23,7 @@ public:
     void ResizeParentToFit(BOOL bShrinkOnly = TRUE);
 
     // The form's size in pixels, once the view exists.
-    QSize GetFormSize() const { return m_sizeForm; }
+    QSize GetFormSize() const;
 
 protected:
     explicit CFormView(UINT nIDTemplate);
@@ -34,5 +34,6 @@ private:
     void OnControlNotify(int nID, UINT nCode);
 
     UINT m_nIDTemplate;
-    QSize m_sizeForm;
+    int m_cxForm = 0;
+    int m_cyForm = 0;
 };

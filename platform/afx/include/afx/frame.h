@@ -13,13 +13,13 @@
 #include "afx/createstruct.h"
 #include "afx/wnd.h"
 
-#include <QSize>
 #include <string>
 #include <vector>
 
 class CControlBar;
 class CDocument;
 class CView;
+class QSize;
 
 class CFrameWnd : public CWnd {
 public:

@@ -3,23 +3,28 @@
 //
 // The menu bar shows the frame's own menu while no document window is
 // active and the active window's document-type menu otherwise; a Window
-// popup (one whose first item is a Window command) lists the open windows,
-// numbered, the active one checked. Commands go to the active document
-// window first. The main caption is "<title> - <active document>".
+// popup (one whose first item is a Window command) lists the first nine
+// open windows, numbered, the active one checked, and "More Windows..." for
+// the rest (windowmenu.h). Commands go to the active document window first.
+// The main caption is "<title> - <active document>".
 // Ctrl+F4 closes the active document window, Ctrl+F6 (Ctrl+Shift+F6)
 // activates the next (previous) one.
 #pragma once
 
 #include "afx/frame.h"
-#include "afx/mdiarea.h"
 #include "afx/mdiclient.h"
 
-#include <QObject>
 #include <map>
+#include <memory>
 #include <vector>
 
 class CMDIChildWnd;
 class QMenu;
+class QObject;
+namespace afx {
+class MdiArea;
+class WindowOrder;
+} // namespace afx
 
 class CMDIFrameWnd : public CFrameWnd {
 public:
@@ -57,7 +62,8 @@ public:
     HWND m_hWndMDIClient = nullptr;
 
 protected:
-    CMDIFrameWnd() = default;
+    CMDIFrameWnd();
+    ~CMDIFrameWnd() override;
     QWidget* CreateFrameWidget(const CREATESTRUCT& cs, CWnd* pParentWnd) override;
 
     void OnWindowNew();
@@ -72,7 +78,7 @@ private:
     bool m_bFrameMenuPosted = false;
     // The context of the frame's connections and posted work: they end
     // with the frame.
-    QObject m_context;
+    std::unique_ptr<QObject> m_pContext;
     const std::vector<QMenu*>& MenuPopups(UINT nIDResource);
     void ShowMenu(UINT nIDResource);
     void OnMenuAboutToShow(QMenu& menu);
@@ -80,4 +86,7 @@ private:
 
     std::map<UINT, std::vector<QMenu*>> m_menus;
     UINT m_nIDMenuShown = 0;
+    // The document windows in the order the Window menu lists them: a child
+    // of the MDI area, which owns it and outlives every use of it here.
+    afx::WindowOrder* m_pWindowOrder = nullptr;
 };

@@ -8,7 +8,14 @@
 // and looping chosen at each start. Every interface is a reference-counted
 // object; each pointer handed out is an owned reference, given up by Release.
 //
-// Everything here is called from one thread.
+// Threads: calls into this layer are made by one thread at a time, across
+// every device and buffer (a call makes its device's OpenAL context the
+// process's current one). DirectSoundCreate may run on a thread of its own
+// while no other call is made, and the device it gives then goes to the
+// thread that takes it: the program opens its device so while it builds
+// the main window, and the user-interface thread makes every later call.
+// The engine's own threads, OpenAL Soft's mixer and the watch that pauses
+// an idle output, never call back into the caller.
 #pragma once
 
 #include "wintypes/wintypes.h"

@@ -9,8 +9,9 @@
 // The receiver answers one byte: kShellRequestTaken when it will carry the
 // request out once the sender confirms, kShellRequestRefused when it will
 // not (malformed, larger than kMaxShellRequestFrame, or the instance is
-// ending). The sender then confirms with kShellRequestConfirmed; a request
-// whose sender does not confirm (it gave up waiting) is never acted on.
+// ending), kShellRequestBusy when too many requests wait already (the
+// instance runs, and a start should not stand in for it). The sender then confirms with kShellRequestConfirmed; a
+// request whose sender does not confirm (it gave up waiting) is never acted on.
 #pragma once
 
 #include <cstddef>
@@ -47,6 +48,7 @@ constexpr std::size_t kMaxShellRequestFrame = 4 + 8 + 4 * (4 + kMaxShellRequestF
 // The receiver's answer and the sender's confirmation, one byte each.
 constexpr std::uint8_t kShellRequestRefused = 0;
 constexpr std::uint8_t kShellRequestTaken = 1;
+constexpr std::uint8_t kShellRequestBusy = 2;
 constexpr std::uint8_t kShellRequestConfirmed = 'C';
 
 // path made absolute against workingDir and cleaned of "." and "..";

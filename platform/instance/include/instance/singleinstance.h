@@ -8,10 +8,13 @@
 // The instance is whoever holds the channel's lock (instancechannel.h); a
 // start that cannot take the lock sends its request to the socket, waits
 // for the answer and confirms it (shellrequest.h), then ends. A running
-// instance that is stopped, or that does not answer in a long while, is
-// waited for a bounded time; then the start withdraws its request (which is
-// never acted on later) and takes the channel itself. An instance that is
-// ending lets go of the channel first, so a start meanwhile takes it over.
+// instance that is stopped (SIGSTOP, a debugger) is waited for a moment;
+// then the start withdraws its request (which is never acted on later) and
+// takes the channel itself. One that runs but does not answer in a long
+// while (other clients crowd the channel) is never taken over: the start
+// withdraws its request and runs alone, and the channel stays with the
+// instance. An instance that is ending lets go of the channel first, so a
+// start meanwhile takes it over.
 #pragma once
 
 #include "instance/instancechannel.h"
@@ -26,7 +29,9 @@ enum class HandOffResult {
     Taken,        // the instance took the request: this start's part is done
     NoInstance,   // nobody listens, or the instance went away meanwhile
     Refused,      // the instance turned the request down (it is ending)
-    Unresponsive, // stopped or silent past the patience: the request withdrawn
+    Busy,         // the instance runs but has too many requests waiting
+    Stopped,      // the instance is stopped: the request withdrawn
+    Unresponsive, // silent past the patience: the request withdrawn
 };
 
 // How long a start waits for an instance that does not answer, and what
@@ -48,6 +53,7 @@ bool TryHandOff(const ShellRequest& request, const std::string& channelPath);
 struct InstanceJoin {
     enum class Outcome {
         HandedOff, // the running instance took the request: the start ends
+        Busy,      // the running instance turned it down as busy: the start ends
         First,     // this start is the instance: channel listens
         Alone,     // another instance keeps the channel: run without it
     } outcome = Outcome::Alone;

@@ -6,9 +6,12 @@
 // in the order they came, and only while the owner's delivery gate allows
 // (the framework closes it while a modal loop runs): those that arrive
 // meanwhile wait until it opens. A request is acted on only
-// once its sender confirmed it. At most kMaxHeldConnections connections are
-// held at once (fewer when the process has few descriptors left); one that
-// has sent nothing gives its place up to a newcomer, and one that stalls is
+// once its sender confirmed it. Repeats of a request still waiting are
+// carried out once, and at most kMaxWaitingRequests different ones wait:
+// the sender of one more is told the instance is busy. At most
+// kMaxHeldConnections connections are held at once (fewer when the process
+// has few descriptors left); one that has not sent a whole request a moment
+// after connecting gives its place up to a newcomer, and one that stalls is
 // dropped after kSenderTimeoutMs. When accepting fails for want of
 // descriptors the server pauses and tries again instead of closing. Every kUpkeepIntervalMs it checks that the socket
 // file is still its own: one removed is made again, one another instance took over is left to it. An instance without
@@ -17,6 +20,7 @@
 
 #include "instance/shellrequest.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,6 +62,7 @@ public:
     void Finish(int budgetMs);
 
     static constexpr int kMaxHeldConnections = 16;
+    static constexpr std::size_t kMaxWaitingRequests = 1024;
     static constexpr int kSenderTimeoutMs = 2000;
     static constexpr int kUpkeepIntervalMs = 1000;
 

@@ -5,6 +5,13 @@
 // are each folder's [Added Associations] and the installed desktop entries
 // that list the type, less the [Removed Associations] of that folder and
 // the ones above it.
+//
+// GIO answers the same two questions for the desktop as it is (who handles
+// a type, and the default), and the association tests ask it and xdg-mime
+// after real starts; the lookup stays our own because registration must
+// ask them of the desktop as it will be, before the user's entry is
+// written or after it would change (UserEntryAssumption), which GIO, reading
+// only the files in place, cannot answer.
 #pragma once
 
 #include "xdg/mimeinfocache.h"

@@ -14,8 +14,7 @@
 #pragma once
 
 #include "xdg/desktopentry.h"
-
-#include <QImage>
+#include "xdg/themeicons.h"
 
 #include <string>
 #include <vector>
@@ -35,10 +34,10 @@ struct ShellFileTypeInfo {
     std::string comment;                // Categories and Keywords; optional
     std::string categories;
     std::string keywords;
-    std::vector<QImage> documentIcon;    // the type's icon, any sizes
-    std::vector<QImage> applicationIcon; // the entry's icon; optional
-    std::string fileVersion;             // the version record's, as X-File-Version; optional
-    std::string productVersion;          // likewise, as X-Product-Version
+    ThemeIconDrawing documentIcon;    // the type's icon
+    ThemeIconDrawing applicationIcon; // the entry's icon; optional
+    std::string fileVersion;          // the version record's, as X-File-Version; optional
+    std::string productVersion;       // likewise, as X-Product-Version
 };
 
 // What one registration did.

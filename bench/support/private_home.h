@@ -4,7 +4,7 @@
 // user's own.
 #pragma once
 
-#include "temporary_directory.h"
+#include "testkit/files/temporary_directory.h"
 
 #include <filesystem>
 #include <string>
@@ -20,7 +20,7 @@ public:
     std::filesystem::path File(const std::string& name) const { return m_folder.Path() / name; }
 
 private:
-    testsupport::TemporaryDirectory m_folder;
+    testkit::TemporaryDirectory m_folder;
 };
 
 } // namespace bench

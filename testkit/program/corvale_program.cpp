@@ -1,4 +1,4 @@
-#include "corvale_program.h"
+#include "testkit/program/corvale_program.h"
 
 #include "app/corvale_app.h"
 #include "app/main_frame.h"
@@ -8,18 +8,16 @@
 #include "afx/doctemplate.h"
 #include "afx/mdichild.h"
 #include "afx/messagebox.h"
-#include "docmanager.h"
+#include "platform/afx/docmanager.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 #include <utility>
 
-namespace testsupport {
+namespace testkit {
 
 namespace {
 
@@ -27,22 +25,6 @@ namespace {
 // process, which may be a test's offline device: choose before main runs,
 // keeping a backend the test was started with.
 [[maybe_unused]] const bool kNullOutputChosen = setenv("ALSOFT_DRIVERS", "null", 0) == 0;
-
-// Qt cannot be taken down from a static destructor: the application lives
-// from the first test to the last.
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { m_application = std::make_unique<QApplication>(m_argc, m_argv); }
-    void TearDown() override { m_application.reset(); }
-
-private:
-    int m_argc = 1;
-    char m_name[8] = "corvale";
-    char* m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<QApplication> m_application;
-};
-
-[[maybe_unused]] ::testing::Environment* const g_qt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 ProgramRun* g_running = nullptr;
 
@@ -185,4 +167,4 @@ std::vector<CMDIChildWnd*> DocumentWindows()
     return mainFrame ? mainFrame->GetChildFrames() : std::vector<CMDIChildWnd*>{};
 }
 
-} // namespace testsupport
+} // namespace testkit

@@ -1,4 +1,4 @@
-#include "private_home.h"
+#include "bench/support/private_home.h"
 
 #include <sys/stat.h>
 

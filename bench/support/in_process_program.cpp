@@ -1,20 +1,17 @@
-#include "in_process_program.h"
+#include "bench/support/in_process_program.h"
 
 #include "afx/mdichild.h"
-#include "afx/messagebox.h"
-#include "app/corvale_app.h"
 #include "app/main_frame.h"
 #include "docview/corvale_view.h"
 
 #include "dsound/dsound_offline.h"
+#include "testkit/program/corvale_program.h"
 
 #include <QApplication>
 #include <QSlider>
-#include <QTimer>
 
 #include <cstdlib>
 #include <stdexcept>
-#include <utility>
 
 namespace bench {
 
@@ -36,7 +33,7 @@ void InProcessProgram::Run(const std::function<void(InProcessProgram&)>& job)
 {
     // No display and no sound hardware needed: Qt draws offscreen, and the
     // device the program opens at start-up is OpenAL's null output, put
-    // aside for the offline device once the program runs.
+    // aside for the offline device while the job runs.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
     int argc = 1;
@@ -45,58 +42,40 @@ void InProcessProgram::Run(const std::function<void(InProcessProgram&)>& job)
     QApplication application(argc, argv);
 
     InProcessProgram program;
-    const afx::MessageBoxHandler previous = afx::SetMessageBoxHandler([&program](const std::string& text, UINT) {
-        program.m_messages.push_back(text);
-        return IDOK;
-    });
-
-    bool ran = false;
     std::exception_ptr failure;
-    QTimer start;
-    start.setSingleShot(true);
-    QObject::connect(&start, &QTimer::timeout, [&] {
-        ran = true;
-        if (IDirectSound* opened = std::exchange(theApp.m_pDirectSound, program.m_device.get()))
-            opened->Release();
+    const testkit::ProgramRun run = testkit::RunCorvale({}, program.m_device.get(), [&] {
         try {
             job(program);
         } catch (...) {
             failure = std::current_exception();
         }
-        if (CWnd* mainWindow = theApp.m_pMainWnd)
-            mainWindow->SendMessage(WM_CLOSE);
     });
-    start.start(0);
-
-    const int status = AfxWinMain(argc, argv);
-    theApp.m_pDirectSound = nullptr;
-    afx::SetMessageBoxHandler(previous);
     if (failure)
         std::rethrow_exception(failure);
-    if (!ran || status != 0)
+    if (!run.scenarioRan || run.status != 0)
         throw std::runtime_error("the program did not run its message loop");
 }
 
 CMainFrame& InProcessProgram::MainFrame() const
 {
-    return dynamic_cast<CMainFrame&>(*theApp.m_pMainWnd);
+    return *testkit::MainFrame();
 }
 
 CCorvaleView* InProcessProgram::Open(const std::string& path) const
 {
-    if (!theApp.OpenDocumentFile(path.c_str()))
+    if (!testkit::OpenDocument(path))
         return nullptr;
     return ViewOf(MainFrame().MDIGetActive());
 }
 
 std::vector<CMDIChildWnd*> InProcessProgram::Windows() const
 {
-    return MainFrame().GetChildFrames();
+    return testkit::DocumentWindows();
 }
 
 CCorvaleView* InProcessProgram::ViewOf(CFrameWnd* frame)
 {
-    return frame ? dynamic_cast<CCorvaleView*>(frame->GetActiveView()) : nullptr;
+    return testkit::ViewOf(frame);
 }
 
 QSlider& InProcessProgram::Slider(const CCorvaleView& view, int nID)
@@ -105,6 +84,11 @@ QSlider& InProcessProgram::Slider(const CCorvaleView& view, int nID)
     if (!slider)
         throw std::runtime_error("control " + std::to_string(nID) + " is no slider");
     return *slider;
+}
+
+const std::vector<std::string>& InProcessProgram::Messages() const
+{
+    return testkit::RecordedMessages();
 }
 
 std::vector<std::int16_t> InProcessProgram::Render(std::size_t frames) const

@@ -1,9 +1,9 @@
-// The real program run inside the benchmark process, on Qt's offscreen
-// platform: its static application object starts through AfxWinMain, an
+// The real program run inside the benchmark process by testkit's runner
+// (testkit/program/corvale_program.h), on Qt's offscreen platform: an
 // offline sound device takes the place of the one it opened (so what it
 // plays can be rendered and measured), and a job runs inside its message
-// loop with every message box recorded instead of shown. The main window
-// is closed when the job ends.
+// loop with every message box recorded instead of shown. The job's
+// documents are closed and the main window with them when it ends.
 #pragma once
 
 #include "dsound/dsound_ref.h"
@@ -35,13 +35,12 @@ public:
 
     // Mixes the next frames of the offline device, 48 kHz stereo.
     std::vector<std::int16_t> Render(std::size_t frames) const;
-    const std::vector<std::string>& Messages() const { return m_messages; }
+    const std::vector<std::string>& Messages() const;
 
 private:
     InProcessProgram();
 
     ComRef<IDirectSound> m_device;
-    std::vector<std::string> m_messages;
 };
 
 } // namespace bench

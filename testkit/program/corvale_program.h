@@ -1,8 +1,9 @@
-// The real program run inside the test process: its static application
-// object, document template, frames and views on the offscreen Qt platform,
-// started through the framework's entry point with the arguments a user
-// would give. A scenario runs once the message loop runs; then the main
-// window is closed as Exit would, ending the run.
+// The real program run inside a test or benchmark process: its static
+// application object, document template, frames and views on the offscreen
+// Qt platform, started through the framework's entry point with the
+// arguments a user would give, in the QApplication the caller made. A
+// scenario runs once the message loop runs; then the main window is closed
+// as Exit would, ending the run.
 //
 // The default sound device the program opens is OpenAL Soft's null output
 // unless the test chose another backend, so no sound server is needed.
@@ -22,7 +23,7 @@ class CFrameWnd;
 class CMDIChildWnd;
 class CMainFrame;
 
-namespace testsupport {
+namespace testkit {
 
 struct ProgramRun {
     int status = -1;
@@ -30,7 +31,8 @@ struct ProgramRun {
     std::vector<std::string> messages; // every message box's text, in order
 };
 
-// Runs the program with `arguments` (after its name).
+// Runs the program with `arguments` (after its name); the caller has made
+// the QApplication.
 ProgramRun RunCorvale(const std::vector<std::string>& arguments, const std::function<void()>& scenario);
 // The same, and while the scenario runs the documents it opens use
 // `documentsDevice` (typically an offline device, whose output the scenario
@@ -62,4 +64,4 @@ CCorvaleView* ViewOf(CFrameWnd* frame);
 // The document windows, in activation order.
 std::vector<CMDIChildWnd*> DocumentWindows();
 
-} // namespace testsupport
+} // namespace testkit

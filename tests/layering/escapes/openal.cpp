@@ -1,0 +1,2 @@
+// Includes OpenAL directly.
+#include <AL/al.h>
