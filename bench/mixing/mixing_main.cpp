@@ -31,7 +31,10 @@ namespace {
 
 using namespace bench;
 
-constexpr std::size_t kBlockFrames = 1024;
+// The engine's own update size: the layer asks OpenAL Soft for 256-frame
+// periods, and a mix in larger blocks costs less per frame than the
+// program ever pays.
+constexpr std::size_t kBlockFrames = 256;
 constexpr double kWarmUpSeconds = 0.5;
 constexpr double kOverheadGoal = 1.10;
 constexpr double kRealtimeGoal = 1.0;

@@ -253,6 +253,8 @@ void CWinApp::BeginRun(int argc, char** argv)
 void CWinApp::EndRun()
 {
     if (m_pMainWnd) {
+        if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd))
+            frame->BeginClosingAll();
         CloseAllDocuments(TRUE);
         if (m_pMainWnd)
             m_pMainWnd->DestroyWindow();

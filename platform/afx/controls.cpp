@@ -17,7 +17,7 @@ void CSliderCtrl::SetRange(int nMin, int nMax, BOOL bRedraw)
     if (auto* trackbar = Trackbar()) {
         trackbar->setRange(nMin, nMax);
         if (bRedraw)
-            trackbar->repaint();
+            trackbar->update();
     }
 }
 

@@ -240,6 +240,7 @@ void CFrameWnd::OnClose()
     if (app && app->m_pMainWnd == this) {
         if (!app->SaveAllModified())
             return;
+        BeginClosingAll();
         app->CloseAllDocuments(FALSE);
         DestroyWindow();
         return;
@@ -255,6 +256,12 @@ void CFrameWnd::OnClose()
         }
     }
     DestroyWindow();
+}
+
+void CFrameWnd::BeginClosingAll()
+{
+    if (m_pWidget)
+        m_pWidget->hide();
 }
 
 void CFrameWnd::OnDropFiles(const std::vector<std::string>& paths)

@@ -2,27 +2,39 @@
 
 #include "mdilayout.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMdiSubWindow>
+#include <QMoveEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTimer>
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace {
 
-std::vector<QSize> SizesOf(const QList<QMdiSubWindow*>& windows)
+std::vector<QSize> SizesOf(const std::vector<QMdiSubWindow*>& windows)
 {
     std::vector<QSize> sizes;
+    sizes.reserve(windows.size());
     for (const QMdiSubWindow* subWindow : windows)
         sizes.push_back(subWindow->size());
     return sizes;
 }
 
-void MoveTo(const QList<QMdiSubWindow*>& windows, const std::vector<QPoint>& positions)
+template <typename Keep>
+std::vector<QMdiSubWindow*> Only(std::vector<QMdiSubWindow*> windows, Keep keep)
 {
-    for (qsizetype index = 0; index < windows.size(); ++index)
-        windows[index]->move(positions[static_cast<std::size_t>(index)]);
+    std::erase_if(windows, [&keep](const QMdiSubWindow* subWindow) { return !keep(*subWindow); });
+    return windows;
+}
+
+bool IsArranged(const QMdiSubWindow& subWindow)
+{
+    return !subWindow.isHidden() && !subWindow.isMinimized();
 }
 
 } // namespace
@@ -34,12 +46,117 @@ afx::MdiArea::MdiArea(QWidget* parent) : QMdiArea(parent)
     setActivationOrder(QMdiArea::CreationOrder);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    connect(this, &QMdiArea::subWindowActivated, this, &MdiArea::AdoptQtActivation);
+}
+
+// Qt raises a window that stays on top without comparing it with every
+// other window, and every document window does, so that all of them stay
+// level with each other. Qt then places the window among the others it
+// counts as placed, which the framework's own moves never leave it as.
+//
+// Qt's area answers each activation by deactivating every other window,
+// each of which then measures its title and repaints its frame: the area
+// answers it instead, deactivating the one window that was active.
+void afx::MdiArea::AddWindow(QMdiSubWindow& subWindow, Qt::WindowFlags flags)
+{
+    addSubWindow(&subWindow, flags | Qt::WindowStaysOnTopHint);
+    subWindow.setAttribute(Qt::WA_Moved, false);
+    subWindow.setAutoFillBackground(true);
+    m_positions[&subWindow] = m_windows.insert(m_windows.end(), &subWindow);
+    connect(&subWindow, &QObject::destroyed, this, &MdiArea::Forget);
+    disconnect(&subWindow, &QMdiSubWindow::aboutToActivate, this, nullptr);
+    disconnect(&subWindow, &QMdiSubWindow::windowStateChanged, this, nullptr);
+    connect(&subWindow, &QMdiSubWindow::aboutToActivate, this,
+            [this, window = &subWindow] { OnAboutToActivate(*window); });
+    connect(&subWindow, &QMdiSubWindow::windowStateChanged, this,
+            [this, window = &subWindow](Qt::WindowStates oldState, Qt::WindowStates newState) {
+                OnWindowStateChanged(*window, oldState, newState);
+            });
+}
+
+// A maximized window hands its maximized state on to the window taking its
+// place, as Qt's area does.
+void afx::MdiArea::OnAboutToActivate(QMdiSubWindow& subWindow)
+{
+    QMdiSubWindow* previous = m_qtActive;
+    m_qtActive = &subWindow;
+    if (!previous || previous == &subWindow)
+        return;
+    const bool maximized = previous->isMaximized() && previous->isVisible();
+    // A window told to pass over the next activation change takes a second
+    // telling.
+    for (int tries = 0; tries < 2 && (previous->windowState() & Qt::WindowActive); ++tries) {
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QCoreApplication::sendEvent(previous, &deactivate);
+    }
+    if (maximized && !testOption(QMdiArea::DontMaximizeSubWindowOnActivation)) {
+        previous->showNormal();
+        m_bMaximizeNext = true;
+    }
+}
+
+void afx::MdiArea::OnWindowStateChanged(QMdiSubWindow& subWindow, Qt::WindowStates oldState, Qt::WindowStates newState)
+{
+    const bool activated = !(oldState & Qt::WindowActive) && (newState & Qt::WindowActive);
+    if (activated && !m_bLettingGo) {
+        if (std::exchange(m_bMaximizeNext, false) && !subWindow.isMaximized())
+            subWindow.showMaximized();
+        subWindow.raise();
+        if (&subWindow != m_active) {
+            m_active = &subWindow;
+            emit activeWindowChanged(ActiveWindow());
+        }
+    }
+    if (!(oldState & Qt::WindowMinimized) && (newState & Qt::WindowMinimized)) {
+        ArrangeIcons();
+    } else if (!(oldState & Qt::WindowMaximized) && (newState & Qt::WindowMaximized)) {
+        subWindow.raise();
+    } else if ((oldState & Qt::WindowMinimized) && !(newState & (Qt::WindowMaximized | Qt::WindowMinimized))) {
+        subWindow.raise();
+        ArrangeIcons();
+    }
+}
+
+void afx::MdiArea::RemoveWindow(QMdiSubWindow& subWindow)
+{
+    Forget(&subWindow);
+}
+
+void afx::MdiArea::Forget(QObject* subWindow)
+{
+    const auto found = m_positions.find(subWindow);
+    if (found == m_positions.end())
+        return;
+    m_windows.erase(found->second);
+    m_positions.erase(found);
+}
+
+bool afx::MdiArea::Holds(const QMdiSubWindow* subWindow) const
+{
+    return m_positions.contains(subWindow);
+}
+
+std::vector<QMdiSubWindow*> afx::MdiArea::FirstWindows(std::size_t count) const
+{
+    std::vector<QMdiSubWindow*> first;
+    first.reserve(std::min(count, m_windows.size()));
+    for (auto window = m_windows.begin(); window != m_windows.end() && first.size() < count; ++window)
+        first.push_back(*window);
+    return first;
+}
+
+std::vector<QMdiSubWindow*> afx::MdiArea::StackingOrder() const
+{
+    std::vector<QMdiSubWindow*> stack;
+    stack.reserve(m_windows.size());
+    for (QObject* child : viewport()->children())
+        if (auto* subWindow = qobject_cast<QMdiSubWindow*>(child); subWindow && Holds(subWindow))
+            stack.push_back(subWindow);
+    return stack;
 }
 
 QMdiSubWindow* afx::MdiArea::ActiveWindow() const
 {
-    return m_active && m_active->mdiArea() == this && !m_active->isHidden() ? m_active.data() : nullptr;
+    return m_active && Holds(m_active) && !m_active->isHidden() ? m_active.data() : nullptr;
 }
 
 void afx::MdiArea::Activate(QMdiSubWindow* subWindow, bool bDeferQt)
@@ -56,78 +173,119 @@ void afx::MdiArea::Activate(QMdiSubWindow* subWindow, bool bDeferQt)
         emit activeWindowChanged(ActiveWindow());
 }
 
-void afx::MdiArea::AdoptQtActivation(QMdiSubWindow* subWindow)
+// When a window leaves the viewport, Qt's area activates another of its own
+// choosing; the framework has chosen already (HandOverActivation), and Qt
+// follows it again.
+bool afx::MdiArea::viewportEvent(QEvent* event)
 {
-    if (subWindow == m_active)
-        return;
-    m_active = subWindow;
-    emit activeWindowChanged(ActiveWindow());
+    if (event->type() != QEvent::ChildRemoved)
+        return QMdiArea::viewportEvent(event);
+    const bool wasLettingGo = std::exchange(m_bLettingGo, true);
+    const bool handled = QMdiArea::viewportEvent(event);
+    m_bLettingGo = wasLettingGo;
+    if (QMdiSubWindow* active = ActiveWindow(); active && m_qtActive != active && !m_bClosingAll)
+        setActiveSubWindow(active);
+    return handled;
 }
 
 void afx::MdiArea::CompleteQtActivation()
 {
     m_bQtActivationPosted = false;
-    if (QMdiSubWindow* active = ActiveWindow(); active && active != currentSubWindow())
+    if (QMdiSubWindow* active = ActiveWindow(); active && !(active->windowState() & Qt::WindowActive))
         setActiveSubWindow(active);
 }
 
 QMdiSubWindow* afx::MdiArea::NextWindow(bool bPrevious) const
 {
-    const QList<QMdiSubWindow*> windows = subWindowList(activationOrder());
-    const qsizetype count = windows.size();
-    if (count == 0)
+    if (m_windows.empty())
         return nullptr;
-    qsizetype index = windows.indexOf(ActiveWindow());
-    if (index < 0)
-        index = count - 1;
-    const qsizetype step = bPrevious ? count - 1 : 1;
-    for (qsizetype tried = 0; tried < count; ++tried) {
-        index = (index + step) % count;
-        if (!windows[index]->isHidden())
-            return windows[index];
+    const QMdiSubWindow* active = ActiveWindow();
+    const auto found = active ? m_positions.find(active) : m_positions.end();
+    auto window = found != m_positions.end() ? found->second : std::prev(m_windows.end());
+    for (std::size_t tried = 0; tried < m_windows.size(); ++tried) {
+        if (bPrevious)
+            window = window == m_windows.begin() ? std::prev(m_windows.end()) : std::prev(window);
+        else
+            window = std::next(window) == m_windows.end() ? m_windows.begin() : std::next(window);
+        if (!(*window)->isHidden())
+            return *window;
     }
     return nullptr;
 }
 
+// The walk starts at the top of the stack, where the active window usually
+// is. While the area is hidden Qt's activation waits for the next turn of
+// the event loop.
 void afx::MdiArea::HandOverActivation(QMdiSubWindow* leaving)
 {
-    if (!leaving || leaving != ActiveWindow())
+
+    if (!leaving || leaving != ActiveWindow() || m_bClosingAll)
         return;
-    QList<QMdiSubWindow*> stack = subWindowList(QMdiArea::StackingOrder);
-    stack.removeIf([leaving](const QMdiSubWindow* subWindow) { return subWindow == leaving || subWindow->isHidden(); });
-    if (!stack.isEmpty())
-        Activate(stack.back());
+    const QObjectList& stack = viewport()->children();
+    for (auto child = stack.rbegin(); child != stack.rend(); ++child) {
+        auto* subWindow = qobject_cast<QMdiSubWindow*>(*child);
+        if (subWindow && subWindow != leaving && !subWindow->isHidden() && Holds(subWindow)) {
+            Activate(subWindow, !isVisible());
+            return;
+        }
+    }
 }
 
 // The stacking stays as it is: the active window, on top, ends the cascade.
 void afx::MdiArea::Cascade()
 {
-    QList<QMdiSubWindow*> windows = subWindowList(QMdiArea::StackingOrder);
-    windows.removeIf([](const QMdiSubWindow* subWindow) { return subWindow->isHidden() || subWindow->isMinimized(); });
-    MoveTo(windows, CascadePositions(SizesOf(windows), ClientSize(), CascadeStep()));
+    const std::vector<QMdiSubWindow*> windows = Only(StackingOrder(), IsArranged);
+    Arrange(windows, CascadePositions(SizesOf(windows), ClientSize(), CascadeStep()));
 }
 
 // The topmost window takes the first cell.
 void afx::MdiArea::Tile()
 {
-    QList<QMdiSubWindow*> windows = subWindowList(QMdiArea::StackingOrder);
+    std::vector<QMdiSubWindow*> windows = Only(StackingOrder(), IsArranged);
     std::reverse(windows.begin(), windows.end());
-    windows.removeIf([](const QMdiSubWindow* subWindow) { return subWindow->isHidden() || subWindow->isMinimized(); });
-    MoveTo(windows, TilePositions(SizesOf(windows), ClientSize()));
+    Arrange(windows, TilePositions(SizesOf(windows), ClientSize()));
 }
 
 void afx::MdiArea::ArrangeIcons()
 {
-    QList<QMdiSubWindow*> icons = subWindowList(QMdiArea::CreationOrder);
-    icons.removeIf([](const QMdiSubWindow* subWindow) { return subWindow->isHidden() || !subWindow->isMinimized(); });
-    MoveTo(icons, IconPositions(SizesOf(icons), ClientSize()));
+    const std::vector<QMdiSubWindow*> icons =
+        Only({m_windows.begin(), m_windows.end()},
+             [](const QMdiSubWindow& subWindow) { return !subWindow.isHidden() && subWindow.isMinimized(); });
+    Arrange(icons, IconPositions(SizesOf(icons), ClientSize()));
 }
 
 void afx::MdiArea::PlaceNewWindow(QMdiSubWindow& subWindow, QSize size)
 {
     m_ptLastPlaced = NextCascadePosition(m_bPlacedAny ? &m_ptLastPlaced : nullptr, size, ClientSize(), CascadeStep());
     m_bPlacedAny = true;
-    subWindow.move(m_ptLastPlaced);
+    MoveWindow(subWindow, m_ptLastPlaced);
+}
+
+// Qt's area measures its scroll bars against every window at each move of
+// one: while the area arranges its windows it does so once, afterwards.
+void afx::MdiArea::Arrange(const std::vector<QMdiSubWindow*>& windows, const std::vector<QPoint>& positions)
+{
+    if (windows.empty())
+        return;
+    const bool wasArranging = std::exchange(m_bArranging, true);
+    for (std::size_t index = 0; index < windows.size(); ++index)
+        MoveWindow(*windows[index], positions[index]);
+    m_bArranging = wasArranging;
+    QMoveEvent moved(windows.back()->pos(), windows.back()->pos());
+    QCoreApplication::sendEvent(windows.back(), &moved);
+}
+
+bool afx::MdiArea::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_bArranging && event->type() == QEvent::Move)
+        return false;
+    return QMdiArea::eventFilter(watched, event);
+}
+
+void afx::MdiArea::MoveWindow(QMdiSubWindow& subWindow, QPoint position)
+{
+    subWindow.move(position);
+    subWindow.setAttribute(Qt::WA_Moved, false);
 }
 
 QSize afx::MdiArea::ClientSize() const

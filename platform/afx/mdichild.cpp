@@ -136,7 +136,7 @@ QWidget* CMDIChildWnd::CreateFrameWidget(const CREATESTRUCT& cs, CWnd*)
     subWindow->setAttribute(Qt::WA_DeleteOnClose, false);
     if (const afx::IconResource* icon = afx::FindIcon(m_nIDHelp))
         subWindow->setWindowIcon(SharedWindowIcon(*icon));
-    area->addSubWindow(subWindow, WindowFlagsFor(cs.style));
+    area->AddWindow(*subWindow, WindowFlagsFor(cs.style));
     subWindow->hide();
     FitSystemMenu(*subWindow, cs.style, m_pMDIFrame->GetWidget(), [frame = m_pMDIFrame] { frame->MDINext(); });
 
@@ -150,7 +150,7 @@ QWidget* CMDIChildWnd::CreateFrameWidget(const CREATESTRUCT& cs, CWnd*)
     else
         subWindow->setFixedSize(size);
     if (cs.x != CW_USEDEFAULT && cs.y != CW_USEDEFAULT)
-        subWindow->move(cs.x, cs.y);
+        afx::MdiArea::MoveWindow(*subWindow, QPoint(cs.x, cs.y));
     else
         area->PlaceNewWindow(*subWindow, size);
     return subWindow;

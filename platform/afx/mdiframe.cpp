@@ -19,6 +19,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -56,6 +58,10 @@ const AFX_MSGMAP* CMDIFrameWnd::GetThisMessageMap()
     static constexpr AFX_MSGMAP map{&CFrameWnd::GetThisMessageMap, entries};
     return &map;
 }
+
+CMDIFrameWnd::CMDIFrameWnd() : m_pContext(std::make_unique<QObject>()) {}
+
+CMDIFrameWnd::~CMDIFrameWnd() = default;
 
 // The main window starts at three quarters of the screen, the way a
 // desktop places a new window of its own choosing.
@@ -117,8 +123,23 @@ BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*)
         return FALSE;
     m_hWndMDIClient = m_wndMDIClient.GetSafeHwnd();
     m_pWindowOrder = new afx::WindowOrder(*m_wndMDIClient.GetArea());
-    QObject::connect(m_wndMDIClient.GetArea(), &afx::MdiArea::activeWindowChanged, m_pWidget,
-                     [this](QMdiSubWindow*) { OnUpdateFrameMenu(); });
+    // An activation whose Qt side waits for the next turn of the event loop
+    // (a walk over the windows) has the menu bar and caption follow then,
+    // once, for the window active by then.
+    QObject::connect(m_wndMDIClient.GetArea(), &afx::MdiArea::activeWindowChanged, m_pContext.get(),
+                     [this](QMdiSubWindow*) {
+                         const afx::MdiArea* area = m_wndMDIClient.GetArea();
+                         if (!area || !area->IsQtActivationPending()) {
+                             OnUpdateFrameMenu();
+                             return;
+                         }
+                         if (std::exchange(m_bFrameMenuPosted, true))
+                             return;
+                         QTimer::singleShot(0, m_pContext.get(), [this] {
+                             m_bFrameMenuPosted = false;
+                             OnUpdateFrameMenu();
+                         });
+                     });
     ShowMenu(m_nIDHelp);
     return TRUE;
 }
@@ -172,7 +193,7 @@ std::vector<CMDIChildWnd*> CMDIFrameWnd::GetChildFrames() const
 {
     std::vector<CMDIChildWnd*> children;
     if (afx::MdiArea* area = m_wndMDIClient.GetArea())
-        for (QMdiSubWindow* subWindow : area->subWindowList())
+        for (QMdiSubWindow* subWindow : area->Windows())
             if (CMDIChildWnd* child = ChildOf(subWindow))
                 children.push_back(child);
     return children;
@@ -199,8 +220,17 @@ void CMDIFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
     UpdateFrameTitleForDocument(bAddToTitle && document ? document->GetTitle().c_str() : nullptr);
 }
 
+void CMDIFrameWnd::BeginClosingAll()
+{
+    if (afx::MdiArea* area = m_wndMDIClient.GetArea())
+        area->BeginClosingAll();
+    CFrameWnd::BeginClosingAll();
+}
+
 void CMDIFrameWnd::OnUpdateFrameMenu()
 {
+    if (afx::MdiArea* area = m_wndMDIClient.GetArea(); area && area->IsClosingAll())
+        return;
     const CMDIChildWnd* child = MDIGetActive();
     const UINT menu = child && afx::FindMenu(child->GetMenuResourceId()) ? child->GetMenuResourceId() : m_nIDHelp;
     ShowMenu(menu);

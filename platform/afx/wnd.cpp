@@ -3,6 +3,7 @@
 #include "afx/frame.h"
 #include "dialogbuilder.h"
 #include "displayflush.h"
+#include "mdiarea.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -177,10 +178,18 @@ BOOL CWnd::DestroyWindow()
     }
 
     if (owned) {
-        widget->hide();
-        if (auto* subWindow = qobject_cast<QMdiSubWindow*>(widget); subWindow && subWindow->mdiArea())
-            subWindow->mdiArea()->removeSubWindow(subWindow);
-        widget->deleteLater();
+        // A document window leaves the area's list now, and Qt's own when it
+        // is deleted. While the main window closes (hidden already) the
+        // area keeps its windows as they are and deletes them with itself,
+        // all at once.
+        auto* subWindow = qobject_cast<QMdiSubWindow*>(widget);
+        auto* area = subWindow ? qobject_cast<afx::MdiArea*>(subWindow->mdiArea()) : nullptr;
+        if (area)
+            area->RemoveWindow(*subWindow);
+        if (!area || !area->IsClosingAll()) {
+            widget->hide();
+            widget->deleteLater();
+        }
     }
     return TRUE;
 }

@@ -8,15 +8,16 @@ namespace testkit {
 
 namespace {
 
-// A "Name:   1234 kB" line of /proc/self/status, in bytes.
-std::int64_t StatusBytes(const std::string& name)
+// A "Name:   1234 kB" line of /proc/<process>/status, in bytes.
+std::int64_t StatusBytes(const std::string& name, const std::string& process = "self")
 {
-    std::ifstream status("/proc/self/status");
+    const std::string path = "/proc/" + process + "/status";
+    std::ifstream status(path);
     for (std::string line; std::getline(status, line);) {
         if (line.compare(0, name.size() + 1, name + ":") == 0)
             return std::stoll(line.substr(name.size() + 1)) * 1024;
     }
-    throw std::runtime_error("no " + name + " in /proc/self/status");
+    throw std::runtime_error("no " + name + " in " + path);
 }
 
 } // namespace
@@ -24,6 +25,11 @@ std::int64_t StatusBytes(const std::string& name)
 std::int64_t ResidentBytes()
 {
     return StatusBytes("VmRSS");
+}
+
+std::int64_t ResidentBytesOf(pid_t pid)
+{
+    return StatusBytes("VmRSS", std::to_string(pid));
 }
 
 std::int64_t PeakResidentBytes()

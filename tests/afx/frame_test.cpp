@@ -14,7 +14,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QSettings>
@@ -272,9 +271,8 @@ TEST(MdiClient, QtFollowsTheActiveWindowOnceTheEventLoopTurns)
         CMDIChildWnd* const active = App().MainFrame()->MDIGetActive();
         ASSERT_EQ(active, windows[1]);
         QTest::qWait(50);
-        auto* area = App().MainFrame()->GetWidget()->findChild<QMdiArea*>();
-        ASSERT_NE(area, nullptr);
-        EXPECT_EQ(area->activeSubWindow(), active->GetWidget());
+        EXPECT_TRUE(active->GetWidget()->windowState() & Qt::WindowActive) << "drawn as the active window";
+        EXPECT_FALSE(windows[0]->GetWidget()->windowState() & Qt::WindowActive) << "the other drawn inactive";
         QWidget* focus = QApplication::focusWidget();
         EXPECT_TRUE(focus == active->GetWidget() || active->GetWidget()->isAncestorOf(focus))
             << "keyboard focus is in the active window";

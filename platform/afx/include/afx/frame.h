@@ -71,6 +71,11 @@ public:
     // Closing: the main window closes every document and ends the program;
     // a document's last frame closes its document.
     virtual void OnClose();
+    // The main window is about to close every document and go: it hides at
+    // once, and the documents then close without moving the focus or
+    // painting what is left at each one, the same time for each however
+    // many there are.
+    virtual void BeginClosingAll();
     // Opens dropped files as documents.
     virtual void OnDropFiles(const std::vector<std::string>& paths);
     // Updates the bars' buttons and panes (what CWinApp::OnIdle runs).

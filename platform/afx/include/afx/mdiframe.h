@@ -15,10 +15,12 @@
 #include "afx/mdiclient.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 class CMDIChildWnd;
 class QMenu;
+class QObject;
 namespace afx {
 class MdiArea;
 class WindowOrder;
@@ -43,6 +45,8 @@ public:
     CFrameWnd* GetActiveFrame() override;
     CDocument* GetActiveDocument() override;
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+    // Its document windows then go with the area, all at once.
+    void BeginClosingAll() override;
     // Follows a change of the active document window: menu bar and caption.
     void OnUpdateFrameMenu();
 
@@ -58,7 +62,8 @@ public:
     HWND m_hWndMDIClient = nullptr;
 
 protected:
-    CMDIFrameWnd() = default;
+    CMDIFrameWnd();
+    ~CMDIFrameWnd() override;
     QWidget* CreateFrameWidget(const CREATESTRUCT& cs, CWnd* pParentWnd) override;
 
     void OnWindowNew();
@@ -69,6 +74,11 @@ protected:
 
 private:
     void InstallDocumentWindowKeys(QWidget& window);
+
+    bool m_bFrameMenuPosted = false;
+    // The context of the frame's connections and posted work: they end
+    // with the frame.
+    std::unique_ptr<QObject> m_pContext;
     const std::vector<QMenu*>& MenuPopups(UINT nIDResource);
     void ShowMenu(UINT nIDResource);
     void OnMenuAboutToShow(QMenu& menu);
