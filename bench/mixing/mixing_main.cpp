@@ -5,8 +5,14 @@
 // stereo offline four ways: through the layer, through raw OpenAL voiced as
 // the layer voices it (the baseline), the same with the engine's linear
 // resampler set on every source, and through raw OpenAL with one 3D source
-// per sound (for comparison). The cost is the rendering thread's CPU time,
-// on one pinned core.
+// per sound (for comparison), and through the benchmark's own plain stereo
+// mixer with the same voicing. The cost is the rendering thread's CPU time,
+// on one pinned core, mixing in the engine's own update size.
+//
+// Then how many buffers each of the layer, raw OpenAL voiced as the layer
+// voices it and the plain mixer mixes on one core at realtime: the count
+// where the CPU time of a mix equals the sound's own duration, found by
+// interpolating between measured counts.
 //
 // Then the same scene of 8 kHz buffers, which the layer keeps upsampled to
 // the output's rate: through the layer, and through raw OpenAL mixing the
@@ -15,6 +21,7 @@
 #include "bench/mixing/channel_levels.h"
 #include "bench/mixing/layer_mixer.h"
 #include "bench/mixing/openal_mixer.h"
+#include "bench/mixing/plain_mixer.h"
 
 #include "bench/support/benchmark_main.h"
 #include "bench/support/clocks.h"
@@ -25,7 +32,10 @@
 
 #include <cmath>
 #include <exception>
+#include <fstream>
+#include <functional>
 #include <iostream>
+#include <memory>
 
 namespace {
 
@@ -59,6 +69,106 @@ double TimedRender(OfflineMixer& mixer, double seconds, std::vector<std::int16_t
     if (kept)
         *kept = std::move(mixed);
     return cpu;
+}
+
+// The system's load averages over 1, 5 and 15 minutes, as "a / b / c".
+std::string LoadAverages()
+{
+    std::ifstream file("/proc/loadavg");
+    double one = 0.0;
+    double five = 0.0;
+    double fifteen = 0.0;
+    if (!(file >> one >> five >> fifteen))
+        return "unknown";
+    return Quantity(one, "") + " / " + Quantity(five, "") + " / " + Quantity(fifteen, "");
+}
+
+using MixerMaker = std::function<std::unique_ptr<OfflineMixer>(const std::vector<SceneVoice>&)>;
+
+// CPU seconds per second of sound with `count` buffers: the median of
+// `rounds` mixes of `seconds` each, after a warm-up.
+double CostPerSecond(const MixerMaker& make, int count, double seconds, int rounds)
+{
+    const auto mixer = make(MakeScene(count));
+    TimedRender(*mixer, kWarmUpSeconds, nullptr);
+    std::vector<double> costs;
+    for (int round = 0; round < rounds; ++round)
+        costs.push_back(TimedRender(*mixer, seconds, nullptr) / seconds);
+    return Median(costs);
+}
+
+struct Capacity {
+    double buffers = 0.0;  // at realtime, interpolated
+    int lastCount = 0;     // the last count measured
+    double lastFactor = 0; // its realtime factor
+};
+
+// The count of buffers `make`'s mixer mixes at realtime on this core. The
+// cost grows nearly linearly with the count, so each guess is where the line
+// through the last two measurements reaches one second per second; three
+// measurements, the last near the answer.
+Capacity BuffersAtRealtime(const MixerMaker& make, int startCount, double seconds, int rounds)
+{
+    int previousCount = startCount;
+    double previousCost = CostPerSecond(make, previousCount, seconds, rounds);
+    int count = std::max(1, static_cast<int>(std::lround(previousCount / previousCost)));
+    double cost = CostPerSecond(make, count, seconds, rounds);
+    double estimate = count;
+    for (int step = 0; step < 2; ++step) {
+        estimate =
+            cost == previousCost ? count : count + (1.0 - cost) * (count - previousCount) / (cost - previousCost);
+        if (step == 1 || std::lround(estimate) == count || estimate < 1.0)
+            break;
+        previousCount = count;
+        previousCost = cost;
+        count = static_cast<int>(std::lround(estimate));
+        cost = CostPerSecond(make, count, seconds, rounds);
+    }
+    return {estimate, count, 1.0 / cost};
+}
+
+std::string BuffersText(double buffers)
+{
+    return std::to_string(std::lround(buffers)) + " buffers";
+}
+
+void AddCapacityRows(FigureTable& table, int startCount, double seconds, int rounds)
+{
+    const MixerMaker layer = [](const auto& scene) { return std::make_unique<LayerMixer>(scene); };
+    const MixerMaker openAl = [](const auto& scene) {
+        return std::make_unique<OpenAlMixer>(scene, Voicing::AsTheLayerDoes);
+    };
+    const MixerMaker plain = [](const auto& scene) { return std::make_unique<PlainMixer>(scene); };
+    const Capacity layerCapacity = BuffersAtRealtime(layer, startCount, seconds, rounds);
+    const Capacity openAlCapacity = BuffersAtRealtime(openAl, startCount, seconds, rounds);
+    const Capacity plainCapacity = BuffersAtRealtime(plain, startCount, seconds, rounds);
+    const std::string name = "buffers per core at realtime, 256-frame updates: ";
+    table.Add({.name = name + "layer vs raw OpenAL voiced as the layer voices it",
+               .measured = BuffersText(layerCapacity.buffers),
+               .baseline = BuffersText(openAlCapacity.buffers),
+               .ratio = layerCapacity.buffers / openAlCapacity.buffers,
+               .goalValue = std::nullopt,
+               .goal = std::nullopt});
+    table.Add({.name = name + "layer vs the plain stereo mixer",
+               .measured = BuffersText(layerCapacity.buffers),
+               .baseline = BuffersText(plainCapacity.buffers),
+               .ratio = layerCapacity.buffers / plainCapacity.buffers,
+               .goalValue = std::nullopt,
+               .goal = std::nullopt});
+    table.Add({.name = name + "raw OpenAL vs the plain stereo mixer",
+               .measured = BuffersText(openAlCapacity.buffers),
+               .baseline = BuffersText(plainCapacity.buffers),
+               .ratio = openAlCapacity.buffers / plainCapacity.buffers,
+               .goalValue = std::nullopt,
+               .goal = std::nullopt});
+    const auto last = [](const char* what, const Capacity& capacity) {
+        return std::string(what) + " " + std::to_string(capacity.lastCount) + " at " +
+               Quantity(capacity.lastFactor, "x");
+    };
+    table.Note("buffers per core: interpolated from three counts each (" + Quantity(seconds, "s") +
+               " mixes, median of " + std::to_string(rounds) + "), the last measured: " + last("layer", layerCapacity) +
+               ", " + last("raw OpenAL", openAlCapacity) + ", " + last("plain mixer", plainCapacity) +
+               " realtime; ratio = buffers over the baseline's buffers");
 }
 
 std::string LevelsText(const ChannelLevels& levels)
@@ -106,6 +216,7 @@ int RunWith(const Options& options)
     const int rounds = static_cast<int>(options.Number("rounds", 3));
     const std::vector<int> counts = options.Integers("counts", {16, 64, 256, 1024});
     const int cpu = PinToOneCore();
+    const std::string loadAtStart = LoadAverages();
 
     FigureTable table("Mixing: looping 3D buffers with Doppler, " + Quantity(seconds, "s") +
                       " of 48 kHz stereo offline, one core");
@@ -117,21 +228,25 @@ int RunWith(const Options& options)
         OpenAlMixer asTheLayer(scene, Voicing::AsTheLayerDoes);
         OpenAlMixer oneSource(scene, Voicing::OneSpatialSource);
         OpenAlMixer linear(scene, Voicing::AsTheLayerDoes, kLinearResampler);
+        PlainMixer plain(scene);
         resampler = asTheLayer.ResamplerName();
         // A first stretch untimed: the engines' first mixes touch fresh
         // memory and fault in pages that later mixes find ready.
         for (OfflineMixer* mixer : {static_cast<OfflineMixer*>(&layer), static_cast<OfflineMixer*>(&asTheLayer),
-                                    static_cast<OfflineMixer*>(&oneSource), static_cast<OfflineMixer*>(&linear)})
+                                    static_cast<OfflineMixer*>(&oneSource), static_cast<OfflineMixer*>(&linear),
+                                    static_cast<OfflineMixer*>(&plain)})
             TimedRender(*mixer, kWarmUpSeconds, nullptr);
 
         std::vector<std::int16_t> layerMix;
         std::vector<std::int16_t> baselineMix;
+        std::vector<std::int16_t> plainMix;
         const auto costs = RunRounds(
             rounds, {
                         [&] { return TimedRender(layer, seconds, layerMix.empty() ? &layerMix : nullptr); },
                         [&] { return TimedRender(asTheLayer, seconds, baselineMix.empty() ? &baselineMix : nullptr); },
                         [&] { return TimedRender(oneSource, seconds, nullptr); },
                         [&] { return TimedRender(linear, seconds, nullptr); },
+                        [&] { return TimedRender(plain, seconds, plainMix.empty() ? &plainMix : nullptr); },
                     });
         const double layerCpu = Median(costs[0]);
         const double baselineCpu = Median(costs[1]);
@@ -139,6 +254,7 @@ int RunWith(const Options& options)
 
         const ChannelLevels layerLevels = LevelsOf(layerMix);
         const ChannelLevels baselineLevels = LevelsOf(baselineMix);
+        const ChannelLevels plainLevels = LevelsOf(plainMix);
         if (!std::isfinite(layerLevels.leftDb) || !std::isfinite(layerLevels.rightDb))
             heardEverything = false;
 
@@ -169,12 +285,25 @@ int RunWith(const Options& options)
                    .ratio = MedianRatio(costs[0], costs[3]),
                    .goalValue = std::nullopt,
                    .goal = std::nullopt});
+        table.Add({.name = name + ": layer vs the plain stereo mixer",
+                   .measured = Quantity(seconds / layerCpu, "x realtime"),
+                   .baseline = Quantity(seconds / Median(costs[4]), "x realtime"),
+                   .ratio = MedianRatio(costs[0], costs[4]),
+                   .goalValue = std::nullopt,
+                   .goal = std::nullopt});
         table.Note(std::to_string(count) + " buffers, level left / right: layer " + LevelsText(layerLevels) +
-                   ", baseline " + LevelsText(baselineLevels));
+                   ", baseline " + LevelsText(baselineLevels) + ", plain mixer " + LevelsText(plainLevels));
     }
     AddLowRateRows(table, options.Integers("low-rate-counts", {16, 256, 1024}), seconds, rounds);
-    table.Note("cost: CPU time of the rendering thread, pinned to processor " + std::to_string(cpu) + "; median of " +
-               std::to_string(rounds) + " rounds; ratio = median of per-round ratios");
+    const int capacityStart = static_cast<int>(options.Number("capacity-start", 1024));
+    if (capacityStart > 0)
+        AddCapacityRows(table, capacityStart, options.Number("capacity-seconds", 2.0), rounds);
+    table.Note("cost: CPU time of the rendering thread, pinned to processor " + std::to_string(cpu) + ", mixing " +
+               std::to_string(kBlockFrames) + " frames at a time; median of " + std::to_string(rounds) +
+               " rounds; ratio = median of per-round ratios");
+    table.Note("load average (1 / 5 / 15 min) at the start: " + loadAtStart + ", at the end: " + LoadAverages());
+    table.Note("plain stereo mixer: the benchmark's own, one thread, the layer's gains and Doppler pitch, linear "
+               "interpolation of the 16-bit samples, float sums in 256-frame blocks, 16-bit output");
     table.Note("each buffer: 1 s mono 16-bit 44.1 kHz tone, looping, own position and velocity within +-3; "
                "resampler '" +
                resampler +
