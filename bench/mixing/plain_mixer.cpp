@@ -15,6 +15,14 @@ constexpr double kFixedOne = 4294967296.0;
 // Blocks of this many frames at most: the accumulators stay in the first
 // level cache.
 constexpr std::size_t kBlockFrames = 256;
+// Within a run, positions keep 16 fractional bits: a block's reach (at most
+// twice its frames) fits 32 bits.
+constexpr int kRunFractionBits = 16;
+constexpr int kShift = kFractionBits - kRunFractionBits;
+constexpr std::uint32_t kRunFractionMask = (1u << kRunFractionBits) - 1;
+constexpr float kRunFractionScale = 1.0f / (1u << kRunFractionBits);
+// The most samples a block reads: the Doppler pitch stays below 2.
+constexpr std::size_t kMostRead = 2 * kBlockFrames * 2 + 2;
 
 std::uint64_t ToFixed(double value)
 {
@@ -23,7 +31,10 @@ std::uint64_t ToFixed(double value)
 
 } // namespace
 
-PlainMixer::PlainMixer(const std::vector<SceneVoice>& scene) : m_left(kBlockFrames), m_right(kBlockFrames)
+PlainMixer::PlainMixer(const std::vector<SceneVoice>& scene)
+    : m_widened(kMostRead)
+    , m_left(kBlockFrames)
+    , m_right(kBlockFrames)
 {
     m_voices.reserve(scene.size());
     for (const SceneVoice& sceneVoice : scene) {
@@ -42,8 +53,10 @@ PlainMixer::PlainMixer(const std::vector<SceneVoice>& scene) : m_left(kBlockFram
 }
 
 // Adds `frames` frames of the voice to the accumulators, looping: in runs
-// that never cross the loop's end, each one plain loop over contiguous
-// output that interpolates and adds to both channels at once.
+// that never cross the loop's end. Each run first widens the samples it
+// reads to floats, then interpolates and adds to both channels in one loop
+// over contiguous output, positions counted in 32-bit fixed point from the
+// run's first sample (no conversion from float to integer per frame).
 void PlainMixer::MixVoice(Voice& voice, std::size_t frames)
 {
     const std::int16_t* samples = voice.samples.data();
@@ -55,16 +68,20 @@ void PlainMixer::MixVoice(Voice& voice, std::size_t frames)
         const auto beforeEnd = static_cast<std::size_t>((remaining + voice.step - 1) / voice.step);
         const std::size_t run = std::min(frames - done, beforeEnd);
         const std::int16_t* base = samples + (voice.position >> kFractionBits);
-        const float start = static_cast<float>(voice.position & 0xFFFFFFFFu) * static_cast<float>(1.0 / kFixedOne);
-        const float step = static_cast<float>(static_cast<double>(voice.step) * (1.0 / kFixedOne));
+        const auto start = static_cast<std::uint32_t>((voice.position & 0xFFFFFFFFu) >> kShift);
+        const auto step = static_cast<std::uint32_t>(voice.step >> kShift);
+        const std::size_t read = ((start + (run - 1) * std::size_t{step}) >> kRunFractionBits) + 2;
+        float* widened = m_widened.data();
+        for (std::size_t i = 0; i < read; ++i)
+            widened[i] = base[i];
         float* left = m_left.data() + done;
         float* right = m_right.data() + done;
         for (std::size_t i = 0; i < run; ++i) {
-            const float at = start + static_cast<float>(i) * step;
-            const auto whole = static_cast<int>(at);
-            const float fraction = at - static_cast<float>(whole);
-            const float a = base[whole];
-            const float b = base[whole + 1];
+            const std::uint32_t at = start + static_cast<std::uint32_t>(i) * step;
+            const std::uint32_t whole = at >> kRunFractionBits;
+            const float fraction = static_cast<float>(at & kRunFractionMask) * kRunFractionScale;
+            const float a = widened[whole];
+            const float b = widened[whole + 1];
             const float sample = a + fraction * (b - a);
             left[i] += gainLeft * sample;
             right[i] += gainRight * sample;

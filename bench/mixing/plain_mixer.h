@@ -38,6 +38,7 @@ private:
     void MixVoice(Voice& voice, std::size_t frames);
 
     std::vector<Voice> m_voices;
+    std::vector<float> m_widened;
     std::vector<float> m_left;
     std::vector<float> m_right;
 };
