@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 namespace bench {
 
@@ -21,8 +22,11 @@ constexpr int kRunFractionBits = 16;
 constexpr int kShift = kFractionBits - kRunFractionBits;
 constexpr std::uint32_t kRunFractionMask = (1u << kRunFractionBits) - 1;
 constexpr float kRunFractionScale = 1.0f / (1u << kRunFractionBits);
-// The most samples a block reads: the Doppler pitch stays below 2.
-constexpr std::size_t kMostRead = 2 * kBlockFrames * 2 + 2;
+// Source frames per output frame stay below this: Doppler at most doubles
+// the pitch, and the scene's buffers are below the output's rate.
+constexpr double kMostStep = 2.0;
+// The most samples a block reads, the last one's neighbour included.
+constexpr auto kMostRead = static_cast<std::size_t>(kMostStep * kBlockFrames) + 2;
 
 std::uint64_t ToFixed(double value)
 {
@@ -45,7 +49,10 @@ PlainMixer::PlainMixer(const std::vector<SceneVoice>& scene)
         std::memcpy(voice.samples.data(), sceneVoice.samples.data(), frames * sizeof(std::int16_t));
         voice.samples[frames] = voice.samples[0];
         voice.length = static_cast<std::uint64_t>(frames) << kFractionBits;
-        voice.step = ToFixed(static_cast<double>(mix.pitch) * sceneVoice.rate / kMixRate);
+        const double step = static_cast<double>(mix.pitch) * sceneVoice.rate / kMixRate;
+        if (step >= kMostStep)
+            throw std::runtime_error("the plain mixer takes no buffer above the output's rate");
+        voice.step = ToFixed(step);
         voice.left = mix.gains.left / 32768.0f;
         voice.right = mix.gains.right / 32768.0f;
         m_voices.push_back(std::move(voice));
