@@ -12,7 +12,7 @@
 // Then how many buffers each of the layer, raw OpenAL voiced as the layer
 // voices it and the plain mixer mixes on one core at realtime: the count
 // where the CPU time of a mix equals the sound's own duration, found by
-// interpolating between measured counts.
+// measuring counts closer and closer to it, the three side by side.
 //
 // Then the same scene of 8 kHz buffers, which the layer keeps upsampled to
 // the output's rate: through the layer, and through raw OpenAL mixing the
@@ -85,46 +85,63 @@ std::string LoadAverages()
 
 using MixerMaker = std::function<std::unique_ptr<OfflineMixer>(const std::vector<SceneVoice>&)>;
 
-// CPU seconds per second of sound with `count` buffers: the median of
-// `rounds` mixes of `seconds` each, after a warm-up.
-double CostPerSecond(const MixerMaker& make, int count, double seconds, int rounds)
+// CPU seconds per second of sound for each maker's mixer with its own count
+// of buffers: the median of `rounds` mixes of `seconds` each, after a
+// warm-up, all the mixers taking turns in every round so that a slow spell
+// of the machine weighs on each alike.
+std::vector<double> CostsPerSecond(const std::vector<MixerMaker>& makers, const std::vector<int>& counts,
+                                   double seconds, int rounds)
 {
-    const auto mixer = make(MakeScene(count));
-    TimedRender(*mixer, kWarmUpSeconds, nullptr);
+    std::vector<std::unique_ptr<OfflineMixer>> mixers;
+    std::vector<std::function<double()>> jobs;
+    for (std::size_t i = 0; i < makers.size(); ++i) {
+        mixers.push_back(makers[i](MakeScene(counts[i])));
+        TimedRender(*mixers.back(), kWarmUpSeconds, nullptr);
+        OfflineMixer& mixer = *mixers.back();
+        jobs.emplace_back([&mixer, seconds] { return TimedRender(mixer, seconds, nullptr) / seconds; });
+    }
     std::vector<double> costs;
-    for (int round = 0; round < rounds; ++round)
-        costs.push_back(TimedRender(*mixer, seconds, nullptr) / seconds);
-    return Median(costs);
+    for (const auto& perRound : RunRounds(rounds, jobs))
+        costs.push_back(Median(perRound));
+    return costs;
 }
 
 struct Capacity {
-    double buffers = 0.0;  // at realtime, interpolated
+    double buffers = 0.0;  // at realtime, in proportion from the last count
     int lastCount = 0;     // the last count measured
     double lastFactor = 0; // its realtime factor
 };
 
-// The count of buffers `make`'s mixer mixes at realtime on this core. The
-// cost grows nearly linearly with the count, so each guess is where the line
-// through the last two measurements reaches one second per second; three
-// measurements, the last near the answer.
-Capacity BuffersAtRealtime(const MixerMaker& make, int startCount, double seconds, int rounds)
+// The count at which `cost` (at `count`) reaches one second of CPU per
+// second of sound, with the cost in proportion to the count.
+int CountAtRealtime(int count, double cost)
 {
-    int previousCount = startCount;
-    double previousCost = CostPerSecond(make, previousCount, seconds, rounds);
-    int count = std::max(1, static_cast<int>(std::lround(previousCount / previousCost)));
-    double cost = CostPerSecond(make, count, seconds, rounds);
-    double estimate = count;
-    for (int step = 0; step < 2; ++step) {
-        estimate =
-            cost == previousCost ? count : count + (1.0 - cost) * (count - previousCount) / (cost - previousCost);
-        if (step == 1 || std::lround(estimate) == count || estimate < 1.0)
-            break;
-        previousCount = count;
-        previousCost = cost;
-        count = static_cast<int>(std::lround(estimate));
-        cost = CostPerSecond(make, count, seconds, rounds);
+    return std::max(1, static_cast<int>(std::lround(count / cost)));
+}
+
+// The count of buffers each maker's mixer mixes at realtime on this core.
+// The cost grows nearly in proportion to the count, so each next count is
+// where that proportion reaches one second per second: three measurements
+// each, the last near the answer, the answer in proportion from the last.
+// All the mixers are measured side by side at every step. (A line through
+// two points would model the fixed costs too, but on a loaded machine the
+// noise in two close points throws it far off.)
+std::vector<Capacity> BuffersAtRealtime(const std::vector<MixerMaker>& makers, int startCount, double seconds,
+                                        int rounds)
+{
+    std::vector<int> counts(makers.size(), startCount);
+    std::vector<double> costs;
+    constexpr int kSteps = 3;
+    for (int step = 0; step < kSteps; ++step) {
+        if (step > 0)
+            for (std::size_t i = 0; i < counts.size(); ++i)
+                counts[i] = CountAtRealtime(counts[i], costs[i]);
+        costs = CostsPerSecond(makers, counts, seconds, rounds);
     }
-    return {estimate, count, 1.0 / cost};
+    std::vector<Capacity> capacities;
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        capacities.push_back({counts[i] / costs[i], counts[i], 1.0 / costs[i]});
+    return capacities;
 }
 
 std::string BuffersText(double buffers)
@@ -139,9 +156,10 @@ void AddCapacityRows(FigureTable& table, int startCount, double seconds, int rou
         return std::make_unique<OpenAlMixer>(scene, Voicing::AsTheLayerDoes);
     };
     const MixerMaker plain = [](const auto& scene) { return std::make_unique<PlainMixer>(scene); };
-    const Capacity layerCapacity = BuffersAtRealtime(layer, startCount, seconds, rounds);
-    const Capacity openAlCapacity = BuffersAtRealtime(openAl, startCount, seconds, rounds);
-    const Capacity plainCapacity = BuffersAtRealtime(plain, startCount, seconds, rounds);
+    const auto capacities = BuffersAtRealtime({layer, openAl, plain}, startCount, seconds, rounds);
+    const Capacity& layerCapacity = capacities[0];
+    const Capacity& openAlCapacity = capacities[1];
+    const Capacity& plainCapacity = capacities[2];
     const std::string name = "buffers per core at realtime, 256-frame updates: ";
     table.Add({.name = name + "layer vs raw OpenAL voiced as the layer voices it",
                .measured = BuffersText(layerCapacity.buffers),
@@ -165,8 +183,10 @@ void AddCapacityRows(FigureTable& table, int startCount, double seconds, int rou
         return std::string(what) + " " + std::to_string(capacity.lastCount) + " at " +
                Quantity(capacity.lastFactor, "x");
     };
-    table.Note("buffers per core: interpolated from three counts each (" + Quantity(seconds, "s") +
-               " mixes, median of " + std::to_string(rounds) + "), the last measured: " + last("layer", layerCapacity) +
+    table.Note("buffers per core: three counts measured each, each next one where the last would reach realtime in "
+               "proportion, the figure so from the last (" +
+               Quantity(seconds, "s") + " mixes, median of " + std::to_string(rounds) +
+               ", the three mixers taking turns in every round), the last measured: " + last("layer", layerCapacity) +
                ", " + last("raw OpenAL", openAlCapacity) + ", " + last("plain mixer", plainCapacity) +
                " realtime; ratio = buffers over the baseline's buffers");
 }
