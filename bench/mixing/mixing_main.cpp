@@ -2,22 +2,22 @@
 // sound layer costs on top of OpenAL Soft doing the same work.
 //
 // For each count of buffers, every round renders the same seconds of 48 kHz
-// stereo offline four ways: through the layer, through raw OpenAL voiced as
+// stereo offline five ways: through the layer, through raw OpenAL voiced as
 // the layer voices it (the baseline), the same with the engine's linear
-// resampler set on every source, and through raw OpenAL with one 3D source
-// per sound (for comparison), and through the benchmark's own plain stereo
+// resampler set on every source, through raw OpenAL with one 3D source per
+// sound (for comparison), and through the benchmark's own plain stereo
 // mixer with the same voicing. The cost is the rendering thread's CPU time,
 // on one pinned core, mixing in the engine's own update size.
-//
-// Then how many buffers each of the layer, raw OpenAL voiced as the layer
-// voices it and the plain mixer mixes on one core at realtime: the count
-// where the CPU time of a mix equals the sound's own duration, found by
-// measuring counts closer and closer to it, the three side by side.
 //
 // Then the same scene of 8 kHz buffers, which the layer keeps upsampled to
 // the output's rate: through the layer, and through raw OpenAL mixing the
 // 8 kHz buffers themselves with the linear resampler and with the
 // band-limited sinc (what keeping their high tones costs either way).
+//
+// Last, how many buffers each of the layer, raw OpenAL voiced as the layer
+// voices it and the plain mixer mixes on one core at realtime: the count
+// where the CPU time of a mix equals the sound's own duration, found by
+// measuring counts closer and closer to it, the three side by side.
 #include "bench/mixing/channel_levels.h"
 #include "bench/mixing/layer_mixer.h"
 #include "bench/mixing/openal_mixer.h"
