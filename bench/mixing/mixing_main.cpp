@@ -121,7 +121,7 @@ int CountAtRealtime(int count, double cost)
 
 // The count of buffers each maker's mixer mixes at realtime on this core.
 // The cost grows nearly in proportion to the count, so each next count is
-// where that proportion reaches one second per second: three measurements
+// where that proportion reaches one second per second: four measurements
 // each, the last near the answer, the answer in proportion from the last.
 // All the mixers are measured side by side at every step. (A line through
 // two points would model the fixed costs too, but on a loaded machine the
@@ -131,7 +131,7 @@ std::vector<Capacity> BuffersAtRealtime(const std::vector<MixerMaker>& makers, i
 {
     std::vector<int> counts(makers.size(), startCount);
     std::vector<double> costs;
-    constexpr int kSteps = 3;
+    constexpr int kSteps = 4;
     for (int step = 0; step < kSteps; ++step) {
         if (step > 0)
             for (std::size_t i = 0; i < counts.size(); ++i)
@@ -183,7 +183,7 @@ void AddCapacityRows(FigureTable& table, int startCount, double seconds, int rou
         return std::string(what) + " " + std::to_string(capacity.lastCount) + " at " +
                Quantity(capacity.lastFactor, "x");
     };
-    table.Note("buffers per core: three counts measured each, each next one where the last would reach realtime in "
+    table.Note("buffers per core: four counts measured each, each next one where the last would reach realtime in "
                "proportion, the figure so from the last (" +
                Quantity(seconds, "s") + " mixes, median of " + std::to_string(rounds) +
                ", the three mixers taking turns in every round), the last measured: " + last("layer", layerCapacity) +
