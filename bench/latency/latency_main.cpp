@@ -35,19 +35,20 @@ constexpr double kToneSeconds = 10.0;
 
 // "default", or "PERIODxCOUNT" or "PERIODxCOUNT@RATE": period_size and
 // periods, and the mixing rate when one is given (otherwise the engine
-// takes the sink's own); "/rt0" after any of them also sets rt-prio = 0,
-// the mixing thread at normal priority as without the layer's default.
+// takes the sink's own); "/rtN" after any of them also sets rt-prio = N
+// (1 or more: the mixing thread at that real-time priority where granted).
 struct EngineConfig {
     std::string name;
     int periodFrames = 0;
     int periods = 0;
     int frequency = 0;
-    bool normalPriority = false;
+    std::optional<int> realTimePriority;
 
     bool IsDefault() const { return periodFrames == 0; }
     std::string Describe() const
     {
-        const std::string priority = normalPriority ? ", rt-prio 0" : "";
+        const std::string priority =
+            realTimePriority ? ", rt-prio " + std::to_string(*realTimePriority) : std::string();
         if (IsDefault())
             return "OpenAL Soft defaults" + priority;
         std::string text = "period_size " + std::to_string(periodFrames) + ", periods " + std::to_string(periods);
@@ -62,8 +63,8 @@ struct EngineConfig {
     {
         std::ostringstream text;
         text << "[general]\n";
-        if (normalPriority)
-            text << "rt-prio = 0\n";
+        if (realTimePriority)
+            text << "rt-prio = " << *realTimePriority << '\n';
         if (IsDefault()) {
             text << "period_size = 1024\nperiods = 3\n";
             return text.str();
@@ -77,12 +78,11 @@ struct EngineConfig {
 
 EngineConfig ParseConfig(const std::string& fullName)
 {
-    constexpr std::string_view kNormalPriority = "/rt0";
     EngineConfig config{fullName};
     std::string name = fullName;
-    if (name.ends_with(kNormalPriority)) {
-        config.normalPriority = true;
-        name.resize(name.size() - kNormalPriority.size());
+    if (const auto priority = name.find("/rt"); priority != std::string::npos) {
+        config.realTimePriority = std::stoi(name.substr(priority + 3));
+        name.resize(priority);
     }
     if (name == "default")
         return config;

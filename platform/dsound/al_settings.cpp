@@ -160,17 +160,19 @@ const std::vector<AlSetting>& LayerDefaultSettings()
     // - period_size 256, periods 4: 256-frame updates with four queued,
     //   about 12 ms from Play to the sound server instead of 40 ms with
     //   OpenAL Soft's own 1024-frame periods, with room for a loaded machine;
-    // - rt-prio 1: the mixing thread asks for the lowest real-time priority
-    //   (SCHED_RR), which keeps a fully loaded machine from starving it; where
-    //   the system grants none it runs as before;
     // - drivers "pulse,": the sound server first, then every other backend
     //   (ALSA where there is no server), probing no JACK server before it;
     // - pulse allow-moves: mixers may route the stream to another output.
+    // No rt-prio: a real-time mixing thread (SCHED_RR) gave more dropouts on
+    // a fully loaded machine, not fewer (docs/performance.md); the user may
+    // still set it.
     // The engine's resampler stays its own (linear) unless the user chose
     // one: the layer upsamples low-rate buffers itself (rate_conversion.h).
     static const std::vector<AlSetting> defaults = {
-        {kGeneral, "period_size", "256"}, {kGeneral, "periods", "4"},       {kGeneral, "rt-prio", "1"},
-        {kGeneral, "drivers", "pulse,"},  {"pulse", "allow-moves", "true"},
+        {kGeneral, "period_size", "256"},
+        {kGeneral, "periods", "4"},
+        {kGeneral, "drivers", "pulse,"},
+        {"pulse", "allow-moves", "true"},
     };
     return defaults;
 }

@@ -422,11 +422,11 @@ bool RealTimeGranted()
     return granted;
 }
 
-// The engine's mixing thread takes the lowest real-time priority where the
-// system grants one, so that a fully loaded machine cannot starve it; the
-// user's own rt-prio = 0 keeps it at normal priority. The output is a
-// private PulseAudio server.
-TEST_F(RealOutput, TheMixingThreadRunsRealTimeUnlessTheUserSaysNot)
+// The engine's mixing thread keeps the normal policy (a real-time one gave
+// more dropouts on a loaded machine); the user's own rt-prio, where the
+// system grants it, gives it the real-time one. The output is a private
+// PulseAudio server.
+TEST_F(RealOutput, TheMixingThreadRunsRealTimeOnlyWhenTheUserAsks)
 {
     if (!RealTimeGranted())
         GTEST_SKIP() << "this system grants no real-time priority";
@@ -434,10 +434,10 @@ TEST_F(RealOutput, TheMixingThreadRunsRealTimeUnlessTheUserSaysNot)
     for (const std::string& entry : server.ClientEnvironment().Apply())
         if (entry.starts_with("PULSE_SERVER="))
             setenv("PULSE_SERVER", entry.substr(entry.find('=') + 1).c_str(), 1);
-    for (const std::string& users : {"", "rt-prio = 0\n"}) {
-        SCOPED_TRACE(users.empty() ? "no rt-prio set" : "rt-prio = 0");
+    for (const std::string& users : {"", "rt-prio = 1\n"}) {
+        SCOPED_TRACE(users.empty() ? "no rt-prio set" : "rt-prio = 1");
         WriteText(Home() / ".alsoftrc", "[general]\ndrivers = pulse\n" + users);
-        EXPECT_EXIT(ExitWithRoundRobinThreadsWhilePlaying(), testing::ExitedWithCode(users.empty() ? 1 : 0), "");
+        EXPECT_EXIT(ExitWithRoundRobinThreadsWhilePlaying(), testing::ExitedWithCode(users.empty() ? 0 : 1), "");
     }
 }
 
