@@ -48,6 +48,15 @@ afx::MdiArea::MdiArea(QWidget* parent) : QMdiArea(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
+// The windows still open are deleted by the widget destructors that run
+// after this one, and tell of it as they go: by then this is no area of
+// ours, so nothing of theirs may reach it.
+afx::MdiArea::~MdiArea()
+{
+    for (QMdiSubWindow* window : findChildren<QMdiSubWindow*>())
+        disconnect(window, nullptr, this, nullptr);
+}
+
 // Qt raises a window that stays on top without comparing it with every
 // other window, and every document window does, so that all of them stay
 // level with each other. Qt then places the window among the others it

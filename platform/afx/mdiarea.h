@@ -37,6 +37,7 @@ class MdiArea : public QMdiArea {
 
 public:
     explicit MdiArea(QWidget* parent = nullptr);
+    ~MdiArea() override;
 
     // Adds a document window (the way addSubWindow does). RemoveWindow()
     // takes one off the area's list as it closes; Qt's area lets go of it
