@@ -35,22 +35,26 @@ constexpr double kToneSeconds = 10.0;
 
 // "default", or "PERIODxCOUNT" or "PERIODxCOUNT@RATE": period_size and
 // periods, and the mixing rate when one is given (otherwise the engine
-// takes the sink's own).
+// takes the sink's own); "/rtN" after any of them also sets rt-prio = N
+// (1 or more: the mixing thread at that real-time priority where granted).
 struct EngineConfig {
     std::string name;
     int periodFrames = 0;
     int periods = 0;
     int frequency = 0;
+    std::optional<int> realTimePriority;
 
     bool IsDefault() const { return periodFrames == 0; }
     std::string Describe() const
     {
+        const std::string priority =
+            realTimePriority ? ", rt-prio " + std::to_string(*realTimePriority) : std::string();
         if (IsDefault())
-            return "OpenAL Soft defaults";
+            return "OpenAL Soft defaults" + priority;
         std::string text = "period_size " + std::to_string(periodFrames) + ", periods " + std::to_string(periods);
         if (frequency)
             text += ", frequency " + std::to_string(frequency);
-        return text;
+        return text + priority;
     }
     // The sound layer brings low-latency defaults of its own for keys no
     // file sets: OpenAL Soft's own (1024-frame periods, three of them) are
@@ -59,6 +63,8 @@ struct EngineConfig {
     {
         std::ostringstream text;
         text << "[general]\n";
+        if (realTimePriority)
+            text << "rt-prio = " << *realTimePriority << '\n';
         if (IsDefault()) {
             text << "period_size = 1024\nperiods = 3\n";
             return text.str();
@@ -70,9 +76,14 @@ struct EngineConfig {
     }
 };
 
-EngineConfig ParseConfig(const std::string& name)
+EngineConfig ParseConfig(const std::string& fullName)
 {
-    EngineConfig config{name};
+    EngineConfig config{fullName};
+    std::string name = fullName;
+    if (const auto priority = name.find("/rt"); priority != std::string::npos) {
+        config.realTimePriority = std::stoi(name.substr(priority + 3));
+        name.resize(priority);
+    }
     if (name == "default")
         return config;
     const auto x = name.find('x');
@@ -136,6 +147,7 @@ int RunBenchmark(const Options& options)
         setenv("ALSOFT_CONF", file.c_str(), 1);
         std::vector<double> latencies;
         int dropouts = 0;
+        double longestDropout = 0.0;
         double watched = 0.0;
         LatencyTrial last;
         for (int p = 0; p < processes; ++p) {
@@ -143,6 +155,7 @@ int RunBenchmark(const Options& options)
                                        "--loop-seconds=" + loopSeconds}));
             latencies.insert(latencies.end(), last.latencies.begin(), last.latencies.end());
             dropouts += last.dropouts;
+            longestDropout = std::max(longestDropout, last.longestDropout);
             watched += last.loopSeconds;
         }
         const double median = Median(latencies);
@@ -160,7 +173,8 @@ int RunBenchmark(const Options& options)
                    .goalValue = worst * 1e3,
                    .goal = Goal::AtMost(kGoalMs)});
         table.Add({.name = "Dropouts, " + config.Describe(),
-                   .measured = std::to_string(dropouts) + " in " + Quantity(watched, "s"),
+                   .measured = std::to_string(dropouts) + " in " + Quantity(watched, "s") +
+                               (dropouts ? " (longest " + Milliseconds(longestDropout) + ")" : std::string()),
                    .baseline = "",
                    .ratio = std::nullopt,
                    .goalValue = dropouts,

@@ -8,6 +8,7 @@
 #include "bench/support/clocks.h"
 #include "dsound/dsound_ref.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <stdexcept>
@@ -26,9 +27,14 @@ constexpr double kSilence = 0.01;
 constexpr int kDropoutFrames = MonitorCapture::kRate / 1000;
 constexpr double kSettleSeconds = 0.3;
 
+struct Dropouts {
+    int count = 0;
+    int longestFrames = 0;
+};
+
 // Silent stretches of at least kDropoutFrames inside the sounding part of
-// `samples` (from the first loud frame to the last).
-int CountDropouts(const std::vector<std::int16_t>& samples)
+// `samples` (from the first loud frame to the last), and the longest.
+Dropouts FindDropouts(const std::vector<std::int16_t>& samples)
 {
     const auto quiet = static_cast<int>(kSilence * 32768.0);
     const std::size_t frames = samples.size() / MonitorCapture::kChannels;
@@ -41,12 +47,14 @@ int CountDropouts(const std::vector<std::int16_t>& samples)
     std::size_t last = frames;
     while (last > first && !loud(last - 1))
         --last;
-    int dropouts = 0;
+    Dropouts dropouts;
     int run = 0;
     for (std::size_t f = first; f < last; ++f) {
         run = loud(f) ? 0 : run + 1;
         if (run == kDropoutFrames)
-            ++dropouts;
+            ++dropouts.count;
+        if (run >= kDropoutFrames)
+            dropouts.longestFrames = std::max(dropouts.longestFrames, run);
     }
     return dropouts;
 }
@@ -81,7 +89,9 @@ LatencyTrial RunLatencyTrial(const LatencyTrialSettings& settings)
         sound.Play(DSBPLAY_LOOPING);
         const std::vector<std::int16_t> looped = capture.ReadFor(settings.loopSeconds);
         sound.Stop();
-        trial.dropouts = CountDropouts(looped);
+        const Dropouts dropouts = FindDropouts(looped);
+        trial.dropouts = dropouts.count;
+        trial.longestDropout = static_cast<double>(dropouts.longestFrames) / MonitorCapture::kRate;
         trial.loopSeconds = settings.loopSeconds;
     }
     const EngineSettings engine = ReadEngineSettings();
@@ -98,8 +108,8 @@ std::string FormatTrial(const LatencyTrial& trial)
     line << trial.latencies.size();
     for (const double latency : trial.latencies)
         line << ' ' << latency;
-    line << ' ' << trial.dropouts << ' ' << trial.loopSeconds << ' ' << trial.frequency << ' ' << trial.periodFrames
-         << ' ' << trial.engineLatency;
+    line << ' ' << trial.dropouts << ' ' << trial.longestDropout << ' ' << trial.loopSeconds << ' ' << trial.frequency
+         << ' ' << trial.periodFrames << ' ' << trial.engineLatency;
     return line.str();
 }
 
@@ -112,7 +122,8 @@ LatencyTrial ParseTrial(const std::string& line)
     trial.latencies.resize(count);
     for (double& latency : trial.latencies)
         in >> latency;
-    in >> trial.dropouts >> trial.loopSeconds >> trial.frequency >> trial.periodFrames >> trial.engineLatency;
+    in >> trial.dropouts >> trial.longestDropout >> trial.loopSeconds >> trial.frequency >> trial.periodFrames >>
+        trial.engineLatency;
     if (!in)
         throw std::runtime_error("unreadable latency trial: " + line);
     return trial;

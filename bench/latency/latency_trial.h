@@ -14,6 +14,7 @@ namespace bench {
 struct LatencyTrial {
     std::vector<double> latencies; // seconds from Play to the first sample at the sink
     int dropouts = 0;              // silent stretches while looping
+    double longestDropout = 0.0;   // the longest of them, seconds
     double loopSeconds = 0.0;      // how long the looping was watched
     int frequency = 0;             // the engine's mixing rate
     int periodFrames = 0;          // frames per engine update

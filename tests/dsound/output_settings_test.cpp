@@ -9,6 +9,7 @@
 
 #include "testkit/harness/child_process.h"
 #include "testkit/harness/recording_measures.h"
+#include "testkit/harness/sound_server.h"
 #include "testkit/harness/text_file.h"
 #include "testkit/harness/wave_recording.h"
 #include "tests/support/scratch_files.h"
@@ -24,6 +25,8 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -368,6 +371,73 @@ TEST_F(RealOutput, TheUsersOwnResamplerWins)
             EXPECT_NEAR(RmsDb(steady), kToneDb - 3.66, 0.3);
         else
             EXPECT_NEAR(RmsDb(steady), kToneDb, 0.5);
+    }
+}
+
+// The threads of this process running with the real-time round-robin
+// policy, as the kernel reports them in /proc.
+int RoundRobinThreads()
+{
+    int count = 0;
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+        std::ifstream sched(task.path() / "sched");
+        for (std::string line; std::getline(sched, line);)
+            if (line.starts_with("policy") && line.ends_with(" " + std::to_string(SCHED_RR)))
+                ++count;
+    }
+    return count;
+}
+
+// Opens the default output, plays a tone looping and exits with the number
+// of round-robin threads while it plays (101 when a step failed).
+[[noreturn]] void ExitWithRoundRobinThreadsWhilePlaying()
+{
+    IDirectSound* made = nullptr;
+    if (DirectSoundCreate(nullptr, &made, nullptr) != DS_OK)
+        std::exit(101);
+    const ComRef<IDirectSound> device(made);
+    const PcmFormat format{1, 48000, 16};
+    const auto buffer = CreateFilledBuffer(device.get(), format, ToneSamples(format, kToneSeconds, {kToneHz}), 0);
+    if (buffer->Play(0, 0, DSBPLAY_LOOPING) != DS_OK)
+        std::exit(101);
+    const int before = RoundRobinThreads();
+    int during = 0;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (during <= before && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        during = RoundRobinThreads();
+    }
+    std::exit(during);
+}
+
+// Whether this process may give a thread a real-time policy at all.
+bool RealTimeGranted()
+{
+    bool granted = false;
+    std::thread probe([&] {
+        const sched_param lowest{sched_get_priority_min(SCHED_RR)};
+        granted = pthread_setschedparam(pthread_self(), SCHED_RR, &lowest) == 0;
+    });
+    probe.join();
+    return granted;
+}
+
+// The engine's mixing thread keeps the normal policy (a real-time one gave
+// more dropouts on a loaded machine); the user's own rt-prio, where the
+// system grants it, gives it the real-time one. The output is a private
+// PulseAudio server.
+TEST_F(RealOutput, TheMixingThreadRunsRealTimeOnlyWhenTheUserAsks)
+{
+    if (!RealTimeGranted())
+        GTEST_SKIP() << "this system grants no real-time priority";
+    const e2e::SoundServer server("dsound_priority");
+    for (const std::string& entry : server.ClientEnvironment().Apply())
+        if (entry.starts_with("PULSE_SERVER="))
+            setenv("PULSE_SERVER", entry.substr(entry.find('=') + 1).c_str(), 1);
+    for (const std::string& users : {"", "rt-prio = 1\n"}) {
+        SCOPED_TRACE(users.empty() ? "no rt-prio set" : "rt-prio = 1");
+        WriteText(Home() / ".alsoftrc", "[general]\ndrivers = pulse\n" + users);
+        EXPECT_EXIT(ExitWithRoundRobinThreadsWhilePlaying(), testing::ExitedWithCode(users.empty() ? 0 : 1), "");
     }
 }
 
