@@ -7,8 +7,8 @@
 #include "bench/support/benchmark_main.h"
 #include "bench/support/figure_table.h"
 #include "bench/support/options.h"
-#include "bench/support/process_cpu.h"
 #include "testkit/files/temporary_directory.h"
+#include "testkit/process/process_cpu.h"
 #include "testkit/sound/wavefile.h"
 
 #include "testkit/harness/child_process.h"
@@ -69,7 +69,7 @@ struct Cost {
 Cost Measure(const e2e::SoundServer& server, const e2e::ChildProcess* holder, double seconds)
 {
     std::this_thread::sleep_for(kSettle);
-    const auto cpu = [&](pid_t pid) { return pid > 0 ? ProcessCpuSeconds(pid) : 0.0; };
+    const auto cpu = [&](pid_t pid) { return pid > 0 ? testkit::ProcessCpuSeconds(pid) : 0.0; };
     const pid_t holderPid = holder ? holder->Pid() : -1;
     const double programBefore = cpu(holderPid);
     const double serverBefore = cpu(server.Pid());

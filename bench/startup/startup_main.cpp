@@ -11,7 +11,7 @@
 // process was mapped, and the process is then stopped. Runtime folders are
 // on a tmpfs, as a session's is.
 #include "bench/startup/window_map_watch.h"
-#include "bench/support/process_cpu.h"
+#include "testkit/process/process_cpu.h"
 
 #include "bench/support/benchmark_main.h"
 #include "bench/support/clocks.h"
@@ -125,7 +125,7 @@ public:
         const double forked = WallSeconds();
         e2e::ChildProcess process(options);
         const std::optional<double> shown = watch.WaitForWindowOf(process.Pid(), kWindowTimeout);
-        const double cpu = ProcessCpuSeconds(process.Pid());
+        const double cpu = testkit::ProcessCpuSeconds(process.Pid());
         process.Stop(SIGTERM);
         if (!shown)
             throw std::runtime_error(start.program.filename().string() + " showed no window within " +

@@ -4,13 +4,17 @@
 // open takes a few times what it takes with 100 open (not the 36 times a
 // walk over every window at each closing costs), with the recent-file list
 // stored. Every bound is a ratio of the test's own measurements in the same
-// run, so that the machine's load moves both sides alike.
+// run. A batch's opening time is the lower quartile of its hand-offs, each
+// timed on its own: a spell in which other work on a loaded machine slows
+// some of them does not count.
 #include "testkit/harness/text_file.h"
 #include "tests/e2e/program/corvale_test.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace e2e {
 namespace {
@@ -38,13 +42,19 @@ protected:
     }
 
     // Opens files[from, to) one after the other as the desktop would; the
-    // time it took.
+    // lower quartile of the time each took.
     double OpenAll(const std::vector<std::filesystem::path>& files, int from, int to)
     {
-        const auto start = Clock::now();
-        for (int i = from; i < to; ++i)
+        std::vector<double> times;
+        for (int i = from; i < to; ++i) {
+            const auto start = Clock::now();
             OpenAlso(files[static_cast<std::size_t>(i)]);
-        return SecondsSince(start);
+            times.push_back(SecondsSince(start));
+        }
+        if (times.empty())
+            return 0.0;
+        std::nth_element(times.begin(), times.begin() + times.size() / 4, times.end());
+        return times[times.size() / 4];
     }
 
     // The program's settings, in the configuration folder the test runs
@@ -70,8 +80,8 @@ TEST_F(ManyWindowsTest, LastWindowsOpenAsFastAsTheFirstAndExitGrowsNoFasterThanT
     const double first = OpenAll(files, 1, 1 + kBatch);
     OpenAll(files, 1 + kBatch, kWindows - kBatch);
     const double last = OpenAll(files, kWindows - kBatch, kWindows);
-    EXPECT_LE(last / first, 1.5) << "the last " << kBatch << " windows took " << last << " s, the first " << first
-                                 << " s";
+    EXPECT_LE(last / first, 1.5) << "one of the last " << kBatch << " windows took " << last << " s, of the first "
+                                 << first << " s (lower quartiles)";
 
     const double exitAll = Exit();
     const std::string profile = ReadTextFile(ProfilePath());

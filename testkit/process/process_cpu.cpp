@@ -1,4 +1,4 @@
-#include "bench/support/process_cpu.h"
+#include "testkit/process/process_cpu.h"
 
 #include <unistd.h>
 
@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-namespace bench {
+namespace testkit {
 
 double ProcessCpuSeconds(pid_t pid)
 {
@@ -28,4 +28,4 @@ double ProcessCpuSeconds(pid_t pid)
     return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-} // namespace bench
+} // namespace testkit

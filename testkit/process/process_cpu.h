@@ -4,9 +4,9 @@
 
 #include <sys/types.h>
 
-namespace bench {
+namespace testkit {
 
 // Seconds; 0 when the process is gone.
 double ProcessCpuSeconds(pid_t pid);
 
-} // namespace bench
+} // namespace testkit
