@@ -54,6 +54,31 @@ protected:
     }
     void HandOver(const fs::path& file) { EXPECT_EQ(ExitStatusOf(Start({QString::fromStdString(file.string())})), 0); }
 
+    // The program started with the song under strace, its options first;
+    // once it holds the channel, the program's process id (strace's own
+    // process is the last start). 0 where there is no strace, or it cannot
+    // trace here.
+    pid_t StartTraced(const QStringList& straceOptions)
+    {
+        const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+        if (strace.isEmpty())
+            return 0;
+        StartOptions traced;
+        traced.program = strace;
+        // LeakSanitizer cannot look for leaks in a traced process.
+        traced.environment = {
+            {QStringLiteral("ASAN_OPTIONS"), qEnvironmentVariable("ASAN_OPTIONS") + ":detect_leaks=0"}};
+        m_starts.push_back(m_desktop->Start(
+            straceOptions + QStringList{QStringLiteral(CORVALE_PROGRAM), QString::fromStdString(m_song.string())},
+            m_root, traced));
+        if (!m_desktop->WaitUntilAnInstanceListens()) {
+            ADD_FAILURE() << "the traced start never took the channel";
+            return 0;
+        }
+        const pid_t program = m_desktop->ListeningProcess();
+        return program == static_cast<pid_t>(m_starts.back()->processId()) ? 0 : program;
+    }
+
     Ending EndWith(QProcess& program, int signal, const char* state)
     {
         QElapsedTimer clock;
@@ -81,22 +106,11 @@ protected:
 // stores it, and ends by itself.
 TEST_F(SessionEnd, EndsRightAfterTakingTheChannelAndStoresItsFile)
 {
-    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
-    if (strace.isEmpty())
-        GTEST_SKIP() << "no strace here";
-    StartOptions held;
-    held.program = strace;
-    // LeakSanitizer cannot look for leaks in a traced process.
-    held.environment = {{QStringLiteral("ASAN_OPTIONS"), qEnvironmentVariable("ASAN_OPTIONS") + ":detect_leaks=0"}};
-    m_starts.push_back(
-        m_desktop->Start({"-f", "-o", "/dev/null", "-e", "trace=listen", "-e", "inject=listen:delay_exit=1000000",
-                          QStringLiteral(CORVALE_PROGRAM), QString::fromStdString(m_song.string())},
-                         m_root, held));
-    QProcess& tracer = *m_starts.back();
-    ASSERT_TRUE(m_desktop->WaitUntilAnInstanceListens());
-    const pid_t program = m_desktop->ListeningProcess();
-    if (program == static_cast<pid_t>(tracer.processId()) || program == 0)
+    const pid_t program =
+        StartTraced({"-f", "-o", "/dev/null", "-e", "trace=listen", "-e", "inject=listen:delay_exit=1000000"});
+    if (program == 0)
         GTEST_SKIP() << "strace cannot trace here";
+    QProcess& tracer = *m_starts.back();
     ASSERT_EQ(::kill(program, SIGTERM), 0);
     // strace ends as the program it runs did.
     EXPECT_EQ(ExitStatusOf(tracer), 0);
@@ -126,22 +140,12 @@ INSTANTIATE_TEST_SUITE_P(Signals, IdleEnd, ::testing::Values(SIGTERM, SIGHUP, SI
 // program makes as the session ends.
 TEST_F(SessionEnd, StoresTheRecentFilesDurably)
 {
-    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
-    if (strace.isEmpty())
-        GTEST_SKIP() << "no strace here";
     const fs::path trace = m_root / "calls.txt";
-    StartOptions traced;
-    traced.program = strace;
-    traced.environment = {{QStringLiteral("ASAN_OPTIONS"), qEnvironmentVariable("ASAN_OPTIONS") + ":detect_leaks=0"}};
-    m_starts.push_back(m_desktop->Start({"-f", "-y", "-o", QString::fromStdString(trace.string()), "-e",
-                                         "trace=fsync,fdatasync,rename,renameat,renameat2",
-                                         QStringLiteral(CORVALE_PROGRAM), QString::fromStdString(m_song.string())},
-                                        m_root, traced));
-    QProcess& tracer = *m_starts.back();
-    ASSERT_TRUE(m_desktop->WaitUntilAnInstanceListens());
-    const pid_t program = m_desktop->ListeningProcess();
-    if (program == static_cast<pid_t>(tracer.processId()) || program == 0)
+    const pid_t program = StartTraced({"-f", "-y", "-o", QString::fromStdString(trace.string()), "-e",
+                                       "trace=fsync,fdatasync,rename,renameat,renameat2"});
+    if (program == 0)
         GTEST_SKIP() << "strace cannot trace here";
+    QProcess& tracer = *m_starts.back();
     ASSERT_EQ(::kill(program, SIGTERM), 0);
     EXPECT_EQ(ExitStatusOf(tracer), 0);
     ASSERT_EQ(m_desktop->StoredRecentFiles(), Strings{m_song.string()});
