@@ -42,9 +42,16 @@ XServer::XServer(int width, int height) : m_width(width), m_height(height), m_di
 
 XServer::~XServer() = default;
 
+// A private display comes with no session bus: clients are pointed at one
+// that is not there, so that libdbus fails at once instead of forking a
+// launcher for one from the display (which can hang a forking child of a
+// sanitized program). A test that runs a bus names its own on top.
 Environment XServer::ClientEnvironment() const
 {
-    return Environment().Set("DISPLAY", m_display).Set("QT_QPA_PLATFORM", "xcb");
+    return Environment()
+        .Set("DISPLAY", m_display)
+        .Set("QT_QPA_PLATFORM", "xcb")
+        .Set("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/corvale-private-display/bus");
 }
 
 } // namespace e2e
