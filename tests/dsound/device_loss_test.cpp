@@ -34,6 +34,16 @@ void UseOnly(const e2e::SoundServer& server)
     }
 }
 
+// The default device, opened while only `server` is to be reached; empty
+// (after a failure) when it could not be opened.
+ComRef<IDirectSound> OpenDeviceOn(const e2e::SoundServer& server)
+{
+    UseOnly(server);
+    IDirectSound* made = nullptr;
+    EXPECT_EQ(DirectSoundCreate(nullptr, &made, nullptr), DS_OK);
+    return ComRef<IDirectSound>(made);
+}
+
 // Records until what the recording holds so far is `enough`, within reason.
 e2e::Recording RecordUntil(e2e::Recorder& recorder, const std::function<bool(const e2e::Recording&)>& enough)
 {
@@ -58,11 +68,8 @@ TEST(DeviceLoss, StatusPlayAndStopFailOnceTheOutputIsGone)
 {
     std::optional<e2e::SoundServer> server(std::in_place, "dsound_loss");
     // OpenAL Soft reads its backend choice at its first use in the process.
-    UseOnly(*server);
-
-    IDirectSound* made = nullptr;
-    ASSERT_EQ(DirectSoundCreate(nullptr, &made, nullptr), DS_OK);
-    const ComRef<IDirectSound> device(made);
+    const ComRef<IDirectSound> device = OpenDeviceOn(*server);
+    ASSERT_TRUE(device);
     PCMWAVEFORMAT format = MakePcmWaveFormat({1, 44100, 16});
     const DSBUFFERDESC description = MakeBufferDescription(format, 88200);
     IDirectSoundBuffer* buffer = nullptr;
@@ -92,10 +99,8 @@ TEST(DeviceLoss, OnceAServerIsBackBuffersPlayAgain)
     constexpr double kOldHz = 500;
     constexpr double kNewHz = 1250;
     e2e::SoundServer server("dsound_gone");
-    UseOnly(server);
-    IDirectSound* made = nullptr;
-    ASSERT_EQ(DirectSoundCreate(nullptr, &made, nullptr), DS_OK);
-    const ComRef<IDirectSound> device(made);
+    const ComRef<IDirectSound> device = OpenDeviceOn(server);
+    ASSERT_TRUE(device);
     const PcmFormat format{1, 44100, 16};
     const auto old = CreateFilledBuffer(device.get(), format, ToneSamples(format, 2.0, {kOldHz}));
     ASSERT_EQ(old->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
@@ -146,10 +151,8 @@ TEST(DeviceLoss, PlayingSoundsPlayOnWhereTheyWereOnceTheServerIsBack)
     const std::vector<double> steps = {600, 900, 1200};
     const double oneShotSeconds = static_cast<double>(steps.size());
     e2e::SoundServer server("dsound_restart");
-    UseOnly(server);
-    IDirectSound* made = nullptr;
-    ASSERT_EQ(DirectSoundCreate(nullptr, &made, nullptr), DS_OK);
-    const ComRef<IDirectSound> device(made);
+    const ComRef<IDirectSound> device = OpenDeviceOn(server);
+    ASSERT_TRUE(device);
     const PcmFormat format{1, 44100, 16};
     constexpr DWORD kPanned = DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPAN;
     const auto loop = CreateFilledBuffer(device.get(), format, ToneSamples(format, 1.0, {kLoopHz}), kPanned);
