@@ -1,6 +1,7 @@
 #include "al_config_file.h"
 
 #include <cerrno>
+#include <sstream>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,7 +27,58 @@ private:
     int m_fd;
 };
 
+constexpr std::string_view kGeneral = "general";
+
+std::string_view Trimmed(std::string_view text)
+{
+    constexpr std::string_view kSpace = " \t\r\n\f\v";
+    const auto first = text.find_first_not_of(kSpace);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
+
+std::string_view Unquoted(std::string_view value)
+{
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
 } // namespace
+
+std::string QualifiedKey(std::string_view section, std::string_view key)
+{
+    if (section.empty() || section == kGeneral)
+        return std::string(key);
+    return std::string(section) + "/" + std::string(key);
+}
+
+std::map<std::string, std::string> ConfigurationValues(const std::string& text)
+{
+    std::map<std::string, std::string> values;
+    std::istringstream lines(text);
+    std::string line;
+    std::string section;
+    while (std::getline(lines, line)) {
+        std::string_view content = line;
+        content = Trimmed(content.substr(0, content.find('#')));
+        if (content.empty())
+            continue;
+        if (content.front() == '[') {
+            const auto end = content.find(']');
+            section = std::string(Trimmed(content.substr(1, end == std::string_view::npos ? end : end - 1)));
+            continue;
+        }
+        const auto equals = content.find('=');
+        if (equals == std::string_view::npos)
+            continue;
+        const std::string_view key = Trimmed(content.substr(0, equals));
+        if (!key.empty())
+            values[QualifiedKey(section, key)] = std::string(Unquoted(Trimmed(content.substr(equals + 1))));
+    }
+    return values;
+}
 
 ConfigurationFile ReadConfigurationFile(const std::string& path)
 {

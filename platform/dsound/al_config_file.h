@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <string>
+#include <string_view>
 
 namespace dsound {
 
@@ -26,5 +28,13 @@ struct ConfigurationFile {
 };
 
 ConfigurationFile ReadConfigurationFile(const std::string& path);
+
+// The keys a configuration text sets and their values, as OpenAL Soft reads
+// them: "block/key", or the key alone in the general block; a value in
+// double quotes loses them; of a key set twice the later line counts.
+std::map<std::string, std::string> ConfigurationValues(const std::string& text);
+
+// A key as ConfigurationValues names it.
+std::string QualifiedKey(std::string_view section, std::string_view key);
 
 } // namespace dsound

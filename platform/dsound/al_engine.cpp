@@ -1,6 +1,8 @@
 #include "al_engine.h"
 
 #include "al_settings.h"
+#include "output_settings.h"
+#include "stream_properties.h"
 
 #include <algorithm>
 #include <chrono>
@@ -57,14 +59,15 @@ private:
 };
 
 std::shared_ptr<AlEngine> Start(ALCdevice* device, const std::vector<ALCint>& attributes,
-                                const AlExtensions& extensions, bool loopback)
+                                const AlExtensions& extensions, bool loopback,
+                                std::unique_ptr<PulseOutput> stream = nullptr)
 {
     ALCcontext* context = alcCreateContext(device, attributes.data());
     if (!context) {
         alcCloseDevice(device);
         return nullptr;
     }
-    auto engine = std::make_shared<AlEngine>(device, context, extensions, loopback);
+    auto engine = std::make_shared<AlEngine>(device, context, extensions, loopback, std::move(stream));
     static OpenEngines openEngines;
     openEngines.Add(engine);
     engine->MakeCurrent();
@@ -84,6 +87,9 @@ std::shared_ptr<AlEngine> AlEngine::OpenDefault()
     const AlExtensions extensions = LoadAlExtensions();
     if (!extensions.HasPlayback())
         return nullptr;
+    if (ProcessOutputSettings().ownStream)
+        if (auto engine = OpenOwnStream(extensions))
+            return engine;
     ALCdevice* device = alcOpenDevice(nullptr);
     AlSettingsRead();
     if (!device)
@@ -111,13 +117,46 @@ std::shared_ptr<AlEngine> AlEngine::OpenLoopback(DWORD sampleRate)
                  extensions, true);
 }
 
-AlEngine::AlEngine(ALCdevice* device, ALCcontext* context, const AlExtensions& extensions, bool loopback)
+std::shared_ptr<AlEngine> AlEngine::OpenOwnStream(const AlExtensions& extensions)
+{
+    if (!extensions.HasLoopback() || !extensions.setThreadContext)
+        return nullptr;
+    const OutputSettings& settings = ProcessOutputSettings();
+    auto stream = PulseOutput::Open(
+        {settings.rate, settings.periodFrames, settings.periods, settings.allowMoves, AppliedStreamProperties()});
+    if (!stream || stream->Rate() > static_cast<unsigned>(std::numeric_limits<ALCint>::max()))
+        return nullptr;
+    ALCdevice* device = extensions.loopbackOpenDevice(nullptr);
+    AlSettingsRead();
+    if (!device)
+        return nullptr;
+    const auto rate = static_cast<ALCint>(stream->Rate());
+    if (!extensions.isRenderFormatSupported(device, rate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
+        alcCloseDevice(device);
+        return nullptr;
+    }
+    PulseOutput& output = *stream;
+    auto engine = Start(device,
+                        ContextAttributes({ALC_FREQUENCY, rate, ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
+                                           ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT}),
+                        extensions, false, std::move(stream));
+    if (!engine)
+        return nullptr;
+    output.Start([device, render = extensions.renderSamples](float* out, std::size_t frames) {
+        render(device, out, static_cast<ALCsizei>(frames));
+    });
+    return engine;
+}
+
+AlEngine::AlEngine(ALCdevice* device, ALCcontext* context, const AlExtensions& extensions, bool loopback,
+                   std::unique_ptr<PulseOutput> stream)
     : m_pDevice(device)
     , m_pContext(context)
     , m_extensions(extensions)
     , m_bLoopback(loopback)
+    , m_pStream(std::move(stream))
 {
-    if (!loopback && extensions.CanIdle())
+    if (!loopback && (m_pStream ? extensions.setThreadContext != nullptr : extensions.CanIdle()))
         m_watch = std::thread([this] { WatchPlaying(); });
 }
 
@@ -142,6 +181,9 @@ void AlEngine::Close()
     m_changed.notify_all();
     if (m_watch.joinable())
         m_watch.join();
+    // The stream renders the device on libpulse's thread until it is closed.
+    if (m_pStream)
+        m_pStream->Close();
     if (!m_pDevice)
         return;
     if (alcGetCurrentContext() == m_pContext) {
@@ -172,6 +214,8 @@ bool AlEngine::IsConnected() const
 {
     if (!m_pDevice)
         return false;
+    if (m_pStream)
+        return m_pStream->IsConnected();
     ALCint connected = ALC_TRUE;
     alcGetIntegerv(m_pDevice, ALC_CONNECTED, 1, &connected);
     return connected != ALC_FALSE;
@@ -195,7 +239,7 @@ bool AlEngine::PlaySources(const ALuint* sources, ALsizei count, bool looping, D
         moveToStart();
     const bool started = alGetError() == AL_NO_ERROR;
     if (m_bPaused) {
-        m_extensions.resumeDevice(m_pDevice);
+        ResumeOutput();
         m_bPaused = false;
     }
     if (!started)
@@ -250,11 +294,27 @@ void AlEngine::WatchPlaying()
         }
         if (m_changed.wait_for(lock, kIdleGrace, [this] { return m_bClosing || !m_playing.empty(); }))
             continue;
-        m_extensions.pauseDevice(m_pDevice);
+        PauseOutput();
         m_bPaused = true;
     }
     lock.unlock();
     m_extensions.setThreadContext(nullptr);
+}
+
+void AlEngine::PauseOutput()
+{
+    if (m_pStream)
+        m_pStream->Pause();
+    else
+        m_extensions.pauseDevice(m_pDevice);
+}
+
+void AlEngine::ResumeOutput()
+{
+    if (m_pStream)
+        m_pStream->Resume();
+    else
+        m_extensions.resumeDevice(m_pDevice);
 }
 
 void AlEngine::Render(std::int16_t* out, std::size_t frames) const

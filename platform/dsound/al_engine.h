@@ -4,13 +4,18 @@
 // The device object and every buffer made on it share it, so the engine
 // lives as long as anything that plays through it.
 //
+// The system's default output is, where the settings allow it
+// (output_settings.h), a loopback device the layer's own sound-server
+// stream renders (pulse_output.h); otherwise OpenAL Soft's own output.
 // A real output costs the machine nothing while nothing plays: once the
-// last source has stopped or ended, a watching thread pauses the device
-// (the sound server's stream goes quiet), and the next Play wakes it.
-// Whatever is still open when the process ends is closed then.
+// last source has stopped or ended, a watching thread pauses the device or
+// corks the stream (the sound server's stream goes quiet), and the next
+// Play wakes it. Whatever is still open when the process ends is closed
+// then.
 #pragma once
 
 #include "al_extensions.h"
+#include "pulse_output.h"
 
 #include "wintypes/wintypes.h"
 
@@ -32,7 +37,10 @@ public:
     // request; null when the rate is refused.
     static std::shared_ptr<AlEngine> OpenLoopback(DWORD sampleRate);
 
-    AlEngine(ALCdevice* device, ALCcontext* context, const AlExtensions& extensions, bool loopback);
+    // `loopback`: an offline device the caller renders; `stream`: the
+    // layer's own stream that renders the (loopback) device.
+    AlEngine(ALCdevice* device, ALCcontext* context, const AlExtensions& extensions, bool loopback,
+             std::unique_ptr<PulseOutput> stream = nullptr);
     ~AlEngine();
     AlEngine(const AlEngine&) = delete;
     AlEngine& operator=(const AlEngine&) = delete;
@@ -42,7 +50,10 @@ public:
     void MakeCurrent() const;
     // False once the output device has gone away.
     bool IsConnected() const;
+    // An offline device, rendered by Render().
     bool IsLoopback() const { return m_bLoopback; }
+    // Playing through the layer's own sound-server stream.
+    bool HasOwnStream() const { return m_pStream != nullptr; }
     const AlExtensions& Extensions() const { return m_extensions; }
     // Frames per second the engine mixes.
     DWORD OutputRate() const;
@@ -75,7 +86,12 @@ public:
     void Close();
 
 private:
+    // The system's default output through the layer's own stream; null
+    // where none opens.
+    static std::shared_ptr<AlEngine> OpenOwnStream(const AlExtensions& extensions);
     void WatchPlaying();
+    void PauseOutput();
+    void ResumeOutput();
     // True when some watched source still plays; forgets the one-shots
     // that have ended. Called with m_mutex held, on the watching thread.
     bool AnythingPlays();
@@ -84,6 +100,7 @@ private:
     ALCcontext* m_pContext;
     AlExtensions m_extensions;
     bool m_bLoopback;
+    std::unique_ptr<PulseOutput> m_pStream;
 
     std::mutex m_mutex;
     std::condition_variable m_changed;

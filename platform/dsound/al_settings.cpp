@@ -21,48 +21,12 @@ constexpr const char* kConfigVariable = "ALSOFT_CONF";
 // before the line for the user's own, and adds defaults of its own.
 constexpr std::string_view kDefaultsMark = "# Defaults for the keys no other file sets\n";
 
-std::string_view Trimmed(std::string_view text)
-{
-    constexpr std::string_view kSpace = " \t\r\n\f\v";
-    const auto first = text.find_first_not_of(kSpace);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
-}
-
-// A key as OpenAL Soft looks it up: "block/key", or the key alone in the
-// general block.
-std::string QualifiedKey(std::string_view section, std::string_view key)
-{
-    if (section.empty() || section == kGeneral)
-        return std::string(key);
-    return std::string(section) + "/" + std::string(key);
-}
-
 // Every key a configuration text sets, whatever its value: a line the user
 // wrote, even an empty one, is the user's decision.
 void CollectKeys(const std::string& text, std::set<std::string>& keys)
 {
-    std::istringstream lines(text);
-    std::string line;
-    std::string section;
-    while (std::getline(lines, line)) {
-        std::string_view content = line;
-        content = Trimmed(content.substr(0, content.find('#')));
-        if (content.empty())
-            continue;
-        if (content.front() == '[') {
-            const auto end = content.find(']');
-            section = std::string(Trimmed(content.substr(1, end == std::string_view::npos ? end : end - 1)));
-            continue;
-        }
-        const auto equals = content.find('=');
-        if (equals == std::string_view::npos)
-            continue;
-        const std::string_view key = Trimmed(content.substr(0, equals));
-        if (!key.empty())
-            keys.insert(QualifiedKey(section, key));
-    }
+    for (const auto& [key, value] : ConfigurationValues(text))
+        keys.insert(key);
 }
 
 std::string ProgramFolder()
@@ -130,6 +94,7 @@ public:
         if (const char* userFile = Variable(kConfigVariable))
             named = ReadConfigurationFile(userFile);
         m_bResamplerChosen = ResamplerChosenIn(earlier, named);
+        m_configurations = KnownConfigurations(earlier, named);
 
         const std::optional<std::string> text = HandedConfiguration(LayerDefaultSettings(), earlier, named);
         if (!text)
@@ -145,10 +110,12 @@ public:
     void Remove() { m_file.reset(); }
 
     bool ResamplerChosen() const { return m_bResamplerChosen; }
+    const std::optional<std::vector<std::string>>& Configurations() const { return m_configurations; }
 
 private:
     std::unique_ptr<HandedSettingsFile> m_file;
     bool m_bResamplerChosen = false;
+    std::optional<std::vector<std::string>> m_configurations;
 };
 
 HandedSettings g_handedSettings;
@@ -254,6 +221,11 @@ std::vector<std::string> AlConfigurationFiles(const std::function<const char*(co
     if (!programFolder.empty())
         files.push_back(programFolder + "/alsoft.conf");
     return files;
+}
+
+const std::optional<std::vector<std::string>>& ProcessConfigurations()
+{
+    return g_handedSettings.Configurations();
 }
 
 void AlSettingsRead()

@@ -71,6 +71,11 @@ bool UserChoseResampler();
 // engine's resampler.
 bool ConfigurationsSetResampler(const std::vector<std::string>& configurations);
 
+// The texts of the configuration files OpenAL Soft reads for this process,
+// in its order, the user's own ALSOFT_CONF file last; none when a file too
+// large to read may set any key.
+const std::optional<std::vector<std::string>>& ProcessConfigurations();
+
 // Tells the layer that OpenAL Soft has read its settings (a device was
 // opened): the private file can go.
 void AlSettingsRead();

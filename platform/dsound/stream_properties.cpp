@@ -53,6 +53,12 @@ std::vector<std::string> SingleKeyVariables()
     return keys;
 }
 
+std::vector<std::pair<std::string, std::string>>& StreamProperties()
+{
+    static std::vector<std::pair<std::string, std::string>> properties;
+    return properties;
+}
+
 } // namespace
 
 std::vector<std::string> PropertyListKeys(std::string_view text)
@@ -108,6 +114,22 @@ PulseEnvironment ComposePulseEnvironment(const std::vector<PulseProperty>& ours,
     return environment;
 }
 
+std::vector<std::pair<std::string, std::string>> StreamsOwnProperties(const std::vector<PulseProperty>& ours,
+                                                                      const std::vector<std::string>& userKeys)
+{
+    std::vector<std::pair<std::string, std::string>> properties;
+    for (const PulseProperty& property : ours)
+        if (property.key.starts_with("media.") &&
+            std::find(userKeys.begin(), userKeys.end(), property.key) == userKeys.end())
+            properties.emplace_back(property.key, property.value);
+    return properties;
+}
+
+const std::vector<std::pair<std::string, std::string>>& AppliedStreamProperties()
+{
+    return StreamProperties();
+}
+
 void ApplyPulseProperties(const std::vector<PulseProperty>& ours)
 {
     const std::string userProp(Variable(kProp));
@@ -118,6 +140,7 @@ void ApplyPulseProperties(const std::vector<PulseProperty>& ours)
     for (std::string& key : SingleKeyVariables())
         userKeys.push_back(std::move(key));
     const PulseEnvironment environment = ComposePulseEnvironment(ours, userKeys, userProp, userOverride);
+    StreamProperties() = StreamsOwnProperties(ours, userKeys);
     if (!environment.prop.empty())
         setenv(std::string(kProp).c_str(), environment.prop.c_str(), 1);
     if (!environment.propOverride.empty())

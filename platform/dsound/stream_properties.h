@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace dsound {
@@ -40,8 +41,20 @@ PulseEnvironment ComposePulseEnvironment(const std::vector<PulseProperty>& ours,
                                          const std::vector<std::string>& userKeys, std::string_view userProp,
                                          std::string_view userOverride);
 
-// Sets the variables in this process for `ours`. Call before any thread
-// starts: it changes the environment.
+// Sets the variables in this process for `ours`, and keeps the media keys
+// of `ours` the user did not set for the layer's own stream. Call before
+// any thread starts: it changes the environment.
 void ApplyPulseProperties(const std::vector<PulseProperty>& ours);
+
+// Of the media keys `ours` holds (the stream's, such as media.role), those
+// `userKeys` lack. A server gives a stream the client's value only for the
+// keys the stream lacks, so the user's own client-wide values win by being
+// left out.
+std::vector<std::pair<std::string, std::string>> StreamsOwnProperties(const std::vector<PulseProperty>& ours,
+                                                                      const std::vector<std::string>& userKeys);
+
+// What the layer's own stream carries itself, as ApplyPulseProperties kept
+// it.
+const std::vector<std::pair<std::string, std::string>>& AppliedStreamProperties();
 
 } // namespace dsound

@@ -6,7 +6,7 @@ BUILD_DIR="${CORVALE_BUILD_DIR:-$ROOT/build}"
 JOBS="$(nproc)"
 
 # What building the program needs.
-BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libopenal-dev libx11-dev libfontconfig-dev)
+BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libopenal-dev libpulse-dev libx11-dev libfontconfig-dev)
 # What the headless demo needs besides: a private X server and sound server,
 # input events, recording and screenshots.
 DEMO_PACKAGES=(xvfb xauth pulseaudio pulseaudio-utils xdotool x11-apps x11-xserver-utils imagemagick x11-utils)

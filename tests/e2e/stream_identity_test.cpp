@@ -67,6 +67,7 @@ TEST_F(StreamIdentityTest, MixersShowTheStreamAsCorvalesWithItsIconAndRole)
     ASSERT_FALSE(stream.empty()) << "no stream of the program";
     EXPECT_EQ(stream.at("application.name"), "Corvale");
     EXPECT_EQ(stream.at("application.icon_name"), "corvale");
+    EXPECT_EQ(stream.at("media.role"), "music");
     EXPECT_EQ(client.at("media.role"), "music");
 }
 
@@ -77,6 +78,7 @@ TEST_F(StreamIdentityTest, TheUsersOwnPropertiesWin)
     ASSERT_FALSE(stream.empty()) << "no stream of the program";
     EXPECT_EQ(stream.at("application.icon_name"), "mine");
     EXPECT_EQ(stream.at("application.name"), "Corvale") << "what the user left alone is ours";
+    EXPECT_EQ(stream.at("media.role"), "game") << "the stream takes the user's client-wide role";
     EXPECT_EQ(client.at("media.role"), "game");
 }
 

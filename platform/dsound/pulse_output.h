@@ -1,0 +1,87 @@
+// The program's own sound stream on a PulseAudio server (or PipeWire's
+// PulseAudio server): a playback stream of 32-bit float stereo frames that
+// asks a renderer for each stretch the server wants, on libpulse's own
+// thread. It exists so that the stream carries the properties mixers show
+// (its media role above all), which OpenAL Soft's own PulseAudio output
+// blanks on every stream it opens.
+//
+// The stream follows the server's conventions the way OpenAL Soft's output
+// did: the target sink's rate unless a rate is asked for, latency adjusted
+// to the requested periods, no prebuffering, and moves to other sinks
+// allowed unless refused. The client's properties come from libpulse's
+// environment (PULSE_PROP and its relatives); the stream adds its own
+// `properties` only.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct pa_context;
+struct pa_stream;
+struct pa_threaded_mainloop;
+
+namespace dsound {
+
+struct PulseStreamRequest {
+    // Frames per second; none for the sink's own rate.
+    std::optional<unsigned> rate;
+    unsigned periodFrames = 256;
+    unsigned periods = 4;
+    bool allowMoves = true;
+    // Keys and values the stream itself carries.
+    std::vector<std::pair<std::string, std::string>> properties;
+};
+
+class PulseOutput {
+public:
+    static constexpr unsigned kChannels = 2;
+    // Fills `frames` interleaved stereo frames at `out`.
+    using Renderer = std::function<void(float* out, std::size_t frames)>;
+
+    // Connects to the server libpulse's environment names (never starting
+    // one) and opens a corked stream; null when no server answers within a
+    // moment or the stream is refused.
+    static std::unique_ptr<PulseOutput> Open(const PulseStreamRequest& request);
+
+    PulseOutput() = default;
+    ~PulseOutput();
+    PulseOutput(const PulseOutput&) = delete;
+    PulseOutput& operator=(const PulseOutput&) = delete;
+
+    // The stream's frames per second.
+    unsigned Rate() const { return m_rate; }
+
+    // Starts playing what `render` makes. Call once, before Pause/Resume.
+    void Start(Renderer render);
+    // Corks the stream: the server stops asking for frames.
+    void Pause();
+    // Drops what the stream still holds (silence, or sound from before the
+    // pause) and plays on with new frames at once.
+    void Resume();
+    // False once the server or the stream has gone.
+    bool IsConnected() const { return m_bConnected.load(); }
+
+    // Stops libpulse's thread: the renderer is not called after this.
+    void Close();
+
+private:
+    static void OnContextState(pa_context* context, void* self);
+    static void OnStreamState(pa_stream* stream, void* self);
+    static void OnWrite(pa_stream* stream, std::size_t bytes, void* self);
+    void Write(std::size_t bytes);
+    void Cork(bool corked);
+
+    pa_threaded_mainloop* m_pLoop = nullptr;
+    pa_context* m_pContext = nullptr;
+    pa_stream* m_pStream = nullptr;
+    unsigned m_rate = 0;
+    Renderer m_render;
+    std::atomic<bool> m_bConnected{false};
+};
+
+} // namespace dsound
