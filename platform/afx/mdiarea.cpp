@@ -272,13 +272,27 @@ void afx::MdiArea::PlaceNewWindow(QMdiSubWindow& subWindow, QSize size)
 
 // Qt's area measures its scroll bars against every window at each move of
 // one: while the area arranges its windows it does so once, afterwards.
+// Qt moves an opaque window by copying what it shows, once it has made
+// sure that no window above it covers it, a comparison with every window
+// above: the windows are moved as plain ones, with the area's painting off,
+// and the area is painted once when they all lie where they go.
 void afx::MdiArea::Arrange(const std::vector<QMdiSubWindow*>& windows, const std::vector<QPoint>& positions)
 {
     if (windows.empty())
         return;
     const bool wasArranging = std::exchange(m_bArranging, true);
-    for (std::size_t index = 0; index < windows.size(); ++index)
-        MoveWindow(*windows[index], positions[index]);
+    const bool painting = !wasArranging && viewport()->updatesEnabled();
+    if (painting)
+        viewport()->setUpdatesEnabled(false);
+    for (std::size_t index = 0; index < windows.size(); ++index) {
+        QMdiSubWindow& subWindow = *windows[index];
+        const bool filled = subWindow.autoFillBackground();
+        subWindow.setAutoFillBackground(false);
+        MoveWindow(subWindow, positions[index]);
+        subWindow.setAutoFillBackground(filled);
+    }
+    if (painting)
+        viewport()->setUpdatesEnabled(true);
     m_bArranging = wasArranging;
     QMoveEvent moved(windows.back()->pos(), windows.back()->pos());
     QCoreApplication::sendEvent(windows.back(), &moved);

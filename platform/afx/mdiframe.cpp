@@ -14,6 +14,7 @@
 #include "windoworder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <utility>
 
 const CRuntimeClass CMDIFrameWnd::classCMDIFrameWnd = CRuntimeClass::Named("CMDIFrameWnd", &CFrameWnd::classCFrameWnd);
@@ -220,11 +222,29 @@ void CMDIFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
     UpdateFrameTitleForDocument(bAddToTitle && document ? document->GetTitle().c_str() : nullptr);
 }
 
+// The main window stays as it is while its documents close: hidden now, it
+// would hide every document window, and Qt's area answers each with a walk
+// over all of them. It hides once its area is gone (DestroyWindow).
 void CMDIFrameWnd::BeginClosingAll()
 {
     if (afx::MdiArea* area = m_wndMDIClient.GetArea())
         area->BeginClosingAll();
-    CFrameWnd::BeginClosingAll();
+}
+
+// Once every document has closed, the area goes first, with all the windows
+// it still holds: in one deletion, none of them hidden on its way, and the
+// focus out of them beforehand, so that no window takes it from another.
+// Then the main window hides and goes, as any other.
+BOOL CMDIFrameWnd::DestroyWindow()
+{
+    if (afx::MdiArea* area = m_wndMDIClient.GetArea(); area && area->IsClosingAll()) {
+        if (QWidget* focus = QApplication::focusWidget(); focus && m_pWidget && area->isAncestorOf(focus))
+            m_pWidget->setFocus(Qt::OtherFocusReason);
+        m_pWindowOrder = nullptr;
+        m_hWndMDIClient = nullptr;
+        const std::unique_ptr<QWidget> client(m_wndMDIClient.Detach());
+    }
+    return CFrameWnd::DestroyWindow();
 }
 
 void CMDIFrameWnd::OnUpdateFrameMenu()

@@ -45,8 +45,11 @@ public:
     CFrameWnd* GetActiveFrame() override;
     CDocument* GetActiveDocument() override;
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
-    // Its document windows then go with the area, all at once.
+    // The main window stays until its documents have closed; DestroyWindow
+    // then takes its area with every document window at once, before the
+    // main window hides and goes.
     void BeginClosingAll() override;
+    BOOL DestroyWindow() override;
     // Follows a change of the active document window: menu bar and caption.
     void OnUpdateFrameMenu();
 
