@@ -37,10 +37,24 @@ bool IsArranged(const QMdiSubWindow& subWindow)
     return !subWindow.isHidden() && !subWindow.isMinimized();
 }
 
+// Qt moves an opaque widget by copying what it shows on the screen, once it
+// has made sure that no sibling above covers it: a walk over every window
+// of the area at each move, which made Cascade quadratic. Qt's plain move
+// (the old and the new place painted again, once, at the next paint) is
+// the one the area's windows take; Qt reads the setting at the first move
+// of any widget, which comes after the first area is made, and a user's
+// own setting stands.
+void MovePlainly()
+{
+    if (!qEnvironmentVariableIsSet("QT_NO_FAST_MOVE"))
+        qputenv("QT_NO_FAST_MOVE", "1");
+}
+
 } // namespace
 
 afx::MdiArea::MdiArea(QWidget* parent) : QMdiArea(parent)
 {
+    MovePlainly();
     // The order WM_MDINEXT walks: the one order that deferred activations
     // leave as it is.
     setActivationOrder(QMdiArea::CreationOrder);
@@ -272,27 +286,13 @@ void afx::MdiArea::PlaceNewWindow(QMdiSubWindow& subWindow, QSize size)
 
 // Qt's area measures its scroll bars against every window at each move of
 // one: while the area arranges its windows it does so once, afterwards.
-// Qt moves an opaque window by copying what it shows, once it has made
-// sure that no window above it covers it, a comparison with every window
-// above: the windows are moved as plain ones, with the area's painting off,
-// and the area is painted once when they all lie where they go.
 void afx::MdiArea::Arrange(const std::vector<QMdiSubWindow*>& windows, const std::vector<QPoint>& positions)
 {
     if (windows.empty())
         return;
     const bool wasArranging = std::exchange(m_bArranging, true);
-    const bool painting = !wasArranging && viewport()->updatesEnabled();
-    if (painting)
-        viewport()->setUpdatesEnabled(false);
-    for (std::size_t index = 0; index < windows.size(); ++index) {
-        QMdiSubWindow& subWindow = *windows[index];
-        const bool filled = subWindow.autoFillBackground();
-        subWindow.setAutoFillBackground(false);
-        MoveWindow(subWindow, positions[index]);
-        subWindow.setAutoFillBackground(filled);
-    }
-    if (painting)
-        viewport()->setUpdatesEnabled(true);
+    for (std::size_t index = 0; index < windows.size(); ++index)
+        MoveWindow(*windows[index], positions[index]);
     m_bArranging = wasArranging;
     QMoveEvent moved(windows.back()->pos(), windows.back()->pos());
     QCoreApplication::sendEvent(windows.back(), &moved);

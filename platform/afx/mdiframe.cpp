@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -234,12 +235,19 @@ void CMDIFrameWnd::BeginClosingAll()
 // Once every document has closed, the area goes first, with all the windows
 // it still holds: in one deletion, none of them hidden on its way, and the
 // focus out of them beforehand, so that no window takes it from another.
+// Nothing is painted again: each window deleted while shown would add its
+// place to what Qt is to paint next, a region growing with every window.
+// Qt's document window, as it goes, also gives the main window its caption
+// back (a request to the display each time) unless the menu bar is hidden.
 // Then the main window hides and goes, as any other.
 BOOL CMDIFrameWnd::DestroyWindow()
 {
     if (afx::MdiArea* area = m_wndMDIClient.GetArea(); area && area->IsClosingAll()) {
         if (QWidget* focus = QApplication::focusWidget(); focus && m_pWidget && area->isAncestorOf(focus))
             m_pWidget->setFocus(Qt::OtherFocusReason);
+        area->setUpdatesEnabled(false);
+        if (auto* window = qobject_cast<QMainWindow*>(m_pWidget); window && window->menuWidget())
+            window->menuWidget()->hide();
         m_pWindowOrder = nullptr;
         m_hWndMDIClient = nullptr;
         const std::unique_ptr<QWidget> client(m_wndMDIClient.Detach());

@@ -138,9 +138,6 @@ TEST_P(Arrange, KeepsTheMainWindowAsItIsAndTheWindowsAtTheirSize)
         QCoreApplication::processEvents();
 
         EXPECT_EQ(MainWidget()->geometry(), mainBefore);
-        EXPECT_TRUE(MdiArea()->viewport()->updatesEnabled()) << "the area paints again once arranged";
-        for (const QMdiSubWindow* subWindow : MdiArea()->subWindowList())
-            EXPECT_TRUE(subWindow->autoFillBackground()) << "each window fills its background again";
         const std::vector<QRect> rects = WindowRects();
         for (std::size_t i = 0; i < rects.size(); ++i) {
             SCOPED_TRACE(i);
