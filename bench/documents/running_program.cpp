@@ -62,26 +62,39 @@ double RunningProgram::HandOver(const std::vector<std::filesystem::path>& files)
     return WallSeconds() - start;
 }
 
+// The program holds at most instance::CSingleInstanceServer's 1,024
+// waiting requests and tells a start beyond them it is busy, and on a
+// loaded machine the starts outrun the openings: the files go in batches
+// well below that, each ended by one file handed over alone and waited for
+// (the requests are served in order).
 void RunningProgram::HandOverAtOnce(const std::vector<std::filesystem::path>& files, const std::filesystem::path& last)
 {
+    constexpr std::size_t kBatch = 500;
     std::list<e2e::ProgramProcess> starts;
     const auto finishOldest = [&starts] {
         if (starts.front().WaitForExit(kPatience) != 0)
             throw std::runtime_error("a second start did not hand its file over");
         starts.pop_front();
     };
-    for (const std::filesystem::path& file : files) {
+    const auto handOverLast = [&](const std::filesystem::path& file) {
+        while (!starts.empty())
+            finishOldest();
+        e2e::OpenInRunningProgram(m_display, e2e::ProgramPath(), file, m_environment, m_home / "logs");
+        WaitForDocument(file, kQueuePatience);
+        ++m_documents;
+    };
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        if ((index + 1) % kBatch == 0) {
+            handOverLast(files[index]);
+            continue;
+        }
         if (starts.size() == kStartsAtOnce)
             finishOldest();
-        starts.emplace_back(m_display, e2e::ProgramPath(), std::vector<std::string>{file.string()}, m_environment,
-                            m_home / "logs");
+        starts.emplace_back(m_display, e2e::ProgramPath(), std::vector<std::string>{files[index].string()},
+                            m_environment, m_home / "logs");
         ++m_documents;
     }
-    while (!starts.empty())
-        finishOldest();
-    e2e::OpenInRunningProgram(m_display, e2e::ProgramPath(), last, m_environment, m_home / "logs");
-    WaitForDocument(last, kQueuePatience);
-    ++m_documents;
+    handOverLast(last);
 }
 
 double RunningProgram::CommandThenHandOver(const std::vector<std::string>& keys, const std::filesystem::path& next)
