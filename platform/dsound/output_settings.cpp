@@ -17,7 +17,7 @@ namespace {
 
 // Keys that decide what only OpenAL Soft's own output does.
 constexpr std::array kEngineOutputKeys = {
-    std::string_view("channels"),     std::string_view("sample-type"),       std::string_view("rt-prio"),
+    std::string_view("channels"),       std::string_view("sample-type"),        std::string_view("rt-prio"),
     std::string_view("pulse/fix-rate"), std::string_view("pulse/spawn-server"),
 };
 

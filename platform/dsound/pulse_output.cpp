@@ -27,12 +27,9 @@ bool WaitFor(pa_threaded_mainloop* loop, Check progress)
     const auto deadline = std::chrono::steady_clock::now() + kOpenTimeout;
     for (;;) {
         switch (progress()) {
-        case Progress::Done:
-            return true;
-        case Progress::Failed:
-            return false;
-        case Progress::Pending:
-            break;
+        case Progress::Done: return true;
+        case Progress::Failed: return false;
+        case Progress::Pending: break;
         }
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
