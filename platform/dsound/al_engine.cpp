@@ -122,8 +122,8 @@ std::shared_ptr<AlEngine> AlEngine::OpenOwnStream(const AlExtensions& extensions
     if (!extensions.HasLoopback() || !extensions.setThreadContext)
         return nullptr;
     const OutputSettings& settings = ProcessOutputSettings();
-    auto stream = PulseOutput::Open(
-        {settings.rate, settings.periodFrames, settings.periods, settings.allowMoves, AppliedStreamProperties()});
+    auto stream = PulseOutput::Open({settings.rate, settings.periodFrames, settings.periods, settings.allowMoves,
+                                     settings.realTimePriority, AppliedStreamProperties()});
     if (!stream || stream->Rate() > static_cast<unsigned>(std::numeric_limits<ALCint>::max()))
         return nullptr;
     ALCdevice* device = extensions.loopbackOpenDevice(nullptr);

@@ -17,8 +17,10 @@ namespace {
 
 // Keys that decide what only OpenAL Soft's own output does.
 constexpr std::array kEngineOutputKeys = {
-    std::string_view("channels"),       std::string_view("sample-type"),        std::string_view("rt-prio"),
-    std::string_view("pulse/fix-rate"), std::string_view("pulse/spawn-server"),
+    std::string_view("channels"),
+    std::string_view("sample-type"),
+    std::string_view("pulse/fix-rate"),
+    std::string_view("pulse/spawn-server"),
 };
 
 // OpenAL Soft's ranges for the period size and count.
@@ -89,6 +91,8 @@ OutputSettings OutputSettingsFrom(const std::optional<std::vector<std::string>>&
     if (const auto periods = Number(values, "periods"))
         settings.periods = std::clamp(*periods, kMinPeriods, kMaxPeriods);
     settings.allowMoves = Switch(values["pulse/allow-moves"]);
+    if (const auto priority = Number(values, "rt-prio"); priority && *priority > 0)
+        settings.realTimePriority = static_cast<int>(std::min(*priority, 99u));
     return settings;
 }
 

@@ -2,11 +2,11 @@
 // settings. Where the sound server comes first (the layer's default), the
 // layer plays through a stream of its own (pulse_output.h) and honours the
 // settings OpenAL Soft's PulseAudio output would: the rate, the period
-// size and count, and whether mixers may move the stream. Where the user
-// configured the output in a way only OpenAL Soft knows (another backend
-// first, a channel layout or sample type, a real-time priority, the
-// PulseAudio output's other options), OpenAL Soft opens the output itself,
-// as it was told.
+// size and count, the mixing thread's real-time priority, and whether
+// mixers may move the stream. Where the user configured the output in a
+// way only OpenAL Soft knows (another backend first, a channel layout or
+// sample type, the PulseAudio output's other options), OpenAL Soft opens
+// the output itself, as it was told.
 #pragma once
 
 #include <optional>
@@ -23,6 +23,8 @@ struct OutputSettings {
     unsigned periodFrames = 256;
     unsigned periods = 4;
     bool allowMoves = true;
+    // SCHED_RR priority of the thread that mixes; 0 for the normal policy.
+    int realTimePriority = 0;
 };
 
 // The settings `configurations` (configuration texts in OpenAL Soft's

@@ -6,6 +6,9 @@
 #include <chrono>
 #include <thread>
 
+#include <pthread.h>
+#include <sched.h>
+
 namespace dsound {
 
 namespace {
@@ -120,6 +123,7 @@ std::unique_ptr<PulseOutput> PulseOutput::Open(const PulseStreamRequest& request
             !WaitFor(output->m_pLoop, [&] { return StreamProgress(output->m_pStream); }))
             return false;
         output->m_rate = pa_stream_get_sample_spec(output->m_pStream)->rate;
+        output->m_realTimePriority = request.realTimePriority;
         output->m_bConnected = true;
         return true;
     }();
@@ -216,6 +220,13 @@ void PulseOutput::Write(std::size_t bytes)
 {
     if (!m_render)
         return;
+    // libpulse's thread takes the priority asked for at its first write,
+    // where the system grants it; Start() writes from the caller's thread.
+    if (m_realTimePriority > 0 && pa_threaded_mainloop_in_thread(m_pLoop)) {
+        const sched_param priority{m_realTimePriority};
+        pthread_setschedparam(pthread_self(), SCHED_RR, &priority);
+        m_realTimePriority = 0;
+    }
     while (bytes >= kFrameBytes) {
         void* data = nullptr;
         std::size_t size = bytes;

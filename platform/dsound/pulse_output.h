@@ -33,6 +33,9 @@ struct PulseStreamRequest {
     unsigned periodFrames = 256;
     unsigned periods = 4;
     bool allowMoves = true;
+    // SCHED_RR priority for libpulse's thread, which mixes, where the
+    // system grants it; 0 keeps the normal policy.
+    int realTimePriority = 0;
     // Keys and values the stream itself carries.
     std::vector<std::pair<std::string, std::string>> properties;
 };
@@ -80,6 +83,7 @@ private:
     pa_context* m_pContext = nullptr;
     pa_stream* m_pStream = nullptr;
     unsigned m_rate = 0;
+    int m_realTimePriority = 0;
     Renderer m_render;
     std::atomic<bool> m_bConnected{false};
 };
