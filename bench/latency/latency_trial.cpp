@@ -7,6 +7,7 @@
 
 #include "bench/support/clocks.h"
 #include "dsound/dsound_ref.h"
+#include "testkit/sound/signal_analysis.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,43 +22,7 @@ constexpr DWORD kDocumentFlags = DSBCAPS_CTRL3D | DSBCAPS_CTRLFREQUENCY | DSBCAP
 constexpr int kFragmentMs = 2;
 constexpr double kOnsetThreshold = 0.05;
 constexpr double kOnsetTimeout = 2.0;
-// What counts as a dropout in the looping tone: a millisecond or more of
-// near silence.
-constexpr double kSilence = 0.01;
-constexpr int kDropoutFrames = MonitorCapture::kRate / 1000;
 constexpr double kSettleSeconds = 0.3;
-
-struct Dropouts {
-    int count = 0;
-    int longestFrames = 0;
-};
-
-// Silent stretches of at least kDropoutFrames inside the sounding part of
-// `samples` (from the first loud frame to the last), and the longest.
-Dropouts FindDropouts(const std::vector<std::int16_t>& samples)
-{
-    const auto quiet = static_cast<int>(kSilence * 32768.0);
-    const std::size_t frames = samples.size() / MonitorCapture::kChannels;
-    auto loud = [&](std::size_t f) {
-        return std::abs(int{samples[2 * f]}) > quiet || std::abs(int{samples[2 * f + 1]}) > quiet;
-    };
-    std::size_t first = 0;
-    while (first < frames && !loud(first))
-        ++first;
-    std::size_t last = frames;
-    while (last > first && !loud(last - 1))
-        --last;
-    Dropouts dropouts;
-    int run = 0;
-    for (std::size_t f = first; f < last; ++f) {
-        run = loud(f) ? 0 : run + 1;
-        if (run == kDropoutFrames)
-            ++dropouts.count;
-        if (run >= kDropoutFrames)
-            dropouts.longestFrames = std::max(dropouts.longestFrames, run);
-    }
-    return dropouts;
-}
 
 } // namespace
 
@@ -89,9 +54,11 @@ LatencyTrial RunLatencyTrial(const LatencyTrialSettings& settings)
         sound.Play(DSBPLAY_LOOPING);
         const std::vector<std::int16_t> looped = capture.ReadFor(settings.loopSeconds);
         sound.Stop();
-        const Dropouts dropouts = FindDropouts(looped);
+        // A dropout: a millisecond or more of near silence inside the tone.
+        const testkit::Dropouts dropouts =
+            testkit::FindDropouts(testkit::StereoSignal::FromInterleaved16(looped, MonitorCapture::kRate));
         trial.dropouts = dropouts.count;
-        trial.longestDropout = static_cast<double>(dropouts.longestFrames) / MonitorCapture::kRate;
+        trial.longestDropout = dropouts.longestSeconds;
         trial.loopSeconds = settings.loopSeconds;
     }
     const EngineSettings engine = ReadEngineSettings();

@@ -90,6 +90,7 @@ OutputSettings OutputSettingsFrom(const std::optional<std::vector<std::string>>&
         settings.periodFrames = std::clamp(*frames, kMinPeriodFrames, kMaxPeriodFrames);
     if (const auto periods = Number(values, "periods"))
         settings.periods = std::clamp(*periods, kMinPeriods, kMaxPeriods);
+    settings.periodsChosen = users.contains("period_size") || users.contains("periods");
     settings.allowMoves = Switch(values["pulse/allow-moves"]);
     if (const auto priority = Number(values, "rt-prio"); priority && *priority > 0)
         settings.realTimePriority = static_cast<int>(std::min(*priority, 99u));

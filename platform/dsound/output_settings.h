@@ -22,6 +22,8 @@ struct OutputSettings {
     std::optional<unsigned> rate;
     unsigned periodFrames = 256;
     unsigned periods = 4;
+    // The user set the period size or count: the stream keeps them.
+    bool periodsChosen = false;
     bool allowMoves = true;
     // SCHED_RR priority of the thread that mixes; 0 for the normal policy.
     int realTimePriority = 0;

@@ -51,6 +51,7 @@ TEST(OutputChoice, TheLayersPeriodsUnlessTheUserSetOthers)
     EXPECT_FALSE(ours.rate) << "the sink's own rate";
     EXPECT_TRUE(ours.allowMoves);
     EXPECT_EQ(ours.realTimePriority, 0);
+    EXPECT_FALSE(ours.periodsChosen);
 
     const OutputSettings users = OutputSettingsFrom(
         std::vector<std::string>{"[general]\nperiod_size = 1024\nperiods = 3\nfrequency = \"44100\"\nrt-prio = 2\n"
@@ -61,6 +62,7 @@ TEST(OutputChoice, TheLayersPeriodsUnlessTheUserSetOthers)
     EXPECT_EQ(users.rate, 44100u);
     EXPECT_FALSE(users.allowMoves);
     EXPECT_EQ(users.realTimePriority, 2);
+    EXPECT_TRUE(users.periodsChosen);
 }
 
 TEST(OutputChoice, SettingsOutOfTheEnginesRangeAreBroughtIntoIt)
