@@ -1,12 +1,13 @@
 #include "bench/latency/latency_trial.h"
 
-#include "bench/latency/engine_settings.h"
 #include "bench/latency/monitor_capture.h"
 
 #include "sound/soundbuffer.h"
 
 #include "bench/support/clocks.h"
 #include "dsound/dsound_ref.h"
+#include "testkit/harness/child_process.h"
+#include "testkit/harness/text_file.h"
 #include "testkit/sound/signal_analysis.h"
 
 #include <algorithm>
@@ -24,6 +25,17 @@ constexpr double kOnsetThreshold = 0.05;
 constexpr double kOnsetTimeout = 2.0;
 constexpr double kSettleSeconds = 0.3;
 
+// A latency `pactl list sink-inputs` gives ("1234 usec"), in seconds.
+double ListedSeconds(const std::string& listed, const std::string& label)
+{
+    const std::string field = e2e::FieldAfter(listed, label);
+    try {
+        return field.empty() ? -1.0 : std::stod(field) * 1e-6;
+    } catch (const std::exception&) {
+        return -1.0;
+    }
+}
+
 } // namespace
 
 LatencyTrial RunLatencyTrial(const LatencyTrialSettings& settings)
@@ -39,21 +51,36 @@ LatencyTrial RunLatencyTrial(const LatencyTrialSettings& settings)
             throw std::runtime_error("no sound buffer for " + settings.toneFile.string());
 
         MonitorCapture capture(settings.monitor, kFragmentMs);
-        capture.ReadFor(kSettleSeconds);
-        for (int i = 0; i < settings.plays; ++i) {
-            const double pressed = WallSeconds();
-            sound.Play(0);
-            const std::optional<double> heard = capture.WaitForOnset(kOnsetThreshold, kOnsetTimeout);
-            sound.Stop();
-            if (!heard)
-                throw std::runtime_error("nothing reached the sink after Play");
-            trial.latencies.push_back(*heard - pressed);
+        const auto measurePlays = [&](std::vector<double>& latencies) {
             capture.ReadFor(kSettleSeconds);
-        }
+            for (int i = 0; i < settings.plays; ++i) {
+                const double pressed = WallSeconds();
+                sound.Play(0);
+                const std::optional<double> heard = capture.WaitForOnset(kOnsetThreshold, kOnsetTimeout);
+                sound.Stop();
+                if (!heard)
+                    throw std::runtime_error("nothing reached the sink after Play");
+                latencies.push_back(*heard - pressed);
+                capture.ReadFor(kSettleSeconds);
+            }
+        };
+        measurePlays(trial.latencies);
 
         sound.Play(DSBPLAY_LOOPING);
         const std::vector<std::int16_t> looped = capture.ReadFor(settings.loopSeconds);
+        const std::string listed = e2e::RunChecked({"pactl", "list", "sink-inputs"});
+        trial.streamBuffer = ListedSeconds(listed, "Buffer Latency: ");
+        trial.sinkLatency = ListedSeconds(listed, "Sink Latency: ");
+        // A sound below the onset threshold keeps the stream running, with
+        // the periods the loop left it: each Play then waits behind what the
+        // stream holds queued.
+        CSoundBuffer keepAlive(settings.quietToneFile.c_str(), device.get(), kDocumentFlags);
+        if (!keepAlive.m_pBuffer)
+            throw std::runtime_error("no sound buffer for " + settings.quietToneFile.string());
+        keepAlive.Play(DSBPLAY_LOOPING);
         sound.Stop();
+        measurePlays(trial.runningLatencies);
+        keepAlive.Stop();
         // A dropout: a millisecond or more of near silence inside the tone.
         const testkit::Dropouts dropouts =
             testkit::FindDropouts(testkit::StereoSignal::FromInterleaved16(looped, MonitorCapture::kRate));
@@ -61,10 +88,6 @@ LatencyTrial RunLatencyTrial(const LatencyTrialSettings& settings)
         trial.longestDropout = dropouts.longestSeconds;
         trial.loopSeconds = settings.loopSeconds;
     }
-    const EngineSettings engine = ReadEngineSettings();
-    trial.frequency = engine.frequency;
-    trial.periodFrames = engine.periodFrames;
-    trial.engineLatency = engine.latencySeconds;
     return trial;
 }
 
@@ -75,8 +98,11 @@ std::string FormatTrial(const LatencyTrial& trial)
     line << trial.latencies.size();
     for (const double latency : trial.latencies)
         line << ' ' << latency;
-    line << ' ' << trial.dropouts << ' ' << trial.longestDropout << ' ' << trial.loopSeconds << ' ' << trial.frequency
-         << ' ' << trial.periodFrames << ' ' << trial.engineLatency;
+    line << ' ' << trial.runningLatencies.size();
+    for (const double latency : trial.runningLatencies)
+        line << ' ' << latency;
+    line << ' ' << trial.dropouts << ' ' << trial.longestDropout << ' ' << trial.loopSeconds << ' '
+         << trial.streamBuffer << ' ' << trial.sinkLatency;
     return line.str();
 }
 
@@ -89,8 +115,11 @@ LatencyTrial ParseTrial(const std::string& line)
     trial.latencies.resize(count);
     for (double& latency : trial.latencies)
         in >> latency;
-    in >> trial.dropouts >> trial.longestDropout >> trial.loopSeconds >> trial.frequency >> trial.periodFrames >>
-        trial.engineLatency;
+    in >> count;
+    trial.runningLatencies.resize(count);
+    for (double& latency : trial.runningLatencies)
+        in >> latency;
+    in >> trial.dropouts >> trial.longestDropout >> trial.loopSeconds >> trial.streamBuffer >> trial.sinkLatency;
     if (!in)
         throw std::runtime_error("unreadable latency trial: " + line);
     return trial;

@@ -125,8 +125,9 @@ std::shared_ptr<AlEngine> AlEngine::OpenOwnStream(const AlExtensions& extensions
     if (!extensions.HasLoopback() || !extensions.setThreadContext)
         return nullptr;
     const OutputSettings& settings = ProcessOutputSettings();
-    // Where the periods are the layer's own, a loaded machine may lengthen
-    // them up to four times.
+    // Where the periods are the layer's own, a loaded machine may make them
+    // four times as many (85 ms at 48 kHz): a Play after silence still
+    // reaches the mix at once, one while others play waits behind them.
     const unsigned maxPeriods = settings.periodsChosen ? settings.periods : settings.periods * kLoadedPeriodsFactor;
     auto stream = PulseOutput::Open({settings.rate, settings.periodFrames, settings.periods, maxPeriods,
                                      settings.allowMoves, settings.realTimePriority, AppliedStreamProperties()});

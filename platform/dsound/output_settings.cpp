@@ -92,8 +92,10 @@ OutputSettings OutputSettingsFrom(const std::optional<std::vector<std::string>>&
         settings.periods = std::clamp(*periods, kMinPeriods, kMaxPeriods);
     settings.periodsChosen = users.contains("period_size") || users.contains("periods");
     settings.allowMoves = Switch(values["pulse/allow-moves"]);
-    if (const auto priority = Number(values, "rt-prio"); priority && *priority > 0)
-        settings.realTimePriority = static_cast<int>(std::min(*priority, 99u));
+    if (users.contains("rt-prio")) {
+        const auto priority = Number(values, "rt-prio");
+        settings.realTimePriority = priority ? static_cast<int>(std::min(*priority, 99u)) : 0;
+    }
     return settings;
 }
 

@@ -25,8 +25,13 @@ struct OutputSettings {
     // The user set the period size or count: the stream keeps them.
     bool periodsChosen = false;
     bool allowMoves = true;
-    // SCHED_RR priority of the thread that mixes; 0 for the normal policy.
-    int realTimePriority = 0;
+    // SCHED_RR priority of the thread that mixes, where the system grants
+    // it; 0 for the normal policy. The layer's own stream asks for the
+    // lowest real-time priority unless the user set rt-prio: its one thread
+    // both serves the server and mixes, and with the server's own threads
+    // real-time, as desktops run them, a loaded machine then plays on
+    // without gaps.
+    int realTimePriority = 1;
 };
 
 // The settings `configurations` (configuration texts in OpenAL Soft's

@@ -19,8 +19,10 @@ namespace {
 constexpr std::chrono::milliseconds kOpenTimeout(2000);
 constexpr std::chrono::milliseconds kOpenPoll(1);
 constexpr std::size_t kFrameBytes = sizeof(float) * PulseOutput::kChannels;
-// A stretch without a shortfall after which the stream gives a period back.
-constexpr std::chrono::seconds kSteadyStretch(10);
+// A stretch without a shortfall after which the stream gives a period back:
+// on a loaded machine shortfalls come seconds apart, and the stream keeps
+// what it took between them.
+constexpr std::chrono::seconds kSteadyStretch(30);
 // How long after a start or a resume an empty stream is no shortfall.
 constexpr std::chrono::milliseconds kStartGrace(200);
 
@@ -236,7 +238,7 @@ void PulseOutput::OnUnderflow(pa_stream*, void* self)
     auto& output = *static_cast<PulseOutput*>(self);
     if (std::chrono::steady_clock::now() < output.m_countShortfallsFrom || output.m_periods >= output.m_maxPeriods)
         return;
-    output.Hold(output.m_periods + 1);
+    output.Hold(std::min(output.m_periods * 2, output.m_maxPeriods));
 }
 
 void PulseOutput::OnContextState(pa_context* context, void* self)

@@ -9,9 +9,9 @@
 // did: the target sink's rate unless a rate is asked for, latency adjusted
 // to the requested periods, no prebuffering, and moves to other sinks
 // allowed unless refused. While the machine cannot keep up (the server
-// found the stream empty), the stream holds one more period at a time, up
-// to the most allowed, and gives one back for each stretch without a
-// shortfall: a loaded machine trades a little latency for no gaps. The client's properties come from libpulse's
+// found the stream empty), the stream holds twice the periods each time, up
+// to the most allowed, and gives one back for each long stretch without a
+// shortfall: a loaded machine trades latency for no gaps. The client's properties come from libpulse's
 // environment (PULSE_PROP and its relatives); the stream adds its own
 // `properties` only.
 #pragma once

@@ -50,7 +50,7 @@ TEST(OutputChoice, TheLayersPeriodsUnlessTheUserSetOthers)
     EXPECT_EQ(ours.periods, 4u);
     EXPECT_FALSE(ours.rate) << "the sink's own rate";
     EXPECT_TRUE(ours.allowMoves);
-    EXPECT_EQ(ours.realTimePriority, 0);
+    EXPECT_EQ(ours.realTimePriority, 1) << "the lowest real-time priority, where granted";
     EXPECT_FALSE(ours.periodsChosen);
 
     const OutputSettings users = OutputSettingsFrom(
@@ -77,6 +77,16 @@ TEST(OutputChoice, SettingsOutOfTheEnginesRangeAreBroughtIntoIt)
         OutputSettingsFrom(std::vector<std::string>{"period_size = many\nperiods = -2\n"}, nullptr);
     EXPECT_EQ(garbled.periodFrames, 256u);
     EXPECT_EQ(garbled.periods, 4u);
+}
+
+TEST(OutputChoice, TheUsersRealTimePriorityWinsEvenWhenItIsNone)
+{
+    const auto priority = [](const char* text) {
+        return OutputSettingsFrom(std::vector<std::string>{text}, nullptr).realTimePriority;
+    };
+    EXPECT_EQ(priority("rt-prio = 0\n"), 0);
+    EXPECT_EQ(priority("rt-prio = 5\n"), 5);
+    EXPECT_EQ(priority("rt-prio = high\n"), 0) << "a value OpenAL Soft reads as 0";
 }
 
 } // namespace
