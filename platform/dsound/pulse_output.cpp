@@ -235,10 +235,14 @@ void PulseOutput::Hold(unsigned periods)
 
 void PulseOutput::OnUnderflow(pa_stream*, void* self)
 {
-    auto& output = *static_cast<PulseOutput*>(self);
-    if (std::chrono::steady_clock::now() < output.m_countShortfallsFrom || output.m_periods >= output.m_maxPeriods)
+    static_cast<PulseOutput*>(self)->FellBehind();
+}
+
+void PulseOutput::FellBehind()
+{
+    if (std::chrono::steady_clock::now() < m_countShortfallsFrom || m_periods >= m_maxPeriods)
         return;
-    output.Hold(std::min(output.m_periods * 2, output.m_maxPeriods));
+    Hold(std::min(m_periods * 2, m_maxPeriods));
 }
 
 void PulseOutput::OnContextState(pa_context* context, void* self)
@@ -269,7 +273,11 @@ void PulseOutput::Write(std::size_t bytes)
         pthread_setschedparam(pthread_self(), SCHED_RR, &priority);
         m_realTimePriority = 0;
     }
-    if (m_periods > m_basePeriods && std::chrono::steady_clock::now() - m_lastChange >= kSteadyStretch)
+    // Asked for all but a period of what the stream holds: it nearly ran
+    // dry, and the next stall of the kind would be heard.
+    if (bytes + m_periodBytes >= m_periodBytes * m_periods)
+        FellBehind();
+    else if (m_periods > m_basePeriods && std::chrono::steady_clock::now() - m_lastChange >= kSteadyStretch)
         Hold(m_periods - 1);
     while (bytes >= kFrameBytes) {
         void* data = nullptr;
