@@ -235,14 +235,10 @@ void PulseOutput::Hold(unsigned periods)
 
 void PulseOutput::OnUnderflow(pa_stream*, void* self)
 {
-    static_cast<PulseOutput*>(self)->FellBehind();
-}
-
-void PulseOutput::FellBehind()
-{
-    if (std::chrono::steady_clock::now() < m_countShortfallsFrom || m_periods >= m_maxPeriods)
+    auto& output = *static_cast<PulseOutput*>(self);
+    if (std::chrono::steady_clock::now() < output.m_countShortfallsFrom || output.m_periods >= output.m_maxPeriods)
         return;
-    Hold(std::min(m_periods * 2, m_maxPeriods));
+    output.Hold(std::min(output.m_periods * 2, output.m_maxPeriods));
 }
 
 void PulseOutput::OnContextState(pa_context* context, void* self)
@@ -273,11 +269,7 @@ void PulseOutput::Write(std::size_t bytes)
         pthread_setschedparam(pthread_self(), SCHED_RR, &priority);
         m_realTimePriority = 0;
     }
-    // Asked for all but a period of what the stream holds: it nearly ran
-    // dry, and the next stall of the kind would be heard.
-    if (bytes + m_periodBytes >= m_periodBytes * m_periods)
-        FellBehind();
-    else if (m_periods > m_basePeriods && std::chrono::steady_clock::now() - m_lastChange >= kSteadyStretch)
+    if (m_periods > m_basePeriods && std::chrono::steady_clock::now() - m_lastChange >= kSteadyStretch)
         Hold(m_periods - 1);
     while (bytes >= kFrameBytes) {
         void* data = nullptr;

@@ -9,10 +9,9 @@
 // did: the target sink's rate unless a rate is asked for, latency adjusted
 // to the requested periods, no prebuffering, and moves to other sinks
 // allowed unless refused. While the machine cannot keep up (the server
-// found the stream empty, or asked for all but a period of it at once), the
-// stream holds twice the periods each time, up to the most allowed, and
-// gives one back for each long stretch without a shortfall: a loaded
-// machine trades latency for no gaps. The client's properties come from libpulse's
+// found the stream empty), the stream holds twice the periods each time, up
+// to the most allowed, and gives one back for each long stretch without a
+// shortfall: a loaded machine trades latency for no gaps. The client's properties come from libpulse's
 // environment (PULSE_PROP and its relatives); the stream adds its own
 // `properties` only.
 #pragma once
@@ -92,9 +91,6 @@ private:
     void Cork(bool corked);
     // Asks the server to hold `periods` periods.
     void Hold(unsigned periods);
-    // The stream ran dry, or nearly: it holds twice the periods, up to the
-    // most allowed.
-    void FellBehind();
     // After a start or a resume the stream is empty by design: shortfalls
     // count only from a moment later.
     void CountShortfallsFromSoon();
