@@ -9,9 +9,13 @@
 
 #include "testkit/harness/build_outputs.h"
 
+#include <chrono>
 #include <csignal>
 #include <list>
 #include <stdexcept>
+#include <string_view>
+#include <thread>
+#include <utility>
 
 namespace bench {
 
@@ -19,6 +23,9 @@ namespace {
 
 const std::string kMainTitle = "Corvale Ver 2.0";
 constexpr int kStartsAtOnce = 8;
+// What a start says when the program has too many files waiting to open.
+constexpr std::string_view kBusy = "too many files waiting to open";
+constexpr std::chrono::milliseconds kBusyPause(200);
 constexpr e2e::Seconds kPatience(120);
 // For the documents that many starts at once queued up.
 constexpr e2e::Seconds kQueuePatience(3600);
@@ -62,19 +69,37 @@ double RunningProgram::HandOver(const std::vector<std::filesystem::path>& files)
     return WallSeconds() - start;
 }
 
+// The starts hand their files over faster than the program opens them: a
+// start the program turns away because too many files wait already is made
+// again once the program has caught up a little.
 void RunningProgram::HandOverAtOnce(const std::vector<std::filesystem::path>& files, const std::filesystem::path& last)
 {
-    std::list<e2e::ProgramProcess> starts;
-    const auto finishOldest = [&starts] {
-        if (starts.front().WaitForExit(kPatience) != 0)
-            throw std::runtime_error("a second start did not hand its file over");
+    struct Start {
+        Start(const RunningProgram& program, std::filesystem::path handed)
+            : file(std::move(handed))
+            , process(program.m_display, e2e::ProgramPath(), std::vector<std::string>{file.string()},
+                      program.m_environment, program.m_home / "logs")
+        {
+        }
+        std::filesystem::path file;
+        e2e::ProgramProcess process;
+    };
+    std::list<Start> starts;
+    const auto start = [&](const std::filesystem::path& file) { starts.emplace_back(*this, file); };
+    const auto finishOldest = [&] {
+        Start& oldest = starts.front();
+        if (oldest.process.WaitForExit(kPatience) != 0) {
+            if (oldest.process.Stderr().find(kBusy) == std::string::npos)
+                throw std::runtime_error("a second start did not hand its file over");
+            std::this_thread::sleep_for(kBusyPause);
+            start(oldest.file);
+        }
         starts.pop_front();
     };
     for (const std::filesystem::path& file : files) {
         if (starts.size() == kStartsAtOnce)
             finishOldest();
-        starts.emplace_back(m_display, e2e::ProgramPath(), std::vector<std::string>{file.string()}, m_environment,
-                            m_home / "logs");
+        start(file);
         ++m_documents;
     }
     while (!starts.empty())
