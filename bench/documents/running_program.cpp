@@ -11,9 +11,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <list>
 #include <stdexcept>
-#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -23,8 +23,9 @@ namespace {
 
 const std::string kMainTitle = "Corvale Ver 2.0";
 constexpr int kStartsAtOnce = 8;
-// What a start says when the program has too many files waiting to open.
-constexpr std::string_view kBusy = "too many files waiting to open";
+// A start the program turned away for having too many files waiting to
+// open ends with EXIT_FAILURE (the starts at once share one log, so what it
+// says may be lost).
 constexpr std::chrono::milliseconds kBusyPause(200);
 constexpr e2e::Seconds kPatience(120);
 // For the documents that many starts at once queued up.
@@ -88,9 +89,10 @@ void RunningProgram::HandOverAtOnce(const std::vector<std::filesystem::path>& fi
     const auto start = [&](const std::filesystem::path& file) { starts.emplace_back(*this, file); };
     const auto finishOldest = [&] {
         Start& oldest = starts.front();
-        if (oldest.process.WaitForExit(kPatience) != 0) {
-            if (oldest.process.Stderr().find(kBusy) == std::string::npos)
-                throw std::runtime_error("a second start did not hand its file over");
+        if (const std::optional<int> code = oldest.process.WaitForExit(kPatience); code != 0) {
+            if (code != EXIT_FAILURE)
+                throw std::runtime_error("a second start did not hand its file over (" +
+                                         (code ? "exit " + std::to_string(*code) : std::string("still running")) + ")");
             std::this_thread::sleep_for(kBusyPause);
             start(oldest.file);
         }

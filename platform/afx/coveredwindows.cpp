@@ -14,7 +14,8 @@ constexpr std::size_t kComparedAbove = 32;
 } // namespace
 
 void afx::CoveredWindows::SetAsideCovered(const QObjectList& stack,
-                                          const std::function<bool(const QMdiSubWindow&)>& holds)
+                                          const std::function<bool(const QMdiSubWindow&)>& holds,
+                                          const QMdiSubWindow* keptInView)
 {
     std::array<const QMdiSubWindow*, kComparedAbove> above{};
     std::size_t inView = 0;
@@ -27,7 +28,8 @@ void afx::CoveredWindows::SetAsideCovered(const QObjectList& stack,
         const auto covering =
             std::find_if(above.begin(), above.begin() + inView,
                          [&geometry](const QMdiSubWindow* over) { return over->geometry().contains(geometry); });
-        if (covering != above.begin() + inView && !subWindow->isMinimized() && !subWindow->isMaximized()) {
+        if (covering != above.begin() + inView && subWindow != keptInView && !subWindow->isMinimized() &&
+            !subWindow->isMaximized()) {
             m_covering.insert(*covering);
             SetAside(*subWindow);
         } else if (inView < above.size()) {

@@ -35,10 +35,11 @@ public:
     bool Covers(const QObject* subWindow) const { return m_covering.contains(subWindow); }
 
     // Sets aside each shown window in `stack` (bottom first, as the
-    // viewport's children lie) that is neither minimized nor maximized and
-    // lies inside a window in view above it; `holds` tells the area's
-    // document windows from the rest.
-    void SetAsideCovered(const QObjectList& stack, const std::function<bool(const QMdiSubWindow&)>& holds);
+    // viewport's children lie) that is neither minimized nor maximized nor
+    // `keptInView` and lies inside a window in view above it; `holds` tells
+    // the area's document windows from the rest.
+    void SetAsideCovered(const QObjectList& stack, const std::function<bool(const QMdiSubWindow&)>& holds,
+                         const QMdiSubWindow* keptInView);
     void GiveBack(QMdiSubWindow& subWindow);
     void GiveBackAll();
     // A window that is going away: looked up, never read.

@@ -382,14 +382,15 @@ void afx::MdiArea::SetAsideCoveredLater()
 }
 
 // While the main window closes every document, or the area is hidden,
-// nothing is painted.
+// nothing is painted. The active window stays in view even while Qt's
+// activation of it, which raises it, waits.
 void afx::MdiArea::SetAsideCovered()
 {
     m_bSetAsidePosted = false;
     if (m_bClosingAll || !isVisible())
         return;
-    m_covered.SetAsideCovered(viewport()->children(),
-                              [this](const QMdiSubWindow& subWindow) { return Holds(&subWindow); });
+    m_covered.SetAsideCovered(
+        viewport()->children(), [this](const QMdiSubWindow& subWindow) { return Holds(&subWindow); }, m_active);
 }
 
 QSize afx::MdiArea::ClientSize() const
