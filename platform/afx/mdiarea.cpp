@@ -148,11 +148,13 @@ void afx::MdiArea::RemoveWindow(QMdiSubWindow& subWindow)
 
 void afx::MdiArea::Forget(QObject* subWindow)
 {
-    if (m_covered.Covers(subWindow)) {
+    // Forgotten first: a window being destroyed is never given back.
+    const bool covered = m_covered.Covers(subWindow);
+    m_covered.Forget(subWindow);
+    if (covered) {
         m_covered.GiveBackAll();
         SetAsideCoveredLater();
     }
-    m_covered.Forget(subWindow);
     m_focusHandedOn.erase(subWindow);
     const auto found = m_positions.find(subWindow);
     if (found == m_positions.end())
