@@ -1,12 +1,14 @@
 #include "bench/latency/latency_trial.h"
 
-#include "bench/latency/engine_settings.h"
 #include "bench/latency/monitor_capture.h"
 
 #include "sound/soundbuffer.h"
 
 #include "bench/support/clocks.h"
 #include "dsound/dsound_ref.h"
+#include "testkit/harness/child_process.h"
+#include "testkit/harness/text_file.h"
+#include "testkit/sound/signal_analysis.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,42 +23,17 @@ constexpr DWORD kDocumentFlags = DSBCAPS_CTRL3D | DSBCAPS_CTRLFREQUENCY | DSBCAP
 constexpr int kFragmentMs = 2;
 constexpr double kOnsetThreshold = 0.05;
 constexpr double kOnsetTimeout = 2.0;
-// What counts as a dropout in the looping tone: a millisecond or more of
-// near silence.
-constexpr double kSilence = 0.01;
-constexpr int kDropoutFrames = MonitorCapture::kRate / 1000;
 constexpr double kSettleSeconds = 0.3;
 
-struct Dropouts {
-    int count = 0;
-    int longestFrames = 0;
-};
-
-// Silent stretches of at least kDropoutFrames inside the sounding part of
-// `samples` (from the first loud frame to the last), and the longest.
-Dropouts FindDropouts(const std::vector<std::int16_t>& samples)
+// A latency `pactl list sink-inputs` gives ("1234 usec"), in seconds.
+double ListedSeconds(const std::string& listed, const std::string& label)
 {
-    const auto quiet = static_cast<int>(kSilence * 32768.0);
-    const std::size_t frames = samples.size() / MonitorCapture::kChannels;
-    auto loud = [&](std::size_t f) {
-        return std::abs(int{samples[2 * f]}) > quiet || std::abs(int{samples[2 * f + 1]}) > quiet;
-    };
-    std::size_t first = 0;
-    while (first < frames && !loud(first))
-        ++first;
-    std::size_t last = frames;
-    while (last > first && !loud(last - 1))
-        --last;
-    Dropouts dropouts;
-    int run = 0;
-    for (std::size_t f = first; f < last; ++f) {
-        run = loud(f) ? 0 : run + 1;
-        if (run == kDropoutFrames)
-            ++dropouts.count;
-        if (run >= kDropoutFrames)
-            dropouts.longestFrames = std::max(dropouts.longestFrames, run);
+    const std::string field = e2e::FieldAfter(listed, label);
+    try {
+        return field.empty() ? -1.0 : std::stod(field) * 1e-6;
+    } catch (const std::exception&) {
+        return -1.0;
     }
-    return dropouts;
 }
 
 } // namespace
@@ -74,30 +51,43 @@ LatencyTrial RunLatencyTrial(const LatencyTrialSettings& settings)
             throw std::runtime_error("no sound buffer for " + settings.toneFile.string());
 
         MonitorCapture capture(settings.monitor, kFragmentMs);
-        capture.ReadFor(kSettleSeconds);
-        for (int i = 0; i < settings.plays; ++i) {
-            const double pressed = WallSeconds();
-            sound.Play(0);
-            const std::optional<double> heard = capture.WaitForOnset(kOnsetThreshold, kOnsetTimeout);
-            sound.Stop();
-            if (!heard)
-                throw std::runtime_error("nothing reached the sink after Play");
-            trial.latencies.push_back(*heard - pressed);
+        const auto measurePlays = [&](std::vector<double>& latencies) {
             capture.ReadFor(kSettleSeconds);
-        }
+            for (int i = 0; i < settings.plays; ++i) {
+                const double pressed = WallSeconds();
+                sound.Play(0);
+                const std::optional<double> heard = capture.WaitForOnset(kOnsetThreshold, kOnsetTimeout);
+                sound.Stop();
+                if (!heard)
+                    throw std::runtime_error("nothing reached the sink after Play");
+                latencies.push_back(*heard - pressed);
+                capture.ReadFor(kSettleSeconds);
+            }
+        };
+        measurePlays(trial.latencies);
 
         sound.Play(DSBPLAY_LOOPING);
         const std::vector<std::int16_t> looped = capture.ReadFor(settings.loopSeconds);
+        const std::string listed = e2e::RunChecked({"pactl", "list", "sink-inputs"});
+        trial.streamBuffer = ListedSeconds(listed, "Buffer Latency: ");
+        trial.sinkLatency = ListedSeconds(listed, "Sink Latency: ");
+        // A sound below the onset threshold keeps the stream running, with
+        // the periods the loop left it: each Play then waits behind what the
+        // stream holds queued.
+        CSoundBuffer keepAlive(settings.quietToneFile.c_str(), device.get(), kDocumentFlags);
+        if (!keepAlive.m_pBuffer)
+            throw std::runtime_error("no sound buffer for " + settings.quietToneFile.string());
+        keepAlive.Play(DSBPLAY_LOOPING);
         sound.Stop();
-        const Dropouts dropouts = FindDropouts(looped);
+        measurePlays(trial.runningLatencies);
+        keepAlive.Stop();
+        // A dropout: a millisecond or more of near silence inside the tone.
+        const testkit::Dropouts dropouts =
+            testkit::FindDropouts(testkit::StereoSignal::FromInterleaved16(looped, MonitorCapture::kRate));
         trial.dropouts = dropouts.count;
-        trial.longestDropout = static_cast<double>(dropouts.longestFrames) / MonitorCapture::kRate;
+        trial.longestDropout = dropouts.longestSeconds;
         trial.loopSeconds = settings.loopSeconds;
     }
-    const EngineSettings engine = ReadEngineSettings();
-    trial.frequency = engine.frequency;
-    trial.periodFrames = engine.periodFrames;
-    trial.engineLatency = engine.latencySeconds;
     return trial;
 }
 
@@ -108,8 +98,11 @@ std::string FormatTrial(const LatencyTrial& trial)
     line << trial.latencies.size();
     for (const double latency : trial.latencies)
         line << ' ' << latency;
-    line << ' ' << trial.dropouts << ' ' << trial.longestDropout << ' ' << trial.loopSeconds << ' ' << trial.frequency
-         << ' ' << trial.periodFrames << ' ' << trial.engineLatency;
+    line << ' ' << trial.runningLatencies.size();
+    for (const double latency : trial.runningLatencies)
+        line << ' ' << latency;
+    line << ' ' << trial.dropouts << ' ' << trial.longestDropout << ' ' << trial.loopSeconds << ' '
+         << trial.streamBuffer << ' ' << trial.sinkLatency;
     return line.str();
 }
 
@@ -122,8 +115,11 @@ LatencyTrial ParseTrial(const std::string& line)
     trial.latencies.resize(count);
     for (double& latency : trial.latencies)
         in >> latency;
-    in >> trial.dropouts >> trial.longestDropout >> trial.loopSeconds >> trial.frequency >> trial.periodFrames >>
-        trial.engineLatency;
+    in >> count;
+    trial.runningLatencies.resize(count);
+    for (double& latency : trial.runningLatencies)
+        in >> latency;
+    in >> trial.dropouts >> trial.longestDropout >> trial.loopSeconds >> trial.streamBuffer >> trial.sinkLatency;
     if (!in)
         throw std::runtime_error("unreadable latency trial: " + line);
     return trial;

@@ -24,6 +24,9 @@ constexpr ALCint kSourcesWanted = 1 << 20;
 constexpr std::chrono::milliseconds kIdleGrace(250);
 // How often the watch looks whether playing one-shots have ended.
 constexpr std::chrono::milliseconds kEndCheck(50);
+// How many times its periods the layer's own stream may hold while the
+// machine cannot keep up.
+constexpr unsigned kLoadedPeriodsFactor = 4;
 
 // Context attributes shared by every engine, followed by `extra` and the
 // closing zero.
@@ -122,8 +125,12 @@ std::shared_ptr<AlEngine> AlEngine::OpenOwnStream(const AlExtensions& extensions
     if (!extensions.HasLoopback() || !extensions.setThreadContext)
         return nullptr;
     const OutputSettings& settings = ProcessOutputSettings();
-    auto stream = PulseOutput::Open(
-        {settings.rate, settings.periodFrames, settings.periods, settings.allowMoves, AppliedStreamProperties()});
+    // Where the periods are the layer's own, a loaded machine may make them
+    // four times as many (85 ms at 48 kHz): a Play after silence still
+    // reaches the mix at once, one while others play waits behind them.
+    const unsigned maxPeriods = settings.periodsChosen ? settings.periods : settings.periods * kLoadedPeriodsFactor;
+    auto stream = PulseOutput::Open({settings.rate, settings.periodFrames, settings.periods, maxPeriods,
+                                     settings.allowMoves, settings.realTimePriority, AppliedStreamProperties()});
     if (!stream || stream->Rate() > static_cast<unsigned>(std::numeric_limits<ALCint>::max()))
         return nullptr;
     ALCdevice* device = extensions.loopbackOpenDevice(nullptr);

@@ -130,9 +130,10 @@ const std::vector<AlSetting>& LayerDefaultSettings()
     // - drivers "pulse,": the sound server first, then every other backend
     //   (ALSA where there is no server), probing no JACK server before it;
     // - pulse allow-moves: mixers may route the stream to another output.
-    // No rt-prio: a real-time mixing thread (SCHED_RR) gave more dropouts on
-    // a fully loaded machine, not fewer (docs/performance.md); the user may
-    // still set it.
+    // No rt-prio for OpenAL Soft's own output: its real-time mixing thread
+    // (SCHED_RR) waits on libpulse's normal one, and gave more dropouts on
+    // a fully loaded machine, not fewer (docs/performance.md). The layer's
+    // own stream, one thread, asks for it itself (output_settings.h).
     // The engine's resampler stays its own (linear) unless the user chose
     // one: the layer upsamples low-rate buffers itself (rate_conversion.h).
     static const std::vector<AlSetting> defaults = {

@@ -17,8 +17,10 @@ namespace {
 
 // Keys that decide what only OpenAL Soft's own output does.
 constexpr std::array kEngineOutputKeys = {
-    std::string_view("channels"),     std::string_view("sample-type"),       std::string_view("rt-prio"),
-    std::string_view("pulse/fix-rate"), std::string_view("pulse/spawn-server"),
+    std::string_view("channels"),
+    std::string_view("sample-type"),
+    std::string_view("pulse/fix-rate"),
+    std::string_view("pulse/spawn-server"),
 };
 
 // OpenAL Soft's ranges for the period size and count.
@@ -88,7 +90,12 @@ OutputSettings OutputSettingsFrom(const std::optional<std::vector<std::string>>&
         settings.periodFrames = std::clamp(*frames, kMinPeriodFrames, kMaxPeriodFrames);
     if (const auto periods = Number(values, "periods"))
         settings.periods = std::clamp(*periods, kMinPeriods, kMaxPeriods);
+    settings.periodsChosen = users.contains("period_size") || users.contains("periods");
     settings.allowMoves = Switch(values["pulse/allow-moves"]);
+    if (users.contains("rt-prio")) {
+        const auto priority = Number(values, "rt-prio");
+        settings.realTimePriority = priority ? static_cast<int>(std::min(*priority, 99u)) : 0;
+    }
     return settings;
 }
 

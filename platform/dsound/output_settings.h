@@ -2,11 +2,11 @@
 // settings. Where the sound server comes first (the layer's default), the
 // layer plays through a stream of its own (pulse_output.h) and honours the
 // settings OpenAL Soft's PulseAudio output would: the rate, the period
-// size and count, and whether mixers may move the stream. Where the user
-// configured the output in a way only OpenAL Soft knows (another backend
-// first, a channel layout or sample type, a real-time priority, the
-// PulseAudio output's other options), OpenAL Soft opens the output itself,
-// as it was told.
+// size and count, the mixing thread's real-time priority, and whether
+// mixers may move the stream. Where the user configured the output in a
+// way only OpenAL Soft knows (another backend first, a channel layout or
+// sample type, the PulseAudio output's other options), OpenAL Soft opens
+// the output itself, as it was told.
 #pragma once
 
 #include <optional>
@@ -22,7 +22,16 @@ struct OutputSettings {
     std::optional<unsigned> rate;
     unsigned periodFrames = 256;
     unsigned periods = 4;
+    // The user set the period size or count: the stream keeps them.
+    bool periodsChosen = false;
     bool allowMoves = true;
+    // SCHED_RR priority of the thread that mixes, where the system grants
+    // it; 0 for the normal policy. The layer's own stream asks for the
+    // lowest real-time priority unless the user set rt-prio: its one thread
+    // both serves the server and mixes, and with the server's own threads
+    // real-time, as desktops run them, a loaded machine then plays on
+    // without gaps.
+    int realTimePriority = 1;
 };
 
 // The settings `configurations` (configuration texts in OpenAL Soft's

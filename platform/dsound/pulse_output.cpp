@@ -6,6 +6,9 @@
 #include <chrono>
 #include <thread>
 
+#include <pthread.h>
+#include <sched.h>
+
 namespace dsound {
 
 namespace {
@@ -16,6 +19,12 @@ namespace {
 constexpr std::chrono::milliseconds kOpenTimeout(2000);
 constexpr std::chrono::milliseconds kOpenPoll(1);
 constexpr std::size_t kFrameBytes = sizeof(float) * PulseOutput::kChannels;
+// A stretch without a shortfall after which the stream gives a period back:
+// on a loaded machine shortfalls come seconds apart, and the stream keeps
+// what it took between them.
+constexpr std::chrono::seconds kSteadyStretch(30);
+// How long after a start or a resume an empty stream is no shortfall.
+constexpr std::chrono::milliseconds kStartGrace(200);
 
 enum class Progress { Pending, Done, Failed };
 
@@ -27,12 +36,9 @@ bool WaitFor(pa_threaded_mainloop* loop, Check progress)
     const auto deadline = std::chrono::steady_clock::now() + kOpenTimeout;
     for (;;) {
         switch (progress()) {
-        case Progress::Done:
-            return true;
-        case Progress::Failed:
-            return false;
-        case Progress::Pending:
-            break;
+        case Progress::Done: return true;
+        case Progress::Failed: return false;
+        case Progress::Pending: break;
         }
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
@@ -66,6 +72,19 @@ std::string BinaryName()
     if (!pa_get_binary_name(name, sizeof name) || !*name)
         return "program";
     return name;
+}
+
+// What the stream asks the server to hold: `periods` periods in all, asked
+// for a period at a time, played from the first frame (no prebuffering).
+pa_buffer_attr Buffering(std::uint32_t periodBytes, unsigned periods)
+{
+    pa_buffer_attr buffering{};
+    buffering.maxlength = static_cast<std::uint32_t>(-1);
+    buffering.tlength = periodBytes * periods;
+    buffering.prebuf = 0;
+    buffering.minreq = periodBytes;
+    buffering.fragsize = static_cast<std::uint32_t>(-1);
+    return buffering;
 }
 
 void Release(pa_operation* operation)
@@ -105,14 +124,13 @@ std::unique_ptr<PulseOutput> PulseOutput::Open(const PulseStreamRequest& request
             return false;
         pa_stream_set_state_callback(output->m_pStream, &PulseOutput::OnStreamState, output.get());
         pa_stream_set_write_callback(output->m_pStream, &PulseOutput::OnWrite, output.get());
+        pa_stream_set_underflow_callback(output->m_pStream, &PulseOutput::OnUnderflow, output.get());
 
-        const auto period = static_cast<std::uint32_t>(request.periodFrames * kFrameBytes);
-        pa_buffer_attr buffering{};
-        buffering.maxlength = static_cast<std::uint32_t>(-1);
-        buffering.tlength = period * std::max(request.periods, 2u);
-        buffering.prebuf = 0;
-        buffering.minreq = period;
-        buffering.fragsize = static_cast<std::uint32_t>(-1);
+        output->m_periodBytes = static_cast<std::uint32_t>(request.periodFrames * kFrameBytes);
+        output->m_basePeriods = std::max(request.periods, 2u);
+        output->m_maxPeriods = std::max(request.maxPeriods, output->m_basePeriods);
+        output->m_periods = output->m_basePeriods;
+        const pa_buffer_attr buffering = Buffering(output->m_periodBytes, output->m_basePeriods);
         auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
                                                     PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
         if (!request.rate)
@@ -123,6 +141,7 @@ std::unique_ptr<PulseOutput> PulseOutput::Open(const PulseStreamRequest& request
             !WaitFor(output->m_pLoop, [&] { return StreamProgress(output->m_pStream); }))
             return false;
         output->m_rate = pa_stream_get_sample_spec(output->m_pStream)->rate;
+        output->m_realTimePriority = request.realTimePriority;
         output->m_bConnected = true;
         return true;
     }();
@@ -145,6 +164,7 @@ void PulseOutput::Close()
     if (m_pStream) {
         pa_stream_set_state_callback(m_pStream, nullptr, nullptr);
         pa_stream_set_write_callback(m_pStream, nullptr, nullptr);
+        pa_stream_set_underflow_callback(m_pStream, nullptr, nullptr);
         pa_stream_disconnect(m_pStream);
         pa_stream_unref(m_pStream);
         m_pStream = nullptr;
@@ -166,6 +186,7 @@ void PulseOutput::Start(Renderer render)
 {
     pa_threaded_mainloop_lock(m_pLoop);
     m_render = std::move(render);
+    CountShortfallsFromSoon();
     Cork(false);
     // The server asked for frames while the stream had no renderer.
     if (m_pStream) {
@@ -188,6 +209,7 @@ void PulseOutput::Resume()
     pa_threaded_mainloop_lock(m_pLoop);
     if (m_pStream && m_bConnected)
         Release(pa_stream_flush(m_pStream, nullptr, nullptr));
+    CountShortfallsFromSoon();
     Cork(false);
     pa_threaded_mainloop_unlock(m_pLoop);
 }
@@ -196,6 +218,31 @@ void PulseOutput::Cork(bool corked)
 {
     if (m_pStream && m_bConnected)
         Release(pa_stream_cork(m_pStream, corked ? 1 : 0, nullptr, nullptr));
+}
+
+void PulseOutput::CountShortfallsFromSoon()
+{
+    m_countShortfallsFrom = std::chrono::steady_clock::now() + kStartGrace;
+}
+
+void PulseOutput::Hold(unsigned periods)
+{
+    m_periods = periods;
+    m_lastChange = std::chrono::steady_clock::now();
+    const pa_buffer_attr buffering = Buffering(m_periodBytes, periods);
+    Release(pa_stream_set_buffer_attr(m_pStream, &buffering, nullptr, nullptr));
+}
+
+void PulseOutput::OnUnderflow(pa_stream*, void* self)
+{
+    static_cast<PulseOutput*>(self)->FellBehind();
+}
+
+void PulseOutput::FellBehind()
+{
+    if (std::chrono::steady_clock::now() < m_countShortfallsFrom || m_periods >= m_maxPeriods)
+        return;
+    Hold(std::min(m_periods * 2, m_maxPeriods));
 }
 
 void PulseOutput::OnContextState(pa_context* context, void* self)
@@ -219,6 +266,19 @@ void PulseOutput::Write(std::size_t bytes)
 {
     if (!m_render)
         return;
+    // libpulse's thread takes the priority asked for at its first write,
+    // where the system grants it; Start() writes from the caller's thread.
+    if (m_realTimePriority > 0 && pa_threaded_mainloop_in_thread(m_pLoop)) {
+        const sched_param priority{m_realTimePriority};
+        pthread_setschedparam(pthread_self(), SCHED_RR, &priority);
+        m_realTimePriority = 0;
+    }
+    // Asked for all but a period of what the stream holds: it nearly ran
+    // dry, and the next stall of the kind would be heard.
+    if (bytes + m_periodBytes >= m_periodBytes * m_periods)
+        FellBehind();
+    else if (m_periods > m_basePeriods && std::chrono::steady_clock::now() - m_lastChange >= kSteadyStretch)
+        Hold(m_periods - 1);
     while (bytes >= kFrameBytes) {
         void* data = nullptr;
         std::size_t size = bytes;

@@ -8,13 +8,19 @@
 // The stream follows the server's conventions the way OpenAL Soft's output
 // did: the target sink's rate unless a rate is asked for, latency adjusted
 // to the requested periods, no prebuffering, and moves to other sinks
-// allowed unless refused. The client's properties come from libpulse's
+// allowed unless refused. While the machine cannot keep up (the server
+// found the stream empty, or asked for all but a period of it at once), the
+// stream holds twice the periods each time, up to the most allowed, and
+// gives one back for each long stretch without a shortfall: a loaded
+// machine trades latency for no gaps. The client's properties come from libpulse's
 // environment (PULSE_PROP and its relatives); the stream adds its own
 // `properties` only.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,7 +38,13 @@ struct PulseStreamRequest {
     std::optional<unsigned> rate;
     unsigned periodFrames = 256;
     unsigned periods = 4;
+    // The most periods the stream holds while the machine cannot keep up;
+    // `periods` or fewer keeps it at `periods`.
+    unsigned maxPeriods = 4;
     bool allowMoves = true;
+    // SCHED_RR priority for libpulse's thread, which mixes, where the
+    // system grants it; 0 keeps the normal policy.
+    int realTimePriority = 0;
     // Keys and values the stream itself carries.
     std::vector<std::pair<std::string, std::string>> properties;
 };
@@ -65,6 +77,8 @@ public:
     void Resume();
     // False once the server or the stream has gone.
     bool IsConnected() const { return m_bConnected.load(); }
+    // The periods the stream holds now.
+    unsigned Periods() const { return m_periods.load(); }
 
     // Stops libpulse's thread: the renderer is not called after this.
     void Close();
@@ -73,13 +87,30 @@ private:
     static void OnContextState(pa_context* context, void* self);
     static void OnStreamState(pa_stream* stream, void* self);
     static void OnWrite(pa_stream* stream, std::size_t bytes, void* self);
+    static void OnUnderflow(pa_stream* stream, void* self);
     void Write(std::size_t bytes);
     void Cork(bool corked);
+    // Asks the server to hold `periods` periods.
+    void Hold(unsigned periods);
+    // The stream ran dry, or nearly: it holds twice the periods, up to the
+    // most allowed.
+    void FellBehind();
+    // After a start or a resume the stream is empty by design: shortfalls
+    // count only from a moment later.
+    void CountShortfallsFromSoon();
 
     pa_threaded_mainloop* m_pLoop = nullptr;
     pa_context* m_pContext = nullptr;
     pa_stream* m_pStream = nullptr;
     unsigned m_rate = 0;
+    int m_realTimePriority = 0;
+    std::uint32_t m_periodBytes = 0;
+    unsigned m_basePeriods = 0;
+    unsigned m_maxPeriods = 0;
+    std::atomic<unsigned> m_periods{0};
+    // When the latest shortfall was met, or the latest period given back.
+    std::chrono::steady_clock::time_point m_lastChange;
+    std::chrono::steady_clock::time_point m_countShortfallsFrom;
     Renderer m_render;
     std::atomic<bool> m_bConnected{false};
 };

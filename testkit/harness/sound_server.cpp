@@ -46,9 +46,10 @@ bool UsesPipeWire()
 
 } // namespace
 
-SoundServer::SoundServer(std::string sinkName)
+SoundServer::SoundServer(std::string sinkName, Scheduling scheduling)
     : m_sinkName(std::move(sinkName))
     , m_runtime("corvale-pulse", kRuntimeParent)
+    , m_scheduling(scheduling)
 {
     // The runtime folder is 0700 from mkdtemp; PulseAudio wants the same
     // of its own folder inside.
@@ -106,8 +107,8 @@ void SoundServer::StartPulseAudio(const std::filesystem::path& socket)
                     "-n",
                     "--daemonize=no",
                     "--exit-idle-time=-1",
-                    "--realtime=no",
-                    "--high-priority=no",
+                    m_scheduling == Scheduling::AsOnADesktop ? "--realtime=yes" : "--realtime=no",
+                    m_scheduling == Scheduling::AsOnADesktop ? "--high-priority=yes" : "--high-priority=no",
                     "--use-pid-file=no",
                     "--log-target=stderr",
                     "--load=module-null-sink sink_name=" + m_sinkName + " rate=" + std::to_string(kSampleRate) +

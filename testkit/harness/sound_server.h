@@ -25,9 +25,14 @@ public:
     static constexpr int kSampleRate = 48000;
     static constexpr int kChannels = 2;
 
+    // How the server's own threads are scheduled: normally, or real-time
+    // and at high priority as a desktop's server runs them (where the
+    // system grants it; PulseAudio only).
+    enum class Scheduling { Normal, AsOnADesktop };
+
     // Returns once the server answers `pactl info`; throws with its log if
     // it does not.
-    explicit SoundServer(std::string sinkName = "corvale_e2e");
+    explicit SoundServer(std::string sinkName = "corvale_e2e", Scheduling scheduling = Scheduling::Normal);
     ~SoundServer();
     SoundServer(const SoundServer&) = delete;
     SoundServer& operator=(const SoundServer&) = delete;
@@ -71,6 +76,7 @@ private:
     std::vector<std::unique_ptr<ChildProcess>> m_processes;
     // While a restarted server is reachable only at its side address.
     bool m_bAtSideAddress = false;
+    Scheduling m_scheduling;
 };
 
 // An environment in which no sound server can be reached: PulseAudio's

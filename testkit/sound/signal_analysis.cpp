@@ -232,4 +232,31 @@ double LargestStepOutsideGaps(const Signal& signal, std::size_t gapSamples)
     return largest;
 }
 
+Dropouts FindDropouts(const StereoSignal& signal, double minSeconds, double silence)
+{
+    const std::vector<double>& left = signal.left.samples;
+    const std::vector<double>& right = signal.right.samples;
+    const std::size_t frames = std::min(left.size(), right.size());
+    const auto loud = [&](std::size_t f) { return std::abs(left[f]) > silence || std::abs(right[f]) > silence; };
+    std::size_t first = 0;
+    while (first < frames && !loud(first))
+        ++first;
+    std::size_t last = frames;
+    while (last > first && !loud(last - 1))
+        --last;
+    const auto minFrames = static_cast<std::size_t>(std::max(1.0, minSeconds * signal.left.sampleRate));
+    Dropouts dropouts;
+    std::size_t run = 0;
+    std::size_t longest = 0;
+    for (std::size_t f = first; f < last; ++f) {
+        run = loud(f) ? 0 : run + 1;
+        if (run == minFrames)
+            ++dropouts.count;
+        if (run >= minFrames)
+            longest = std::max(longest, run);
+    }
+    dropouts.longestSeconds = static_cast<double>(longest) / signal.left.sampleRate;
+    return dropouts;
+}
+
 } // namespace testkit

@@ -66,4 +66,13 @@ double LargestStep(const Signal& signal);
 // fell behind played silence. Silence the signal starts with counts.
 double LargestStepOutsideGaps(const Signal& signal, std::size_t gapSamples = 16);
 
+// Dropouts in a sound that should be continuous: stretches of at least
+// `minSeconds` where both channels stay below `silence` (of full scale),
+// counted from the first loud frame to the last.
+struct Dropouts {
+    int count = 0;
+    double longestSeconds = 0;
+};
+Dropouts FindDropouts(const StereoSignal& signal, double minSeconds = 0.001, double silence = 0.01);
+
 } // namespace testkit

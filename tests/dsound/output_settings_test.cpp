@@ -422,11 +422,10 @@ bool RealTimeGranted()
     return granted;
 }
 
-// The engine's mixing thread keeps the normal policy (a real-time one gave
-// more dropouts on a loaded machine); the user's own rt-prio, where the
-// system grants it, gives it the real-time one. The output is a private
-// PulseAudio server.
-TEST_F(RealOutput, TheMixingThreadRunsRealTimeOnlyWhenTheUserAsks)
+// The thread that mixes runs real-time, at the lowest priority, where the
+// system grants it; the user's own rt-prio decides otherwise, 0 for the
+// normal policy. The output is a private PulseAudio server.
+TEST_F(RealOutput, TheMixingThreadRunsRealTimeUnlessTheUserSaysOtherwise)
 {
     if (!RealTimeGranted())
         GTEST_SKIP() << "this system grants no real-time priority";
@@ -434,10 +433,14 @@ TEST_F(RealOutput, TheMixingThreadRunsRealTimeOnlyWhenTheUserAsks)
     for (const std::string& entry : server.ClientEnvironment().Apply())
         if (entry.starts_with("PULSE_SERVER="))
             setenv("PULSE_SERVER", entry.substr(entry.find('=') + 1).c_str(), 1);
-    for (const std::string& users : {"", "rt-prio = 1\n"}) {
-        SCOPED_TRACE(users.empty() ? "no rt-prio set" : "rt-prio = 1");
-        WriteText(Home() / ".alsoftrc", "[general]\ndrivers = pulse\n" + users);
-        EXPECT_EXIT(ExitWithRoundRobinThreadsWhilePlaying(), testing::ExitedWithCode(users.empty() ? 0 : 1), "");
+    struct Case {
+        const char* users;
+        int roundRobinThreads;
+    };
+    for (const Case& c : {Case{"", 1}, Case{"rt-prio = 0\n", 0}, Case{"rt-prio = 1\n", 1}}) {
+        SCOPED_TRACE(*c.users ? c.users : "no rt-prio set");
+        WriteText(Home() / ".alsoftrc", std::string("[general]\ndrivers = pulse\n") + c.users);
+        EXPECT_EXIT(ExitWithRoundRobinThreadsWhilePlaying(), testing::ExitedWithCode(c.roundRobinThreads), "");
     }
 }
 

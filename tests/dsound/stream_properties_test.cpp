@@ -1,6 +1,6 @@
-// The sound stream's properties as they reach libpulse's environment: the
-// keys a user's property list names, and ours added only where the user
-// named none.
+// The sound stream's properties as they reach libpulse's environment and
+// the stream itself: the keys a user's property list names, and ours added
+// only where the user named none.
 #include "platform/dsound/stream_properties.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +42,18 @@ TEST(StreamProperties, OursGoInFrontOfTheUsersAndOnlyWhereTheUserSetNone)
         ComposePulseEnvironment(ours, {"media.role", "application.name"}, "media.role=game", "application.name=Mine");
     EXPECT_EQ(users.prop, "application.icon_name='corvale' media.role=game");
     EXPECT_EQ(users.propOverride, "application.name=Mine");
+}
+
+// The server gives a stream the client's value only for keys the stream
+// lacks: the stream carries our media keys where the user set none, and
+// none of the client's own.
+TEST(StreamProperties, TheStreamCarriesOnlyTheMediaKeysTheUserLeftAlone)
+{
+    const std::vector<PulseProperty> ours = {
+        {"application.name", "Corvale", true}, {"media.role", "music", false}, {"media.software", "Corvale", false}};
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(dsound::StreamsOwnProperties(ours, {}), (Pairs{{"media.role", "music"}, {"media.software", "Corvale"}}));
+    EXPECT_EQ(dsound::StreamsOwnProperties(ours, {"media.role"}), (Pairs{{"media.software", "Corvale"}}));
 }
 
 TEST(StreamProperties, AValueHoldingAQuoteIsQuotedWithTheOther)
