@@ -219,8 +219,7 @@ int RunBenchmark(const Options& options)
                "the default device) after silence, the loop, then 5 Plays while a sound too quiet to count plays "
                "on; goal judged on the worst Play; capture: parec --latency-msec=2 on the monitor");
     table.Note("dropout: 1 ms or more of silence inside a looping tone");
-    table.Note(desktopServer ? "server: PulseAudio with --realtime=yes --high-priority=yes, as a desktop runs it"
-                             : "server: PulseAudio with --realtime=no --high-priority=no, as the test harness runs it");
+    table.Note("server: " + sound.Describe());
     PrintReport(table, std::cout);
     return 0;
 }

@@ -97,6 +97,15 @@ void SoundServer::Restart(const std::function<void()>& whileUnreachable)
         side);
 }
 
+std::string SoundServer::Describe() const
+{
+    if (UsesPipeWire())
+        return "PipeWire's PulseAudio server (pipewire, wireplumber, pipewire-pulse) as the harness starts it";
+    return m_scheduling == Scheduling::AsOnADesktop
+               ? "PulseAudio with --realtime=yes --high-priority=yes, as a desktop runs it"
+               : "PulseAudio with --realtime=no --high-priority=no, as the test harness runs it";
+}
+
 void SoundServer::StartPulseAudio(const std::filesystem::path& socket)
 {
     const auto& runtime = m_runtime.Path();

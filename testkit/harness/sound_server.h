@@ -41,6 +41,8 @@ public:
     // The process that serves the PulseAudio protocol.
     pid_t Pid() const { return m_processes.back()->Pid(); }
     std::string MonitorName() const { return m_sinkName + ".monitor"; }
+    // Which server this is and how its threads run, for a report.
+    std::string Describe() const;
     // What a client needs to reach this server and no other: PULSE_SERVER
     // (which OpenAL Soft's PulseAudio backend follows as well),
     // PULSE_RUNTIME_PATH and XDG_RUNTIME_DIR.

@@ -76,10 +76,13 @@ TEST_F(AccessibilityTest, AScreenReaderReadsEveryControlByItsLabelAndSlidersInTh
         EXPECT_EQ(found.front().value, control.value) << control.name;
         EXPECT_EQ(found.front().description, control.description) << control.name;
     }
+    // A screen reader reads what is showing; Qt also lists hidden helpers
+    // (the tool bar's overflow button while every button fits).
+    ASSERT_TRUE(Find(tree, "push button", "Play").front().Has("showing"));
     for (const AccessibleObject& object : tree)
-        if (object.role == "slider" || object.role == "push button" || object.role == "check box")
-            EXPECT_TRUE(!object.name.empty() || object.role == "check box")
-                << "a nameless " << object.role << " in the tree";
+        if ((object.role == "slider" || object.role == "push button" || object.role == "check box") &&
+            object.Has("showing"))
+            EXPECT_FALSE(object.name.empty()) << "a nameless " << object.role << " showing";
 }
 
 TEST_F(AccessibilityTest, SlidersAScreenReaderSetsApplyTheirGroup)

@@ -2,7 +2,9 @@
 //
 // The program creates one device, makes one secondary buffer per wave file,
 // fills it through Lock/Unlock, plays, stops and positions it. The engine
-// (OpenAL Soft) mixes and resamples on its own thread; this layer maps the
+// (OpenAL Soft) mixes and resamples, for the system's output on the thread
+// of the layer's own sound-server stream (libpulse), or on its own where
+// the user's settings give it the output; this layer maps the
 // DirectSound semantics onto it: volume and pan in hundredths of a decibel,
 // the DirectSound 3D model (distance, direction, Doppler), the playing bit,
 // and looping chosen at each start. Every interface is a reference-counted
@@ -14,8 +16,8 @@
 // while no other call is made, and the device it gives then goes to the
 // thread that takes it: the program opens its device so while it builds
 // the main window, and the user-interface thread makes every later call.
-// The engine's own threads, OpenAL Soft's mixer and the watch that pauses
-// an idle output, never call back into the caller.
+// The engine's own threads, the mixing one and the watch that pauses an
+// idle output, never call back into the caller.
 #pragma once
 
 #include "wintypes/wintypes.h"
