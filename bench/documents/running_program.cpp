@@ -9,9 +9,13 @@
 
 #include "testkit/harness/build_outputs.h"
 
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <list>
 #include <stdexcept>
+#include <thread>
+#include <utility>
 
 namespace bench {
 
@@ -19,6 +23,10 @@ namespace {
 
 const std::string kMainTitle = "Corvale Ver 2.0";
 constexpr int kStartsAtOnce = 8;
+// A start the program turned away for having too many files waiting to
+// open ends with EXIT_FAILURE (the starts at once share one log, so what it
+// says may be lost).
+constexpr std::chrono::milliseconds kBusyPause(200);
 constexpr e2e::Seconds kPatience(120);
 // For the documents that many starts at once queued up.
 constexpr e2e::Seconds kQueuePatience(3600);
@@ -62,39 +70,45 @@ double RunningProgram::HandOver(const std::vector<std::filesystem::path>& files)
     return WallSeconds() - start;
 }
 
-// The program holds at most instance::CSingleInstanceServer's 1,024
-// waiting requests and tells a start beyond them it is busy, and on a
-// loaded machine the starts outrun the openings: the files go in batches
-// well below that, each ended by one file handed over alone and waited for
-// (the requests are served in order).
+// The starts hand their files over faster than the program opens them: a
+// start the program turns away because too many files wait already is made
+// again once the program has caught up a little.
 void RunningProgram::HandOverAtOnce(const std::vector<std::filesystem::path>& files, const std::filesystem::path& last)
 {
-    constexpr std::size_t kBatch = 500;
-    std::list<e2e::ProgramProcess> starts;
-    const auto finishOldest = [&starts] {
-        if (starts.front().WaitForExit(kPatience) != 0)
-            throw std::runtime_error("a second start did not hand its file over");
+    struct Start {
+        Start(const RunningProgram& program, std::filesystem::path handed)
+            : file(std::move(handed))
+            , process(program.m_display, e2e::ProgramPath(), std::vector<std::string>{file.string()},
+                      program.m_environment, program.m_home / "logs")
+        {
+        }
+        std::filesystem::path file;
+        e2e::ProgramProcess process;
+    };
+    std::list<Start> starts;
+    const auto start = [&](const std::filesystem::path& file) { starts.emplace_back(*this, file); };
+    const auto finishOldest = [&] {
+        Start& oldest = starts.front();
+        if (const std::optional<int> code = oldest.process.WaitForExit(kPatience); code != 0) {
+            if (code != EXIT_FAILURE)
+                throw std::runtime_error("a second start did not hand its file over (" +
+                                         (code ? "exit " + std::to_string(*code) : std::string("still running")) + ")");
+            std::this_thread::sleep_for(kBusyPause);
+            start(oldest.file);
+        }
         starts.pop_front();
     };
-    const auto handOverLast = [&](const std::filesystem::path& file) {
-        while (!starts.empty())
-            finishOldest();
-        e2e::OpenInRunningProgram(m_display, e2e::ProgramPath(), file, m_environment, m_home / "logs");
-        WaitForDocument(file, kQueuePatience);
-        ++m_documents;
-    };
-    for (std::size_t index = 0; index < files.size(); ++index) {
-        if ((index + 1) % kBatch == 0) {
-            handOverLast(files[index]);
-            continue;
-        }
+    for (const std::filesystem::path& file : files) {
         if (starts.size() == kStartsAtOnce)
             finishOldest();
-        starts.emplace_back(m_display, e2e::ProgramPath(), std::vector<std::string>{files[index].string()},
-                            m_environment, m_home / "logs");
+        start(file);
         ++m_documents;
     }
-    handOverLast(last);
+    while (!starts.empty())
+        finishOldest();
+    e2e::OpenInRunningProgram(m_display, e2e::ProgramPath(), last, m_environment, m_home / "logs");
+    WaitForDocument(last, kQueuePatience);
+    ++m_documents;
 }
 
 double RunningProgram::CommandThenHandOver(const std::vector<std::string>& keys, const std::filesystem::path& next)

@@ -1,6 +1,7 @@
 #include "framewidgets.h"
 
 #include "afx/frame.h"
+#include "mdiarea.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -65,6 +66,13 @@ void afx::MainFrameWidget::dropEvent(QDropEvent* event)
 }
 
 afx::ChildFrameWidget::ChildFrameWidget(Qt::WindowFlags flags) : QMdiSubWindow(nullptr, flags) {}
+
+void afx::ChildFrameWidget::setVisible(bool visible)
+{
+    if (auto* area = qobject_cast<MdiArea*>(mdiArea()))
+        area->GiveBack(*this);
+    QMdiSubWindow::setVisible(visible);
+}
 
 void afx::ChildFrameWidget::closeEvent(QCloseEvent* event)
 {

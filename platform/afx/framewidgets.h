@@ -23,6 +23,10 @@ class ChildFrameWidget : public QMdiSubWindow {
 public:
     explicit ChildFrameWidget(Qt::WindowFlags flags);
 
+    // A window its area set aside while covered is taken back first, so
+    // that Qt shows or hides it from the state the program gave it.
+    void setVisible(bool visible) override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 };

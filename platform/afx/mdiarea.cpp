@@ -2,6 +2,7 @@
 
 #include "mdilayout.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMdiSubWindow>
@@ -32,11 +33,6 @@ std::vector<QMdiSubWindow*> Only(std::vector<QMdiSubWindow*> windows, Keep keep)
     return windows;
 }
 
-bool IsArranged(const QMdiSubWindow& subWindow)
-{
-    return !subWindow.isHidden() && !subWindow.isMinimized();
-}
-
 // Qt moves an opaque widget by copying what it shows on the screen, once it
 // has made sure that no sibling above covers it: a walk over every window
 // of the area at each move, which made Cascade quadratic. Qt's plain move
@@ -60,6 +56,7 @@ afx::MdiArea::MdiArea(QWidget* parent) : QMdiArea(parent)
     setActivationOrder(QMdiArea::CreationOrder);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connect(qApp, &QApplication::focusChanged, this, &MdiArea::OnFocusChanged);
 }
 
 // The windows still open are deleted by the widget destructors that run
@@ -82,6 +79,9 @@ afx::MdiArea::~MdiArea()
 void afx::MdiArea::AddWindow(QMdiSubWindow& subWindow, Qt::WindowFlags flags)
 {
     addSubWindow(&subWindow, flags | Qt::WindowStaysOnTopHint);
+    if (QObject::disconnect(qApp, SIGNAL(focusChanged(QWidget*, QWidget*)), &subWindow,
+                            SLOT(_q_processFocusChanged(QWidget*, QWidget*))))
+        m_focusHandedOn.insert(&subWindow);
     subWindow.setAttribute(Qt::WA_Moved, false);
     subWindow.setAutoFillBackground(true);
     m_positions[&subWindow] = m_windows.insert(m_windows.end(), &subWindow);
@@ -94,6 +94,20 @@ void afx::MdiArea::AddWindow(QMdiSubWindow& subWindow, Qt::WindowFlags flags)
             [this, window = &subWindow](Qt::WindowStates oldState, Qt::WindowStates newState) {
                 OnWindowStateChanged(*window, oldState, newState);
             });
+}
+
+// Every QMdiSubWindow hears of each focus change in the program, and only
+// the one holding the new focus acts on it: the area tells that one alone.
+void afx::MdiArea::OnFocusChanged(QWidget* old, QWidget* now)
+{
+    for (QWidget* widget = now; widget && widget != viewport(); widget = widget->parentWidget()) {
+        if (auto* subWindow = qobject_cast<QMdiSubWindow*>(widget)) {
+            if (m_focusHandedOn.contains(subWindow))
+                QMetaObject::invokeMethod(subWindow, "_q_processFocusChanged", Qt::DirectConnection,
+                                          Q_ARG(QWidget*, old), Q_ARG(QWidget*, now));
+            return;
+        }
+    }
 }
 
 // A maximized window hands its maximized state on to the window taking its
@@ -119,6 +133,8 @@ void afx::MdiArea::OnAboutToActivate(QMdiSubWindow& subWindow)
 
 void afx::MdiArea::OnWindowStateChanged(QMdiSubWindow& subWindow, Qt::WindowStates oldState, Qt::WindowStates newState)
 {
+    if ((oldState ^ newState) & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        OnCoverChanging(subWindow);
     const bool activated = !(oldState & Qt::WindowActive) && (newState & Qt::WindowActive);
     if (activated && !m_bLettingGo) {
         if (std::exchange(m_bMaximizeNext, false) && !subWindow.isMaximized())
@@ -146,6 +162,14 @@ void afx::MdiArea::RemoveWindow(QMdiSubWindow& subWindow)
 
 void afx::MdiArea::Forget(QObject* subWindow)
 {
+    // Forgotten first: a window being destroyed is never given back.
+    const bool covered = m_covered.Covers(subWindow);
+    m_covered.Forget(subWindow);
+    if (covered) {
+        m_covered.GiveBackAll();
+        SetAsideCoveredLater();
+    }
+    m_focusHandedOn.erase(subWindow);
     const auto found = m_positions.find(subWindow);
     if (found == m_positions.end())
         return;
@@ -177,13 +201,26 @@ std::vector<QMdiSubWindow*> afx::MdiArea::StackingOrder() const
     return stack;
 }
 
-QMdiSubWindow* afx::MdiArea::ActiveWindow() const
+bool afx::MdiArea::IsShown(const QMdiSubWindow& subWindow) const
 {
-    return m_active && Holds(m_active) && !m_active->isHidden() ? m_active.data() : nullptr;
+    return !subWindow.isHidden() || m_covered.IsSetAside(&subWindow);
 }
 
+void afx::MdiArea::GiveBack(QMdiSubWindow& subWindow)
+{
+    m_covered.GiveBack(subWindow);
+}
+
+QMdiSubWindow* afx::MdiArea::ActiveWindow() const
+{
+    return m_active && Holds(m_active) && IsShown(*m_active) ? m_active.data() : nullptr;
+}
+
+// Qt activates only windows it counts as shown.
 void afx::MdiArea::Activate(QMdiSubWindow* subWindow, bool bDeferQt)
 {
+    if (subWindow)
+        GiveBack(*subWindow);
     const bool changed = subWindow != ActiveWindow();
     m_active = subWindow;
     if (!bDeferQt)
@@ -230,7 +267,7 @@ QMdiSubWindow* afx::MdiArea::NextWindow(bool bPrevious) const
             window = window == m_windows.begin() ? std::prev(m_windows.end()) : std::prev(window);
         else
             window = std::next(window) == m_windows.end() ? m_windows.begin() : std::next(window);
-        if (!(*window)->isHidden())
+        if (IsShown(**window))
             return *window;
     }
     return nullptr;
@@ -247,24 +284,31 @@ void afx::MdiArea::HandOverActivation(QMdiSubWindow* leaving)
     const QObjectList& stack = viewport()->children();
     for (auto child = stack.rbegin(); child != stack.rend(); ++child) {
         auto* subWindow = qobject_cast<QMdiSubWindow*>(*child);
-        if (subWindow && subWindow != leaving && !subWindow->isHidden() && Holds(subWindow)) {
+        if (subWindow && subWindow != leaving && Holds(subWindow) && IsShown(*subWindow)) {
             Activate(subWindow, !isVisible());
             return;
         }
     }
 }
 
+bool afx::MdiArea::IsArranged(const QMdiSubWindow& subWindow) const
+{
+    return IsShown(subWindow) && !subWindow.isMinimized();
+}
+
 // The stacking stays as it is: the active window, on top, ends the cascade.
 void afx::MdiArea::Cascade()
 {
-    const std::vector<QMdiSubWindow*> windows = Only(StackingOrder(), IsArranged);
+    const std::vector<QMdiSubWindow*> windows =
+        Only(StackingOrder(), [this](const QMdiSubWindow& subWindow) { return IsArranged(subWindow); });
     Arrange(windows, CascadePositions(SizesOf(windows), ClientSize(), CascadeStep()));
 }
 
 // The topmost window takes the first cell.
 void afx::MdiArea::Tile()
 {
-    std::vector<QMdiSubWindow*> windows = Only(StackingOrder(), IsArranged);
+    std::vector<QMdiSubWindow*> windows =
+        Only(StackingOrder(), [this](const QMdiSubWindow& subWindow) { return IsArranged(subWindow); });
     std::reverse(windows.begin(), windows.end());
     Arrange(windows, TilePositions(SizesOf(windows), ClientSize()));
 }
@@ -273,7 +317,7 @@ void afx::MdiArea::ArrangeIcons()
 {
     const std::vector<QMdiSubWindow*> icons =
         Only({m_windows.begin(), m_windows.end()},
-             [](const QMdiSubWindow& subWindow) { return !subWindow.isHidden() && subWindow.isMinimized(); });
+             [this](const QMdiSubWindow& subWindow) { return IsShown(subWindow) && subWindow.isMinimized(); });
     Arrange(icons, IconPositions(SizesOf(icons), ClientSize()));
 }
 
@@ -298,17 +342,71 @@ void afx::MdiArea::Arrange(const std::vector<QMdiSubWindow*>& windows, const std
     QCoreApplication::sendEvent(windows.back(), &moved);
 }
 
+// A window that moves, resizes, hides or is lowered may uncover others; one
+// that shows or is raised may cover some. A window raised while set aside
+// is painted again.
 bool afx::MdiArea::eventFilter(QObject* watched, QEvent* event)
 {
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Hide:
+        if (auto* subWindow = qobject_cast<QMdiSubWindow*>(watched))
+            OnCoverChanging(*subWindow);
+        break;
+    case QEvent::Show: SetAsideCoveredLater(); break;
+    case QEvent::ZOrderChange:
+        if (auto* subWindow = qobject_cast<QMdiSubWindow*>(watched)) {
+            if (m_covered.IsSetAside(subWindow)) {
+                m_covered.GiveBack(*subWindow);
+                subWindow->update();
+            }
+            if (viewport()->children().back() != subWindow)
+                OnCoverChanging(*subWindow);
+            SetAsideCoveredLater();
+        }
+        break;
+    default: break;
+    }
     if (m_bArranging && event->type() == QEvent::Move)
         return false;
     return QMdiArea::eventFilter(watched, event);
 }
 
+// A window set aside moves without telling anyone (Qt holds back the move
+// events of windows it counts as hidden).
 void afx::MdiArea::MoveWindow(QMdiSubWindow& subWindow, QPoint position)
 {
+    if (m_covered.IsSetAside(&subWindow))
+        OnCoverChanging(subWindow);
     subWindow.move(position);
     subWindow.setAttribute(Qt::WA_Moved, false);
+}
+
+void afx::MdiArea::OnCoverChanging(const QMdiSubWindow& subWindow)
+{
+    if (m_covered.Covers(&subWindow) || m_covered.IsSetAside(&subWindow))
+        m_covered.GiveBackAll();
+    SetAsideCoveredLater();
+}
+
+void afx::MdiArea::SetAsideCoveredLater()
+{
+    if (std::exchange(m_bSetAsidePosted, true))
+        return;
+    QTimer::singleShot(0, this, &MdiArea::SetAsideCovered);
+}
+
+// While the main window closes every document, or the area is hidden,
+// nothing is painted. The active window stays in view even while Qt's
+// activation of it, which raises it, waits.
+void afx::MdiArea::SetAsideCovered()
+{
+    m_bSetAsidePosted = false;
+    if (m_bClosingAll || !isVisible())
+        return;
+    m_covered.SetAsideCovered(
+        viewport()->children(), [this](const QMdiSubWindow& subWindow) { return Holds(&subWindow); }, m_active);
 }
 
 QSize afx::MdiArea::ClientSize() const

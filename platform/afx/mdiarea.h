@@ -19,8 +19,15 @@
 // windows costs each opening, closing and step the same. Qt's own ways of
 // raising and placing a window compare it with every other window; the
 // area does both itself, and its windows never count as placed or raised
-// for Qt (see mdiarea.cpp).
+// for Qt (see mdiarea.cpp). Each of Qt's windows also hears of every focus
+// change; the area hears of them once and tells the window concerned.
+//
+// A window that lies entirely under another one is set aside from Qt's
+// painting while it is covered (see coveredwindows.h): IsShown() is
+// whether the program shows a window, set aside or not.
 #pragma once
+
+#include "coveredwindows.h"
 
 #include <QMdiArea>
 #include <QPointer>
@@ -28,6 +35,7 @@
 #include <cstddef>
 #include <list>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace afx {
@@ -52,6 +60,13 @@ public:
     std::vector<QMdiSubWindow*> FirstWindows(std::size_t count) const;
     // The windows as they lie on the screen, bottom first.
     std::vector<QMdiSubWindow*> StackingOrder() const;
+
+    // Whether the program shows `subWindow`: not hidden, or only set aside
+    // while covered.
+    bool IsShown(const QMdiSubWindow& subWindow) const;
+    // Takes `subWindow` back into Qt's painting if it was set aside, before
+    // the program shows, hides or raises it.
+    void GiveBack(QMdiSubWindow& subWindow);
 
     QMdiSubWindow* ActiveWindow() const;
     // Whether Qt's part of an activation waits for the next turn of the
@@ -82,7 +97,7 @@ public:
     void PlaceNewWindow(QMdiSubWindow& subWindow, QSize size);
     // Moves a window the way the framework does: not counted as placed for
     // Qt's placement of the next one.
-    static void MoveWindow(QMdiSubWindow& subWindow, QPoint position);
+    void MoveWindow(QMdiSubWindow& subWindow, QPoint position);
 
 signals:
     void activeWindowChanged(QMdiSubWindow* subWindow);
@@ -92,10 +107,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Shown, and laid out by Cascade and Tile.
+    bool IsArranged(const QMdiSubWindow& subWindow) const;
     void Arrange(const std::vector<QMdiSubWindow*>& windows, const std::vector<QPoint>& positions);
+    void OnFocusChanged(QWidget* old, QWidget* now);
     void OnAboutToActivate(QMdiSubWindow& subWindow);
     void OnWindowStateChanged(QMdiSubWindow& subWindow, Qt::WindowStates oldState, Qt::WindowStates newState);
     void CompleteQtActivation();
+    // A change that may uncover windows set aside gives all of them back at
+    // once; at the next turn of the event loop the covered ones are set
+    // aside again.
+    void OnCoverChanging(const QMdiSubWindow& subWindow);
+    void SetAsideCoveredLater();
+    void SetAsideCovered();
     // The room windows are laid out in: the visible part of the area (the
     // main window's size while the area is not yet laid out).
     QSize ClientSize() const;
@@ -117,6 +141,10 @@ private:
     bool m_bLettingGo = false;
     bool m_bArranging = false;
     bool m_bQtActivationPosted = false;
+    CoveredWindows m_covered;
+    // The windows whose own hearing of focus changes the area took over.
+    std::unordered_set<const QObject*> m_focusHandedOn;
+    bool m_bSetAsidePosted = false;
     QPoint m_ptLastPlaced;
     bool m_bPlacedAny = false;
 };

@@ -150,7 +150,7 @@ QWidget* CMDIChildWnd::CreateFrameWidget(const CREATESTRUCT& cs, CWnd*)
     else
         subWindow->setFixedSize(size);
     if (cs.x != CW_USEDEFAULT && cs.y != CW_USEDEFAULT)
-        afx::MdiArea::MoveWindow(*subWindow, QPoint(cs.x, cs.y));
+        area->MoveWindow(*subWindow, QPoint(cs.x, cs.y));
     else
         area->PlaceNewWindow(*subWindow, size);
     return subWindow;

@@ -1,10 +1,12 @@
 #include "windoworder.h"
 
+#include "mdiarea.h"
+
 #include <QChildEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-afx::WindowOrder::WindowOrder(QMdiArea& area) : QObject(&area)
+afx::WindowOrder::WindowOrder(MdiArea& area) : QObject(&area), m_area(area)
 {
     for (QMdiSubWindow* subWindow : area.subWindowList(QMdiArea::CreationOrder))
         m_positions.emplace(subWindow, m_windows.insert(m_windows.end(), subWindow));
@@ -17,7 +19,7 @@ std::vector<QMdiSubWindow*> afx::WindowOrder::First(std::size_t count) const
 {
     std::vector<QMdiSubWindow*> first;
     for (auto place = m_windows.begin(); place != m_windows.end() && first.size() < count; ++place)
-        if (QMdiSubWindow* subWindow = place->data(); subWindow && !subWindow->isHidden())
+        if (QMdiSubWindow* subWindow = place->data(); subWindow && m_area.IsShown(*subWindow))
             first.push_back(subWindow);
     return first;
 }

@@ -16,19 +16,20 @@
 #include <unordered_map>
 #include <vector>
 
-class QMdiArea;
 class QMdiSubWindow;
 
 namespace afx {
 
+class MdiArea;
+
 class WindowOrder : public QObject {
 public:
     // Watches `area` for as long as both live; a child of the area.
-    explicit WindowOrder(QMdiArea& area);
+    explicit WindowOrder(MdiArea& area);
 
-    // The first `count` windows that are not hidden, in order.
+    // The first `count` windows the area shows, in order.
     std::vector<QMdiSubWindow*> First(std::size_t count) const;
-    // Every window that is not hidden, in order.
+    // Every window the area shows, in order.
     std::vector<QMdiSubWindow*> All() const;
 
 protected:
@@ -37,6 +38,7 @@ protected:
 private:
     using Windows = std::list<QPointer<QMdiSubWindow>>;
 
+    const MdiArea& m_area;
     Windows m_windows;
     std::unordered_map<const QObject*, Windows::iterator> m_positions;
 };

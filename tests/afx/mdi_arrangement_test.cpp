@@ -1,7 +1,8 @@
 // Where the document windows go: the Window menu's Cascade, Tile and
 // Arrange Icons and the place of each new window stay inside the main
 // window's client area, never resize or move the main window, and scroll
-// bars reach whatever does not fit.
+// bars reach whatever does not fit. A window wholly covered by another is
+// left out of Qt's painting, yet stays shown for the program.
 #include "tests/afx/testapp.h"
 
 #include "afx/commandids.h"
@@ -13,6 +14,9 @@
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
 
 namespace testapp {
 namespace {
@@ -213,6 +217,99 @@ TEST(ScrollBars, AppearWheneverAWindowExtendsBeyondTheClientAreaAndReachIt)
         const QRect scrolled = WindowRects().front();
         EXPECT_EQ(scrolled.right(), Viewport().right()) << "the right edge can be scrolled to";
         EXPECT_EQ(scrolled.bottom(), Viewport().bottom()) << "the bottom edge can be scrolled to";
+    });
+}
+
+// ---- Covered windows -------------------------------------------------------------
+
+QMdiSubWindow* WidgetOf(CMDIChildWnd* child)
+{
+    return child ? qobject_cast<QMdiSubWindow*>(child->GetWidget()) : nullptr;
+}
+
+// The topmost window above `subWindow` that contains it, if any.
+QMdiSubWindow* CoveringWindow(const QMdiSubWindow* subWindow)
+{
+    const QObjectList& stack = MdiArea()->viewport()->children();
+    for (auto above = stack.rbegin(); above != stack.rend() && *above != subWindow; ++above)
+        if (auto* over = qobject_cast<QMdiSubWindow*>(*above);
+            over && !over->isHidden() && over->geometry().contains(subWindow->geometry()))
+            return over;
+    return nullptr;
+}
+
+std::vector<QMdiSubWindow*> CoveredWindows()
+{
+    std::vector<QMdiSubWindow*> covered;
+    for (CMDIChildWnd* child : ChildFrames())
+        if (QMdiSubWindow* subWindow = WidgetOf(child); CoveringWindow(subWindow))
+            covered.push_back(subWindow);
+    return covered;
+}
+
+// Covered windows are set aside at the turn of the event loop after a
+// change, once everything that turn brought is done.
+void Settle()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+}
+
+bool OnTop(const QMdiSubWindow* subWindow)
+{
+    return MdiArea()->viewport()->children().back() == subWindow;
+}
+
+TEST(CoveredWindows, ArePaintedNoMoreYetStayShownAndAreBackInViewWhenChosenOrUncovered)
+{
+    RunProgram({}, [] {
+        ShowMainWindowAt({20, 20, 700, 520});
+        constexpr int kWindows = 12;
+        for (int i = 0; i < kWindows; ++i)
+            Open(i);
+        Settle();
+        const std::vector<QMdiSubWindow*> covered = CoveredWindows();
+        ASSERT_FALSE(covered.empty()) << "twelve cascaded windows start over on top of the first ones";
+        for (const QMdiSubWindow* subWindow : covered)
+            EXPECT_FALSE(subWindow->isVisible()) << "left out of Qt's painting";
+
+        // Ctrl+F6 goes through every window, covered or not, each brought
+        // into view on top.
+        std::set<QMdiSubWindow*> visited;
+        for (int i = 0; i < kWindows; ++i) {
+            App().MainFrame()->MDINext();
+            Settle();
+            QMdiSubWindow* active = WidgetOf(App().MainFrame()->MDIGetActive());
+            ASSERT_NE(active, nullptr);
+            visited.insert(active);
+            EXPECT_TRUE(active->isVisible());
+            EXPECT_TRUE(OnTop(active));
+        }
+        EXPECT_EQ(visited.size(), static_cast<std::size_t>(kWindows));
+
+        // Uncovered by a move of the window over it, or by its closing: in
+        // view at once, so that the same paint shows it.
+        QMdiSubWindow* under = CoveredWindows().front();
+        QMdiSubWindow* over = CoveringWindow(under);
+        over->move(over->pos() + QPoint(over->width() / 2, 0));
+        EXPECT_TRUE(under->isVisible()) << "uncovered by a move";
+        Settle();
+        under = CoveredWindows().front();
+        over = CoveringWindow(under);
+        CWnd::FromHandlePermanent(reinterpret_cast<HWND>(over))->SendMessage(WM_CLOSE);
+        EXPECT_TRUE(under->isVisible()) << "uncovered by a closing";
+        Settle();
+
+        // A covered window the program hides stays hidden when the windows
+        // over it go, and is no more among those Ctrl+F6 goes through.
+        QMdiSubWindow* hidden = CoveredWindows().front();
+        hidden->hide();
+        App().MainFrame()->OnCommand(afx::ID_WINDOW_CASCADE);
+        Settle();
+        EXPECT_TRUE(hidden->isHidden());
+        for (int i = 0; i < kWindows; ++i) {
+            App().MainFrame()->MDINext();
+            EXPECT_NE(WidgetOf(App().MainFrame()->MDIGetActive()), hidden);
+        }
     });
 }
 
