@@ -15,6 +15,8 @@
 #include <iterator>
 #include <utility>
 
+#include <cstdlib>
+
 namespace {
 
 std::vector<QSize> SizesOf(const std::vector<QMdiSubWindow*>& windows)
@@ -38,19 +40,16 @@ std::vector<QMdiSubWindow*> Only(std::vector<QMdiSubWindow*> windows, Keep keep)
 // of the area at each move, which made Cascade quadratic. Qt's plain move
 // (the old and the new place painted again, once, at the next paint) is
 // the one the area's windows take; Qt reads the setting at the first move
-// of any widget, which comes after the first area is made, and a user's
-// own setting stands.
-void MovePlainly()
-{
-    if (!qEnvironmentVariableIsSet("QT_NO_FAST_MOVE"))
-        qputenv("QT_NO_FAST_MOVE", "1");
-}
+// of any widget, and a user's own setting stands. It is set as the process
+// starts, while it runs one thread only: changing the environment while
+// another thread reads it (the device's and the fonts' threads do) can
+// crash that thread.
+const bool kMovesPlainly = setenv("QT_NO_FAST_MOVE", "1", 0) == 0;
 
 } // namespace
 
 afx::MdiArea::MdiArea(QWidget* parent) : QMdiArea(parent)
 {
-    MovePlainly();
     // The order WM_MDINEXT walks: the one order that deferred activations
     // leave as it is.
     setActivationOrder(QMdiArea::CreationOrder);
