@@ -107,14 +107,6 @@ EngineConfig ParseConfig(const std::string& fullName)
     return config;
 }
 
-void ApplyToThisProcess(const e2e::Environment& environment)
-{
-    for (const std::string& line : environment.Apply()) {
-        const auto equals = line.find('=');
-        setenv(line.substr(0, equals).c_str(), line.substr(equals + 1).c_str(), 1);
-    }
-}
-
 int RunTrialHere(const Options& options)
 {
     LatencyTrialSettings settings;
@@ -155,7 +147,7 @@ int RunBenchmark(const Options& options)
     const bool desktopServer = options.Text("server", "normal") == "desktop";
     const e2e::SoundServer sound("corvale_bench", desktopServer ? e2e::SoundServer::Scheduling::AsOnADesktop
                                                                 : e2e::SoundServer::Scheduling::Normal);
-    ApplyToThisProcess(sound.ClientEnvironment());
+    sound.ClientEnvironment().SetInThisProcess();
 
     FigureTable table("Latency: Play to first sample at the PulseAudio null sink");
     // The first setting is the others' baseline.

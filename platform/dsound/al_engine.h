@@ -52,8 +52,6 @@ public:
     bool IsConnected() const;
     // An offline device, rendered by Render().
     bool IsLoopback() const { return m_bLoopback; }
-    // Playing through the layer's own sound-server stream.
-    bool HasOwnStream() const { return m_pStream != nullptr; }
     const AlExtensions& Extensions() const { return m_extensions; }
     // Frames per second the engine mixes.
     DWORD OutputRate() const;

@@ -111,14 +111,14 @@ std::unique_ptr<PulseOutput> PulseOutput::Open(const PulseStreamRequest& request
             !WaitFor(output->m_pLoop, [&] { return ContextProgress(output->m_pContext); }))
             return false;
 
-        pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, request.rate.value_or(48000), kChannels};
+        pa_sample_spec format{PA_SAMPLE_FLOAT32NE, request.rate.value_or(48000), kChannels};
         pa_channel_map channels;
         pa_channel_map_init_stereo(&channels);
         pa_proplist* properties = pa_proplist_new();
         for (const auto& [key, value] : request.properties)
             pa_proplist_sets(properties, key.c_str(), value.c_str());
         output->m_pStream =
-            pa_stream_new_with_proplist(output->m_pContext, "Playback Stream", &spec, &channels, properties);
+            pa_stream_new_with_proplist(output->m_pContext, "Playback Stream", &format, &channels, properties);
         pa_proplist_free(properties);
         if (!output->m_pStream)
             return false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -120,6 +121,16 @@ std::vector<std::string> Environment::Apply() const
     for (const auto& [name, value] : variables)
         lines.push_back(name + "=" + value);
     return lines;
+}
+
+void Environment::SetInThisProcess() const
+{
+    for (const auto& [name, value] : m_changes) {
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
 }
 
 ChildProcess::ChildProcess(const ChildOptions& options)

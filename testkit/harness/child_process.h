@@ -24,6 +24,9 @@ public:
     Environment Merged(const Environment& later) const;
     // This process's environment with these changes, as NAME=VALUE lines.
     std::vector<std::string> Apply() const;
+    // Makes these changes to this process's own environment. Only while no
+    // other thread may read the environment.
+    void SetInThisProcess() const;
 
 private:
     std::map<std::string, std::optional<std::string>> m_changes;

@@ -27,11 +27,7 @@ namespace {
 
 void UseOnly(const e2e::SoundServer& server)
 {
-    const auto environment = server.ClientEnvironment().Set("ALSOFT_DRIVERS", "pulse").Apply();
-    for (const std::string& entry : environment) {
-        const auto equals = entry.find('=');
-        setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
-    }
+    server.ClientEnvironment().Set("ALSOFT_DRIVERS", "pulse").SetInThisProcess();
 }
 
 // The default device, opened while only `server` is to be reached; empty

@@ -38,10 +38,7 @@ StreamState OnlyStream(const e2e::SoundServer& server)
 TEST(Idle, TheStreamIsCorkedWhileNothingPlaysAndPlayIsHeardAtOnce)
 {
     const e2e::SoundServer server("dsound_idle");
-    for (const std::string& entry : server.ClientEnvironment().Set("ALSOFT_DRIVERS", "pulse").Apply()) {
-        const auto equals = entry.find('=');
-        setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
-    }
+    server.ClientEnvironment().Set("ALSOFT_DRIVERS", "pulse").SetInThisProcess();
     IDirectSound* made = nullptr;
     ASSERT_EQ(DirectSoundCreate(nullptr, &made, nullptr), DS_OK);
     const ComRef<IDirectSound> device(made);

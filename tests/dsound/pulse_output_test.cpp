@@ -54,13 +54,7 @@ private:
 
 class OwnStream : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        for (const std::string& entry : m_server.ClientEnvironment().Apply()) {
-            const auto equals = entry.find('=');
-            setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
-        }
-    }
+    void SetUp() override { m_server.ClientEnvironment().SetInThisProcess(); }
 
     e2e::SoundServer m_server{"dsound_own_stream"};
 };
